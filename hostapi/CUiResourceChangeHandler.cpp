@@ -1,0 +1,5 @@
+#include "hostapi/CUiResourceChangeHandler.h"
+
+CUiResourceChangeHandler::~CUiResourceChangeHandler() = default;
+
+void CUiResourceChangeHandler::onUiResourceChanged() {}
