@@ -156,6 +156,23 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
                     | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
     setFocusPolicy(Qt::StrongFocus);
+    // No frame: the grid lines are the border, so that the table's height is
+    // exactly the sum of its rows.
+    setFrameShape(QFrame::NoFrame);
+    setProperty("kitTable", QString::fromLatin1("params"));
+}
+
+void CMultiParamsTable::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    // The view draws grid lines right of and below each cell; close the box on
+    // the left and at the top.
+    if (!showGrid())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(CUiResource::instance()->getColor("clr_param_table_gridline"));
+    painter.drawLine(0, 0, viewport()->width() - 1, 0);
+    painter.drawLine(0, 0, 0, viewport()->height() - 1);
 }
 
 CMultiParamsTable::~CMultiParamsTable() = default;

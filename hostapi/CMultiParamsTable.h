@@ -99,6 +99,7 @@ signals:
     void sigEditorOpened(int row);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:

@@ -226,6 +226,7 @@ QPushButton[kitStyle="icon"] { background: transparent; border: none; padding: 0
 QPushButton[kitStyle="icon"]:hover { background: #313846; }
 QTableView { background: %tablebg; gridline-color: %grid; border: 1px solid %grid;
     selection-background-color: %selection; selection-color: #ffffff; alternate-background-color: #1b1f26; }
+QTableView[kitTable="params"] { border: none; }
 QHeaderView::section { background: %label; color: %labeltext; border: none;
     border-right: 1px solid %grid; border-bottom: 1px solid %grid; padding: 0 4px; height: 22px; }
 QScrollBar:vertical { background: %tablebg; width: 10px; margin: 0; }

@@ -1,0 +1,198 @@
+#include "gridparam/CGridParamEditorBase.h"
+
+#include "hostapi/CInstrumentDetail.h"
+#include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CParamCellDelegate.h"
+#include "hostapi/CPushButton.h"
+#include "hostapi/CSimpleTextWidget.h"
+#include "hostapi/CStockManager.h"
+#include "hostapi/CWidgetList.h"
+#include "hostapi/KitUtils.h"
+
+#include <cmath>
+
+namespace {
+
+const int kTableWidth = 220;
+const int kRowHeight = 25;
+
+} // namespace
+
+CGridParamEditorBase::CGridParamEditorBase(const QString& objectName, QWidget* parent, int labelColumnWidth)
+    : CBaseWidget(objectName, false, parent)
+    , m_nLabelColumnWidth(labelColumnWidth)
+{
+}
+
+CGridParamEditorBase::~CGridParamEditorBase()
+{
+    m_mapPriceRows.clear();
+}
+
+CWidgetList* CGridParamEditorBase::createCaptionRow(const std::vector<Caption>& captions, int gap)
+{
+    auto* row = new CWidgetList(Qt::Horizontal, this);
+    row->setFixedHeight(21);
+    row->setSpacing(0);
+    row->setMargin(0, 0, 0, 0);
+    row->addFixedSpace(20);
+    row->addFixedSpace(0);
+    for (size_t i = 0; i < captions.size(); ++i) {
+        if (i > 0)
+            row->addFixedSpace(gap);
+        auto* caption = new CSimpleTextWidget(false, -1, captions[i].text, row);
+        caption->setFixedSize(80, 20);
+        caption->setFontKey("fnt_dialog_title");
+        caption->setTextColorKey("clr_common_dlg_title");
+        caption->setBackgroundColorKey(captions[i].backgroundKey);
+        row->addFixedWidget(caption, eAnchorLeading, false);
+        if (captions[i].helpButtonId >= 0) {
+            auto* help = new CPushButton("img_btn_medium_help", captions[i].helpButtonId, row);
+            help->setObjectName(QString("help_button_%1").arg(captions[i].helpButtonId));
+            help->setFixedSize(20, 25);
+            row->addFixedWidget(help, eAnchorLeading, false);
+        }
+    }
+    return row;
+}
+
+CMultiParamsTable* CGridParamEditorBase::createTable(QWidget* parent)
+{
+    auto* table = new CMultiParamsTable(parent, true);
+    table->setFixedWidth(kTableWidth);
+    return table;
+}
+
+CWidgetList* CGridParamEditorBase::createTableRow(int height)
+{
+    auto* row = new CWidgetList(Qt::Horizontal, this);
+    row->setFixedHeight(height);
+    row->setSpacing(0);
+    row->setMargin(0, 0, 0, 0);
+    m_pBaseTable = createTable(row);
+    m_pBaseTable->setObjectName("m_pBaseTable");
+    m_pBuyTable = createTable(row);
+    m_pBuyTable->setObjectName("m_pBuyTable");
+    m_pSellTable = createTable(row);
+    m_pSellTable->setObjectName("m_pSellTable");
+    row->addFixedSpace(20);
+    row->addFixedWidget(m_pBaseTable, eAnchorLeading, false);
+    row->addFixedSpace(10);
+    row->addFixedWidget(m_pBuyTable, eAnchorLeading, false);
+    row->addFixedSpace(10);
+    row->addFixedWidget(m_pSellTable, eAnchorLeading, false);
+    return row;
+}
+
+void CGridParamEditorBase::finishTable(CMultiParamsTable* table)
+{
+    setTableRowHeight(table, kRowHeight);
+    table->setFixedHeight(table->realHeight());
+}
+
+void CGridParamEditorBase::installLayout(CWidgetList* captionRow, CWidgetList* tableRow)
+{
+    auto* list = new CWidgetList(Qt::Vertical, this);
+    list->setMargin(0, 0, 0, 0);
+    list->setSpacing(0);
+    list->addFixedSpace(20);
+    captionRow->setParent(list);
+    tableRow->setParent(list);
+    list->addFixedWidget(captionRow, eAnchorFill, false);
+    list->addFixedWidget(tableRow, eAnchorFill, false);
+    list->addStretchSpace(1);
+    setContentWidget(list, 0, 0, true);
+}
+
+void CGridParamEditorBase::setTableRowHeight(CMultiParamsTable* table, int height)
+{
+    if (!table)
+        return;
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setRowHeight(row, height);
+    table->setColumnWidth(0, m_nLabelColumnWidth);
+}
+
+void CGridParamEditorBase::addPriceRow(int id, int row, CMultiParamsTable* table)
+{
+    m_mapPriceRows[id] = std::make_pair(row, table);
+}
+
+void CGridParamEditorBase::addFillerRows(CMultiParamsTable* table, int count)
+{
+    for (int id = -1; id >= -count; --id) {
+        table->addLineEdit(id, "-", "-", true, "-");
+        table->setItemEditable(id, false);
+    }
+}
+
+void CGridParamEditorBase::setStock(const QString& code)
+{
+    int precision = 2;
+    double tick = 0.01;
+    if (boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(code)) {
+        tick = detail->m_dPriceTick;
+        precision = priceTick2Precision(tick);
+    }
+    if (std::fabs(tick - m_dPriceTick) <= 0.00001)
+        return;
+
+    m_dPriceTick = tick;
+    for (const auto& entry : m_mapPriceRows) {
+        const int row = entry.second.first;
+        CMultiParamsTable* table = entry.second.second;
+        auto* delegate = qobject_cast<CParamCellDelegate*>(table->itemDelegateForRow(row));
+        if (!delegate)
+            continue;
+        delegate->setPrecision(precision);
+        delegate->setTick(delegate->unit(), tick);
+        // Opening the value cell's editor redraws it with the new precision.
+        const QPoint valueCell(table->columnWidth(0), table->y() + table->rowHeight(row) * row);
+        table->edit(table->indexAt(valueCell));
+        setFocus();
+    }
+}
+
+QStringList CGridParamEditorBase::priceTypeTexts()
+{
+    return {QString::fromUtf8("卖⑤价"), QString::fromUtf8("卖④价"), QString::fromUtf8("卖③价"),
+            QString::fromUtf8("卖②价"), QString::fromUtf8("卖①价"), QString::fromUtf8("最新价"),
+            QString::fromUtf8("买①价"), QString::fromUtf8("买②价"), QString::fromUtf8("买③价"),
+            QString::fromUtf8("买④价"), QString::fromUtf8("买⑤价"), QString::fromUtf8("对手价"),
+            QString::fromUtf8("挂单价")};
+}
+
+QVariantList CGridParamEditorBase::priceTypeCodes()
+{
+    // The last two codes run 14 then 13: the host's codes of the counterparty
+    // and the queue price.
+    return {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 14, 13};
+}
+
+QStringList CGridParamEditorBase::optionOrderTypeTexts()
+{
+    return {QString::fromUtf8("对手价"), QString::fromUtf8("挂单价"), QString::fromUtf8("市价即成剩撤"),
+            QString::fromUtf8("市价即全成否则撤"), QString::fromUtf8("市价剩转限价")};
+}
+
+QVariantList CGridParamEditorBase::optionOrderTypeCodes()
+{
+    return {14, 13, 27, 28, 29};
+}
+
+QStringList CGridParamEditorBase::yesNoTexts()
+{
+    return {QString::fromUtf8("是"), QString::fromUtf8("否")};
+}
+
+QVariantList CGridParamEditorBase::yesNoData()
+{
+    return {true, false};
+}
+
+void CGridParamEditorBase::setYesNo(CMultiParamsTable* table, int id, const QString& text)
+{
+    if (!table || text.isEmpty())
+        return;
+    table->setComboData(id, text == QString::fromUtf8("是"));
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "hostapi/CBaseWidget.h"
+#include "strategytrade/StrategyTradeExport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <map>
+#include <utility>
+#include <vector>
+
+class CMultiParamsTable;
+class CWidgetList;
+
+// What the four grid editors have in common: a caption row with three section
+// captions over three parameter tables side by side (base, buy, sell), the map
+// of the rows that hold prices, and setStock, which applies an instrument's
+// tick and precision to those rows. Each editor adds its own rows and mapping.
+class STRATEGYTRADE_EXPORT CGridParamEditorBase : public CBaseWidget
+{
+    Q_OBJECT
+
+public:
+    ~CGridParamEditorBase() override;
+
+    // Applies the price tick and precision of instrument `code` (any form the
+    // stock manager accepts) to the price rows, then opens each price row's
+    // editor once so that it shows the new precision, and takes the focus back.
+    // Does nothing when the tick is the one applied last.
+    void setStock(const QString& code);
+
+    // The price rows: item id to (row index, table).
+    const std::map<int, std::pair<int, CMultiParamsTable*>>& priceRows() const { return m_mapPriceRows; }
+    double priceTick() const { return m_dPriceTick; }
+
+protected:
+    struct Caption {
+        QString text;
+        QString backgroundKey;
+        int helpButtonId; // -1: no help button beside the caption
+    };
+
+    CGridParamEditorBase(const QString& objectName, QWidget* parent, int labelColumnWidth);
+
+    // The caption row: fixed height 21, the captions 80 x 20 with `gap` pixels
+    // between a caption (with its help button) and the next.
+    CWidgetList* createCaptionRow(const std::vector<Caption>& captions, int gap);
+    // A table of the editor's table row, 220 pixels wide.
+    CMultiParamsTable* createTable(QWidget* parent);
+    // The table row of fixed `height`: base, buy and sell tables 10 pixels apart.
+    CWidgetList* createTableRow(int height);
+    // Rows 25 pixels high, the label column at the editor's width, and the
+    // table's height fixed to show all its rows.
+    void finishTable(CMultiParamsTable* table);
+    // Stacks the caption row and the table row and installs them as content.
+    void installLayout(CWidgetList* captionRow, CWidgetList* tableRow);
+
+    // Sets every row of `table` to `height` and its label column to the
+    // editor's label width.
+    virtual void setTableRowHeight(CMultiParamsTable* table, int height);
+
+    void addPriceRow(int id, int row, CMultiParamsTable* table);
+    // Appends the "-" filler rows with ids -1, -2, ... down to -count.
+    static void addFillerRows(CMultiParamsTable* table, int count);
+
+    // The restore-price lists and the yes/no list of the stock grids.
+    static QStringList priceTypeTexts();
+    static QVariantList priceTypeCodes();
+    static QStringList optionOrderTypeTexts();
+    static QVariantList optionOrderTypeCodes();
+    static QStringList yesNoTexts();
+    static QVariantList yesNoData();
+
+    // Selects a yes/no row from a stored "是"/"否" text: "是" selects yes, any
+    // other non-empty text no, an empty text leaves the row.
+    static void setYesNo(CMultiParamsTable* table, int id, const QString& text);
+
+    CMultiParamsTable* m_pBuyTable = nullptr;
+    CMultiParamsTable* m_pSellTable = nullptr;
+    CMultiParamsTable* m_pBaseTable = nullptr;
+    std::map<int, std::pair<int, CMultiParamsTable*>> m_mapPriceRows;
+    double m_dPriceTick = 0.01;
+
+private:
+    int m_nLabelColumnWidth;
+};

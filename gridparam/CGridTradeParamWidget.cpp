@@ -1,0 +1,209 @@
+#include "gridparam/CGridTradeParamWidget.h"
+
+#include "hostapi/CExchangeClient.h"
+#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CInstrumentDetail.h"
+#include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CStockManager.h"
+#include "hostapi/CWidgetList.h"
+#include "hostapi/KitUtils.h"
+
+#include <QTime>
+
+#include <algorithm>
+
+namespace {
+
+// Item ids of the rows.
+enum {
+    eBuyBasePrice = 1,
+    eBuyLowestPrice = 2,
+    eBuyVolume = 3,
+    eBuyCount = 4,
+    eSellBasePrice = 5,
+    eSellHighestPrice = 6,
+    eSellVolume = 7,
+    eSellCount = 8,
+    eBaseSpread = 9,
+    eRestoreBeforeEnd = 10,
+    eRestorePriceType = 11,
+    eGridSpacing = 12,
+    eRestoreTime = 13,
+    eMaxCountDeviation = 14,
+    eCloseFirst = 15,
+};
+
+const double kMax = 1000000;
+const Qt::Alignment kComboAlignment = Qt::AlignRight | Qt::AlignVCenter;
+
+QString yuan() { return QString::fromUtf8("元"); }
+
+} // namespace
+
+CGridTradeParamWidget::CGridTradeParamWidget(QWidget* parent)
+    : CGridParamEditorBase("grid_trade_param_widget", parent, 110)
+{
+    createUi();
+    setFixedSize(800, 250);
+}
+
+CGridTradeParamWidget::~CGridTradeParamWidget() = default;
+
+void CGridTradeParamWidget::createUi()
+{
+    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", -1},
+                                                {QString::fromUtf8("买入"), "clr_up_color", -1},
+                                                {QString::fromUtf8("卖出"), "clr_down_color", -1}},
+                                               150);
+    CWidgetList* tableRow = createTableRow(175);
+
+    int row = m_pBaseTable->addParamCell(eBaseSpread, QString::fromUtf8("基准价差"), QVariant::Double, 0, kMax, 0.01,
+                                         yuan(), 0, 4);
+    addPriceRow(eBaseSpread, row, m_pBaseTable);
+    m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 0,
+                              false, kComboAlignment, kComboAlignment);
+    m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
+                              priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
+    row = m_pBaseTable->addParamCell(eGridSpacing, QString::fromUtf8("网格间距"), QVariant::Double, 0, kMax, 0.01,
+                                     yuan(), 0, 4);
+    addPriceRow(eGridSpacing, row, m_pBaseTable);
+    m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
+    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMax, 1,
+                               QString::fromUtf8("笔"), 0, 4);
+    m_pBaseTable->addComboBox(eCloseFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
+                              kComboAlignment, kComboAlignment);
+    m_pBaseTable->setItemHidden(eCloseFirst, true);
+
+    struct Side {
+        CMultiParamsTable* table;
+        int basePrice, limitPrice, volume, count;
+        const char* limitLabel;
+    };
+    for (const Side& side : {Side{m_pBuyTable, eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount, "委买最低价"},
+                             Side{m_pSellTable, eSellBasePrice, eSellHighestPrice, eSellVolume, eSellCount,
+                                  "委卖最高价"}}) {
+        row = side.table->addParamCell(side.basePrice, QString::fromUtf8("基准价格"), QVariant::Double, 0, kMax, 0.01,
+                                       QString(), 0, 4);
+        addPriceRow(side.basePrice, row, side.table);
+        row = side.table->addParamCell(side.limitPrice, QString::fromUtf8(side.limitLabel), QVariant::Double, 0, kMax,
+                                       0.01, yuan(), 0, 4);
+        addPriceRow(side.limitPrice, row, side.table);
+        side.table->addParamCell(side.volume, QString::fromUtf8("单笔大小"), QVariant::Int, 100, kMax, 100,
+                                 QString::fromUtf8("股"), 100, 4);
+        side.table->addParamCell(side.count, QString::fromUtf8("单向笔数"), QVariant::Int, 0, kMax, 1,
+                                 QString::fromUtf8("笔"), 1, 4);
+        addFillerRows(side.table, 2);
+    }
+
+    finishTable(m_pBaseTable);
+    finishTable(m_pBuyTable);
+    finishTable(m_pSellTable);
+    installLayout(captionRow, tableRow);
+}
+
+void CGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpandData>& data)
+{
+    if (!data)
+        return;
+    auto setIfSet = [](CMultiParamsTable* table, int id, double value) {
+        if (value >= 0)
+            table->setItemDouble(id, value);
+    };
+    setIfSet(m_pBuyTable, eBuyBasePrice, data->m_dBuyBasePrice);
+    setIfSet(m_pBuyTable, eBuyLowestPrice, data->m_dBuyLowestPrice);
+    setIfSet(m_pBuyTable, eBuyVolume, data->m_nBuyOrderVolume);
+    setIfSet(m_pBuyTable, eBuyCount, data->m_nBuyOrderCount);
+    setIfSet(m_pSellTable, eSellBasePrice, data->m_dSellBasePrice);
+    setIfSet(m_pSellTable, eSellHighestPrice, data->m_dSellHighestPrice);
+    setIfSet(m_pSellTable, eSellVolume, data->m_nSellOrderVolume);
+    setIfSet(m_pSellTable, eSellCount, data->m_nSellOrderCount);
+    setIfSet(m_pBaseTable, eBaseSpread, data->m_dBaseSpread);
+    setIfSet(m_pBaseTable, eGridSpacing, data->m_dGridSpacing);
+    setIfSet(m_pBaseTable, eMaxCountDeviation, data->m_nMaxOrderCountDeviation);
+    if (data->m_nRestorePriceType >= 0)
+        m_pBaseTable->setComboData(eRestorePriceType, data->m_nRestorePriceType);
+    setYesNo(m_pBaseTable, eRestoreBeforeEnd, data->m_strRestoreBeforeEnd);
+    if (!data->m_strRestoreTime.isEmpty())
+        m_pBaseTable->setItemText(eRestoreTime, data->m_strRestoreTime);
+    setYesNo(m_pBaseTable, eCloseFirst, data->m_strCloseFirst);
+}
+
+void CGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>& data)
+{
+    if (!data)
+        return;
+    data->m_dBuyLowestPrice = m_pBuyTable->itemDouble(eBuyLowestPrice);
+    data->m_nBuyOrderVolume = m_pBuyTable->itemInt(eBuyVolume);
+    data->m_nBuyOrderCount = m_pBuyTable->itemInt(eBuyCount);
+    data->m_dSellHighestPrice = m_pSellTable->itemDouble(eSellHighestPrice);
+    data->m_nSellOrderVolume = m_pSellTable->itemInt(eSellVolume);
+    data->m_nSellOrderCount = m_pSellTable->itemInt(eSellCount);
+    data->m_dBaseSpread = m_pBaseTable->itemDouble(eBaseSpread);
+    data->m_dGridSpacing = m_pBaseTable->itemDouble(eGridSpacing);
+    data->m_strRestoreBeforeEnd = m_pBaseTable->itemText(eRestoreBeforeEnd);
+    data->m_nRestorePriceType = m_pBaseTable->itemData(eRestorePriceType).toInt();
+    data->m_strRestoreTime = m_pBaseTable->itemText(eRestoreTime);
+    data->m_nMaxOrderCountDeviation = m_pBaseTable->itemInt(eMaxCountDeviation);
+    data->m_dBuyBasePrice = m_pBuyTable->itemDouble(eBuyBasePrice);
+    data->m_dSellBasePrice = m_pSellTable->itemDouble(eSellBasePrice);
+    data->m_strCloseFirst = m_pBaseTable->itemText(eCloseFirst);
+}
+
+void CGridTradeParamWidget::setPriceType(QString code)
+{
+    const double tick = CExchangeClient::instance()->getCodePriceTick(code);
+    auto retick = [tick](CMultiParamsTable* table, int id, const QString& unit) {
+        table->setItemTick(id, unit, tick);
+        table->setItemDouble(id, table->itemDouble(id));
+    };
+    if (m_pBaseTable) {
+        retick(m_pBaseTable, eBaseSpread, yuan());
+        retick(m_pBaseTable, eGridSpacing, yuan());
+    }
+    if (m_pBuyTable) {
+        retick(m_pBuyTable, eBuyBasePrice, QString());
+        retick(m_pBuyTable, eBuyLowestPrice, yuan());
+    }
+    if (m_pSellTable) {
+        retick(m_pSellTable, eSellBasePrice, QString());
+        retick(m_pSellTable, eSellHighestPrice, yuan());
+    }
+
+    boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(code);
+    if (!detail)
+        return;
+    const QString unit = sToQs(getStockUnit(detail->m_strExchangeId, detail->m_strInstrumentId));
+    const int minUnit = getTradeMinUnit(detail->m_strExchangeId, detail->m_strInstrumentId);
+    for (auto side : {std::make_pair(m_pBuyTable, int(eBuyVolume)), std::make_pair(m_pSellTable, int(eSellVolume))}) {
+        if (!side.first)
+            continue;
+        const int volume = side.first->itemInt(side.second);
+        side.first->setItemUnit(side.second, unit, 1, kMax, 1, true);
+        side.first->setItemInt(side.second, std::max(volume, minUnit));
+    }
+}
+
+void CGridTradeParamWidget::adjustFormulaType(QString name)
+{
+    QString unit = QString::fromUtf8("股");
+    QStringList texts = priceTypeTexts();
+    QVariantList codes = priceTypeCodes();
+    int current = 5;
+
+    m_pBaseTable->setItemHidden(eCloseFirst, true);
+    if (name == QString::fromUtf8("期权网格")) {
+        texts = optionOrderTypeTexts();
+        codes = optionOrderTypeCodes();
+        current = 0;
+        unit = QString::fromUtf8("张");
+        m_pBaseTable->setItemHidden(eCloseFirst, false);
+    }
+    m_pBuyTable->setItemUnit(eBuyVolume, unit, 1, kMax, 1, true);
+    m_pBuyTable->setItemInt(eBuyVolume, 1);
+    m_pSellTable->setItemUnit(eSellVolume, unit, 1, kMax, 1, true);
+    m_pSellTable->setItemInt(eSellVolume, 1);
+    m_pBaseTable->resetComboData(eRestorePriceType, texts, codes, current);
+    // The base table was sized for its visible rows; refit it so that the
+    // option grid's "优先平仓" row is not cut off.
+    m_pBaseTable->setFixedHeight(m_pBaseTable->realHeight());
+}

@@ -1,0 +1,96 @@
+#include "shell/CShellWindow.h"
+
+#include "hostapi/CFormulaOperateManager.h"
+#include "hostapi/CHostEventBus.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CShellWindow::CShellWindow(const QString& profilePath, QWidget* parent)
+    : QMainWindow(parent)
+    , m_vecPages(allShellPages())
+    , m_pPageList(new QListWidget)
+    , m_pEventLog(new QPlainTextEdit)
+{
+    for (const ShellPage& page : m_vecPages)
+        m_pPageList->addItem(page.title);
+    m_pPageList->setCurrentRow(0);
+    m_pEventLog->setReadOnly(true);
+    m_pEventLog->setMaximumBlockCount(500);
+    auto* openButton = new QPushButton(QString::fromUtf8("打开"));
+    openButton->setProperty("kitStyle", QString::fromLatin1("normal"));
+    openButton->setFixedSize(90, 26);
+    auto* catalogueButton = new QPushButton(QString::fromUtf8("通知公式目录变更"));
+    catalogueButton->setToolTip(QString::fromUtf8("发出 sigFormulaChanged, 如同保存了一个公式"));
+    catalogueButton->setFixedHeight(26);
+
+    connect(openButton, &QPushButton::clicked, this, [this] { openPage(m_pPageList->currentRow()); });
+    connect(m_pPageList, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { openPage(m_pPageList->row(item)); });
+    connect(catalogueButton, &QPushButton::clicked, this, [] {
+        CFormulaOperateManager::instance()->notifyFormulaChanged(0, QString(), QString(), 0);
+    });
+    m_nListener = CHostEventBus::instance()->addListener(
+        [this](int type, int id, int value, const QString& text, void*) {
+            logEvent(type, id, value, text);
+            return true;
+        });
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(8);
+    auto* profileLabel = new QLabel(QString::fromUtf8("配置: %1").arg(profilePath));
+    layout->addWidget(profileLabel);
+    layout->addWidget(m_pPageList, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(openButton);
+    buttons->addWidget(catalogueButton);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addWidget(new QLabel(QString::fromUtf8("主机收到的事件")));
+    layout->addWidget(m_pEventLog, 2);
+    setCentralWidget(central);
+    setWindowTitle(QString::fromUtf8("策略交易模块 - 主机外壳"));
+    resize(640, 560);
+}
+
+CShellWindow::~CShellWindow()
+{
+    CHostEventBus::instance()->removeListener(m_nListener);
+}
+
+void CShellWindow::openPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_vecPages.size()))
+        return;
+    QWidget* widget = m_vecPages[index].create(nullptr);
+    if (!widget)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+        dialog->exec();
+        delete dialog;
+        return;
+    }
+    // Panels open in a window of their own, as the host would embed them.
+    widget->setAttribute(Qt::WA_DeleteOnClose);
+    widget->setWindowTitle(m_vecPages[index].title);
+    widget->setAutoFillBackground(true);
+    widget->show();
+}
+
+void CShellWindow::logEvent(int type, int id, int value, const QString& text)
+{
+    m_pEventLog->appendPlainText(QString("%1  type %2  id %3  value %4  text \"%5\"")
+                                     .arg(QDateTime::currentDateTime().toString("hh:mm:ss"))
+                                     .arg(type)
+                                     .arg(id)
+                                     .arg(value)
+                                     .arg(text));
+}

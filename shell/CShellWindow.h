@@ -1,0 +1,29 @@
+#pragma once
+
+#include "shell/ShellPage.h"
+
+#include <QMainWindow>
+
+class QListWidget;
+class QPlainTextEdit;
+
+// The shell's main window: the list of the module's exported classes (each in
+// one or more prepared states), a button that opens the chosen one with data
+// from the profile, and a log of the events that reach the host.
+class CShellWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    CShellWindow(const QString& profilePath, QWidget* parent = nullptr);
+    ~CShellWindow() override;
+
+private:
+    void openPage(int index);
+    void logEvent(int type, int id, int value, const QString& text);
+
+    std::vector<ShellPage> m_vecPages;
+    QListWidget* m_pPageList;
+    QPlainTextEdit* m_pEventLog;
+    int m_nListener;
+};

@@ -1,0 +1,5 @@
+#include "shell/ShellPage.h"
+
+void addRevolvePages(std::vector<ShellPage>&)
+{
+}

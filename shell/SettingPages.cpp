@@ -1,0 +1,5 @@
+#include "shell/ShellPage.h"
+
+void addSettingPages(std::vector<ShellPage>&)
+{
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+// One thing the shell can open and photograph: an exported widget or dialog in
+// a given state. `create` builds it with data from the loaded profile (the
+// shell owns what it returns); `screenshotName` is the PNG's base name, the
+// class name for the first view of a class and "<Class>-<variant>" for others.
+struct ShellPage {
+    QString screenshotName;
+    QString title;
+    std::function<QWidget*(QWidget* parent)> create;
+};
+
+// The pages of each subsystem, in the order the main window lists them.
+void addGridPages(std::vector<ShellPage>& pages);
+void addRevolvePages(std::vector<ShellPage>& pages);
+void addSettingPages(std::vector<ShellPage>& pages);
+void addStrategyParamPages(std::vector<ShellPage>& pages);
+
+// All pages of the shell.
+std::vector<ShellPage> allShellPages();

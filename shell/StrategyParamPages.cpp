@@ -1,0 +1,5 @@
+#include "shell/ShellPage.h"
+
+void addStrategyParamPages(std::vector<ShellPage>&)
+{
+}
