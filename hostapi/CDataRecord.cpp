@@ -1,0 +1,10 @@
+#include "hostapi/CDataRecord.h"
+
+CDataRecord::CDataRecord(int dataType) : m_nDataType(dataType) {}
+
+CDataRecord::~CDataRecord() = default;
+
+int CDataRecord::dataType() const
+{
+    return m_nDataType;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "hostapi/HostApiExport.h"
+
+#include <string>
+#include <vector>
+
+// The host's record of one instrument. Texts are UTF-8. The price is the
+// valuation price the host uses for market values.
+class HOSTAPI_EXPORT CInstrumentDetail
+{
+public:
+    std::string m_strExchangeId;
+    std::string m_strInstrumentId;
+    std::string m_strInstrumentName;
+    double m_dPriceTick = 0.01;
+    double m_dPrice = 0.0;
+    // Unit of a volume ("股", "手", "张").
+    std::string m_strUnit = "股";
+    int m_nMinTradeUnit = 100;
+    // The host's stock types the instrument belongs to (see StockTypeCenter).
+    std::vector<int> m_vecStockTypes;
+};

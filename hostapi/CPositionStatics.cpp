@@ -1,0 +1,5 @@
+#include "hostapi/CPositionStatics.h"
+
+CPositionStatics::CPositionStatics() : CDataRecord(kDataType) {}
+
+CPositionStatics::~CPositionStatics() = default;

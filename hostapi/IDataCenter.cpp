@@ -1,0 +1,3 @@
+#include "hostapi/IDataCenter.h"
+
+IDataCenter::~IDataCenter() = default;
