@@ -94,6 +94,9 @@ public:
     // Height that shows every visible row with the frame.
     int realHeight() const;
 
+    // Opens the editor of a cell (the view's public form).
+    using QTableView::edit;
+
 signals:
     // An editor was opened on a row (by the user or by edit()).
     void sigEditorOpened(int row);
