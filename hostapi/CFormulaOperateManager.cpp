@@ -41,10 +41,9 @@ void CFormulaOperateManager::loadFormulaExpandData(const QString& name)
 {
     boost::shared_ptr<CFromulaExpandData> data = CFromulaExpandData::loadFile(name);
     if (!data && m_mapFormulas.count(name)) {
-        data.reset(new CFromulaExpandData(name));
-        const auto params = m_mapDefaultParams.find(name);
-        if (params != m_mapDefaultParams.end())
-            data->m_vecParams = params->second;
+        const auto defaults = m_mapDefaultSets.find(name);
+        data.reset(defaults != m_mapDefaultSets.end() ? new CFromulaExpandData(defaults->second)
+                                                      : new CFromulaExpandData(name));
     }
     if (data)
         m_mapLoaded[name] = data;
@@ -81,7 +80,14 @@ void CFormulaOperateManager::addFormula(const boost::shared_ptr<CFormulaDetail>&
     if (!formula)
         return;
     m_mapFormulas[formula->m_strName] = formula;
-    m_mapDefaultParams[formula->m_strName] = defaultParams;
+    CFromulaExpandData defaults(formula->m_strName);
+    defaults.m_vecParams = defaultParams;
+    m_mapDefaultSets[formula->m_strName] = defaults;
+}
+
+void CFormulaOperateManager::setDefaultExpandData(const CFromulaExpandData& defaults)
+{
+    m_mapDefaultSets[defaults.m_strName] = defaults;
 }
 
 void CFormulaOperateManager::clear()
@@ -89,6 +95,6 @@ void CFormulaOperateManager::clear()
     m_mapCatalogs.clear();
     m_mapCatalogNames = {{4, QStringLiteral("我的策略")}, {5, QStringLiteral("系统策略")}};
     m_mapFormulas.clear();
-    m_mapDefaultParams.clear();
+    m_mapDefaultSets.clear();
     m_mapLoaded.clear();
 }

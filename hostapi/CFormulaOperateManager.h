@@ -50,6 +50,9 @@ public:
     void setCatalogName(int catalog, const QString& name);
     void addFormula(const boost::shared_ptr<CFormulaDetail>& formula,
                     const std::vector<CFormulaParam>& defaultParams = {});
+    // Replaces the default set of formula `defaults.m_strName` (its fixed
+    // fields and parameters), used until a set is saved.
+    void setDefaultExpandData(const CFromulaExpandData& defaults);
     // Everything back to empty, catalogue names to "我的策略" and "系统策略".
     void clear();
 
@@ -63,6 +66,6 @@ private:
     std::map<QString, boost::shared_ptr<CFormulaCatalogDetail>> m_mapCatalogs;
     std::map<int, QString> m_mapCatalogNames;
     std::map<QString, boost::shared_ptr<CFormulaDetail>> m_mapFormulas;
-    std::map<QString, std::vector<CFormulaParam>> m_mapDefaultParams;
+    std::map<QString, CFromulaExpandData> m_mapDefaultSets;
     std::map<QString, boost::shared_ptr<CFromulaExpandData>> m_mapLoaded;
 };

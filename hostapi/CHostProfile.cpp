@@ -474,6 +474,18 @@ void CProfileLoad::readFormulas(const QJsonObject& root)
         const std::vector<CFormulaParam> params =
             readParams(arrayOf(json, QStringLiteral("params"), path), R::join(path, QStringLiteral("params")));
         CFormulaOperateManager::instance()->addFormula(formula, params);
+        // The fixed fields of the default set (the grid strategies' cells).
+        const QString expandKey = QStringLiteral("expandData");
+        if (present(json, expandKey)) {
+            const QString expandPath = R::join(path, expandKey);
+            CFromulaExpandData defaults(formula->m_strName);
+            QString error;
+            if (!defaults.readJson(R::toObject(json.value(expandKey), expandPath), expandPath, &error))
+                throw R::Error{error};
+            defaults.m_strName = formula->m_strName;
+            defaults.m_vecParams = params;
+            CFormulaOperateManager::instance()->setDefaultExpandData(defaults);
+        }
     }
 }
 

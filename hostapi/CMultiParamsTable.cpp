@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -108,27 +109,39 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem opt(option);
-        initStyleOption(&opt, index);
+        if (index.column() == 0) {
+            CMultiParamsTable::paintLabelCell(painter, option, index);
+            return;
+        }
+        CMultiParamsTable::paintValueBackground(painter, option);
+        CUiResource* theme = CUiResource::instance();
         const int id = m_pTable->itemIdAt(index.row());
-        if (!(index.flags() & Qt::ItemIsEditable))
-            opt.palette.setColor(QPalette::Text, CUiResource::instance()->getColor("clr_param_table_disabled_text"));
-        if (m_pTable->itemKind(id) == CMultiParamsTable::eKindCombo)
-            opt.rect.adjust(0, 0, -14, 0);
-        opt.rect.adjust(6, 0, 0, 0);
-        QStyledItemDelegate::paint(painter, opt, index);
-        if (m_pTable->itemKind(id) == CMultiParamsTable::eKindCombo && (index.flags() & Qt::ItemIsEditable)) {
+        const bool editable = index.flags() & Qt::ItemIsEditable;
+        const bool combo = m_pTable->itemKind(id) == CMultiParamsTable::eKindCombo;
+        QRect area = option.rect.adjusted(6, 0, combo && editable ? -18 : -6, 0);
+        Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (m_pTable->itemKind(id) == CMultiParamsTable::eKindText && !editable)
+            alignment = Qt::AlignCenter; // the "-" fillers
+        const QVariant align = index.data(Qt::TextAlignmentRole);
+        if (align.isValid() && combo)
+            alignment = Qt::Alignment(align.toInt());
+
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(theme->getColor(editable ? "clr_param_table_text" : "clr_param_table_disabled_text"));
+        const QString text = option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                           area.width());
+        painter->drawText(area, int(alignment), text);
+        if (combo && editable) {
             // A small arrow tells the trader that the cell is a drop-down.
-            const QRect cell = option.rect;
-            const QPointF tip(cell.right() - 9, cell.center().y() + 3);
+            const QPointF tip(option.rect.right() - 9, option.rect.center().y() + 3);
             const QPointF points[3] = {tip + QPointF(-4, -5), tip + QPointF(4, -5), tip};
-            painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(CUiResource::instance()->getColor("clr_param_table_label_text"));
+            painter->setBrush(theme->getColor("clr_param_table_label_text"));
             painter->drawPolygon(points, 3);
-            painter->restore();
         }
+        painter->restore();
     }
 
 private:
@@ -160,6 +173,32 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
     // exactly the sum of its rows.
     setFrameShape(QFrame::NoFrame);
     setProperty("kitTable", QString::fromLatin1("params"));
+}
+
+void CMultiParamsTable::paintLabelCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index)
+{
+    CUiResource* theme = CUiResource::instance();
+    painter->save();
+    painter->fillRect(option.rect, theme->getColor("clr_param_table_label_bg"));
+    painter->setFont(option.font);
+    painter->setPen(theme->getColor("clr_param_table_label_text"));
+    const QRect area = option.rect.adjusted(6, 0, -4, 0);
+    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                      option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                    area.width()));
+    painter->restore();
+}
+
+void CMultiParamsTable::paintValueBackground(QPainter* painter, const QStyleOptionViewItem& option)
+{
+    CUiResource* theme = CUiResource::instance();
+    QColor background = theme->getColor("clr_param_table_bg");
+    if (option.state & QStyle::State_Selected)
+        background = theme->getColor("clr_selection");
+    else if (option.state & QStyle::State_MouseOver)
+        background = QColor("#222833");
+    painter->fillRect(option.rect, background);
 }
 
 void CMultiParamsTable::paintEvent(QPaintEvent* event)

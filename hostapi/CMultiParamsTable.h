@@ -10,6 +10,8 @@
 
 class CParamCellDelegate;
 class QStandardItemModel;
+class QPainter;
+class QStyleOptionViewItem;
 class QStyledItemDelegate;
 
 // The kit's parameter table: a label column and a value column whose rows are
@@ -96,6 +98,12 @@ public:
 
     // Opens the editor of a cell (the view's public form).
     using QTableView::edit;
+
+    // Paints a label cell (column 0): the theme's label colours, left-aligned
+    // text with a small inset. Shared by the table's delegates.
+    static void paintLabelCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+    // Paints the background of a value cell (selection, hover) without text.
+    static void paintValueBackground(QPainter* painter, const QStyleOptionViewItem& option);
 
 signals:
     // An editor was opened on a row (by the user or by edit()).

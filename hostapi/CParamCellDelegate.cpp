@@ -106,10 +106,12 @@ void CParamCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
 void CParamCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const
 {
-    QStyleOptionViewItem background(option);
-    initStyleOption(&background, index);
-    background.text.clear();
-    QStyledItemDelegate::paint(painter, background, index);
+    // The delegate serves its whole row; the label cell looks like every other.
+    if (index.column() == 0) {
+        CMultiParamsTable::paintLabelCell(painter, option, index);
+        return;
+    }
+    CMultiParamsTable::paintValueBackground(painter, option);
 
     CUiResource* theme = CUiResource::instance();
     const bool editable = index.flags() & Qt::ItemIsEditable;

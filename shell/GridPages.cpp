@@ -31,6 +31,6 @@ void addGridPages(std::vector<ShellPage>& pages)
     pages.push_back({"CGridTradeParamWidget-option", QString::fromUtf8("期权网格参数 (CGridTradeParamWidget)"),
                      [](QWidget* parent) {
                          return loadedEditor<CGridTradeParamWidget>(parent, QString::fromUtf8("期权网格"),
-                                                                    "SH10007001");
+                                                                    "SH10009865");
                      }});
 }

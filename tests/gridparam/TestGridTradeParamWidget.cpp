@@ -5,7 +5,9 @@
 #include "hostapi/CMultiParamsTable.h"
 #include "hostapi/CParamCellDelegate.h"
 
+#include <QApplication>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,7 +222,11 @@ TEST_F(GridWidget, PriceTypeAppliesTickAndRaisesVolumesToTheTradeUnit)
 
 TEST_F(GridWidget, SetStockOpensEditorsOnlyForANewTick)
 {
+    // The editors close when the panel takes the focus back, as in the host's
+    // active dialog; the window must be active for focus changes to happen.
     widget.show();
+    QApplication::setActiveWindow(&widget);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
     QSignalSpy baseEditors(base(), &CMultiParamsTable::sigEditorOpened);
     QSignalSpy buyEditors(buy(), &CMultiParamsTable::sigEditorOpened);
     QSignalSpy sellEditors(sell(), &CMultiParamsTable::sigEditorOpened);
