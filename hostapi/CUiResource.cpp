@@ -55,6 +55,7 @@ CUiResource::CUiResource()
         {"clr_global_rise", QColor("#ff5252")},
         {"clr_global_fall", QColor("#2ecc71")},
         {"clr_selection", QColor("#2f4a6d")},
+        {"clr_toolbar_bg", QColor("#20242c")},
     };
     m_mapFonts = {
         {"fnt_default_normal_fix", themeFont(12)},

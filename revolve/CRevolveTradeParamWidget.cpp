@@ -1,21 +1,916 @@
 #include "revolve/CRevolveTradeParamWidget.h"
 
+#include "hostapi/CAccountData.h"
+#include "hostapi/CAccountInfo.h"
+#include "hostapi/CAppConfig.h"
+#include "hostapi/CAutoExpandToolBar.h"
+#include "hostapi/CCheckBox.h"
+#include "hostapi/CComboPushButton.h"
+#include "hostapi/CFileClient.h"
+#include "hostapi/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/CInstrumentDetail.h"
+#include "hostapi/CIntValidator.h"
+#include "hostapi/CLineEdit.h"
+#include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/CPositionStatics.h"
+#include "hostapi/CPushButton.h"
+#include "hostapi/CSimpleTextWidget.h"
+#include "hostapi/CSmallNoNormalButton.h"
+#include "hostapi/CSmallNormalButton.h"
+#include "hostapi/CStandardTabControl.h"
+#include "hostapi/CStandardTable.h"
+#include "hostapi/CStockManager.h"
+#include "hostapi/CTableEditNotice.h"
+#include "hostapi/CWidgetList.h"
+#include "hostapi/HostHash.h"
+#include "hostapi/HostLogger.h"
+#include "hostapi/IDataCenter.h"
+#include "hostapi/KitUtils.h"
+#include "hostapi/StockTypeCenter.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/TraderCenter.h"
+#include "revolve/CHelpDialog.h"
+
+#include <QTimer>
+
+#include <boost/format.hpp>
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+// Columns of the stock table.
+enum {
+    eColSelect = 0,
+    eColStatus = 1,
+    eColMarket = 2,
+    eColCode = 3,
+    eColName = 4,
+    eColVolume = 5,
+    eColUsable = 6,
+    eColStrategyVolume = 7,
+    eColMarketValue = 8,
+    eStockColumns = 9,
+};
+
+// Control ids.
+enum {
+    eIdSourceCombo = 1,
+    eIdSelectAll = 4,
+    eIdSelectOther = 5,
+    eIdBlacklistDelete = 6,
+    eIdBlacklistDeleteAll = 7,
+    eIdCodeSelector = 7, // on the black-list page, beside "全部删除"
+    eIdImportBlacklist = 8,
+    eIdImportWhitelist = 9,
+    eIdHideBlacklisted = 10,
+    eIdRevolveOption = 11,
+    eIdDeleteWhitelist = 12,
+    eIdHelp = 13,
+    eIdDownloadSample = 14,
+    eRowCheckBoxBase = 15, // a row's check box: row id + 15
+};
+
+// Entries of the source drop-down.
+enum { eSourcePositions = 0, eSourceWhitelist = 1 };
+
+const int kStockTypeStock = 100001;
+const int kPositionDataType = 547;
+const int kCheckBoxAlignment = 0x84; // centred both ways
+const int kAllMenus = 511;
+const int kMenuAutoFit = 8;
+
+const std::string& enabledText()
+{
+    static const std::string text = qsToS(QString::fromUtf8("启用"));
+    return text;
+}
+
+const std::string& pausedText()
+{
+    static const std::string text = qsToS(QString::fromUtf8("暂停"));
+    return text;
+}
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A cell text read as a decimal integer the way the C library does: leading
+// spaces and a sign are allowed, no digits give 0.
+qint64 leadingInteger(const QString& text)
+{
+    return std::strtoll(text.toUtf8().constData(), nullptr, 10);
+}
+
+} // namespace
+
 CRevolveTradeParamWidget::CRevolveTradeParamWidget(QWidget* parent)
     : CBaseWidget("revolve_trade_param_widget", false, parent)
+    , m_bClientType3(CAppConfig::instance()->isClientType(3))
 {
+    createUi();
+
+    connect(CFileClient::instance(), &CFileClient::sigReadFinished, this,
+            &CRevolveTradeParamWidget::slotReadFinished);
+    if (m_bClientType3) {
+        m_pTimer = new QTimer(this);
+        m_pTimer->setObjectName("m_pTimer");
+        connect(m_pTimer, &QTimer::timeout, this, &CRevolveTradeParamWidget::slotTimeout);
+        m_pTimer->start(500);
+    }
 }
 
 CRevolveTradeParamWidget::~CRevolveTradeParamWidget() = default;
 
-void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData>) {}
-void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData>) {}
-void CRevolveTradeParamWidget::setAccount(const std::string&) {}
-void CRevolveTradeParamWidget::requestAccount(const std::string&) {}
-void CRevolveTradeParamWidget::setIsCheckWhiteList(bool) {}
-void CRevolveTradeParamWidget::setEnabled(bool enabled) { QWidget::setEnabled(enabled); }
-void CRevolveTradeParamWidget::setTableControlEnable(bool) {}
+void CRevolveTradeParamWidget::createUi()
+{
+    const bool type3 = m_bClientType3;
+    const QString toolBarKey = "tc_img_op_hedge_type_bg";
+    const QString fontKey = "fnt_default_normal_fix";
+
+    m_pTabControl = new CStandardTabControl(this);
+    m_pTabControl->setObjectName("m_pTabControl");
+
+    // Page 1: the stock list under its tool bar.
+    auto* stockPage = new CWidgetList(Qt::Vertical, this);
+    stockPage->setObjectName("stock_page");
+    stockPage->setMargin(0, 0, 0, 0);
+    stockPage->setSpacing(0);
+
+    m_pStockToolBar = new CAutoExpandToolBar(toolBarKey, 2, 8, 2, 8, -1, this);
+    m_pStockToolBar->setObjectName("m_pStockToolBar");
+
+    m_pSourceCombo = new CComboPushButton(eIdSourceCombo, "tc_img_combo_btn_small_nonormal", 10, 24, 3, 20, false,
+                                          m_pStockToolBar);
+    m_pSourceCombo->setObjectName("m_pSourceCombo");
+    m_pSourceCombo->addEntry(eSourcePositions, u("账号持仓"), true, true);
+    m_pSourceCombo->addEntry(eSourceWhitelist, u("白名单"), false, true);
+    m_pSourceCombo->setFixedSize(120, 22);
+
+    auto smallButton = [&](int id, const char* text, int width) -> CPushButton* {
+        CPushButton* button = type3 ? static_cast<CPushButton*>(new CSmallNormalButton(id, true, 1, m_pStockToolBar))
+                                    : new CSmallNoNormalButton(id, true, m_pStockToolBar, false);
+        button->setText(u(text));
+        button->setFontKey(fontKey);
+        button->setFixedSize(width, 22);
+        return button;
+    };
+    CPushButton* selectAllButton = smallButton(eIdSelectAll, "全选", type3 ? 40 : 50);
+    selectAllButton->setObjectName("select_all_button");
+    CPushButton* selectOtherButton =
+        type3 ? smallButton(eIdSelectOther, "全不选", 55) : smallButton(eIdSelectOther, "反选", 50);
+    selectOtherButton->setObjectName("select_other_button");
+    m_pImportWhitelistButton = smallButton(eIdImportWhitelist, "导入白名单", type3 ? 90 : 120);
+    m_pImportWhitelistButton->setObjectName("m_pImportWhitelistButton");
+    if (type3) {
+        m_pDownloadSampleButton = smallButton(eIdDownloadSample, "下载示例", 75);
+        m_pDownloadSampleButton->setObjectName("m_pDownloadSampleButton");
+    }
+    m_pHelpButton = new CPushButton("img_btn_medium_help", eIdHelp, this);
+    m_pHelpButton->setObjectName("m_pHelpButton");
+    m_pDeleteWhitelistButton = smallButton(eIdDeleteWhitelist, "删除白名单", type3 ? 90 : 120);
+    m_pDeleteWhitelistButton->setObjectName("m_pDeleteWhitelistButton");
+
+    m_pStockToolBar->addWidget(m_pSourceCombo);
+    m_pStockToolBar->addSeparator();
+    m_pStockToolBar->addWidget(selectAllButton);
+    m_pStockToolBar->addWidget(selectOtherButton);
+    m_pStockToolBar->addWidget(m_pImportWhitelistButton);
+    if (m_pDownloadSampleButton)
+        m_pStockToolBar->addWidget(m_pDownloadSampleButton);
+    m_pStockToolBar->addWidget(m_pHelpButton);
+    m_pStockToolBar->addSeparator();
+    m_pStockToolBar->addWidget(m_pDeleteWhitelistButton);
+    m_pStockToolBar->addSeparator();
+    stockPage->addFixedWidget(m_pStockToolBar, eAnchorFill);
+
+    m_pStockTable = new CStandardTable(0, stockPage, kAllMenus);
+    m_pStockTable->setObjectName("m_pStockTable");
+    m_pStockTable->setColumnCount(eStockColumns);
+    const char* const headers[eStockColumns] = {"选择", "状态", "市场", "股票代码", "股票名称",
+                                                "持仓量", "持仓可用数量", "策略可用量", "市值"};
+    for (int col = 0; col < eStockColumns; ++col)
+        m_pStockTable->setColumnHeader(col, u(headers[col]));
+    if (type3) {
+        m_pStockTable->setColumnWidth(eColSelect, 30);
+        m_pStockTable->setColumnWidth(eColMarket, 35);
+        m_pStockTable->setColumnWidth(eColCode, 60);
+        m_pStockTable->setColumnWidth(eColName, 70);
+        m_pStockTable->setFlag(m_pStockTable->flag() & ~kMenuAutoFit);
+    } else {
+        m_pStockTable->setColumnWidth(eColSelect, 35);
+        m_pStockTable->setColumnWidth(eColMarket, 50);
+        m_pStockTable->setColumnWidth(eColCode, 100);
+        m_pStockTable->setColumnWidth(eColName, 100);
+        m_pStockTable->setColumnWidth(eColStrategyVolume, 75);
+    }
+
+    m_pVolumeEditor = new CLineEdit(0, this, false);
+    m_pVolumeEditor->setObjectName("m_pVolumeEditor");
+    // Quantities are whole numbers of shares; a sign or letters would only be
+    // read as 0 or as a negative value.
+    m_pVolumeEditor->setValidator(new CIntValidator(0, INT_MAX, m_pVolumeEditor));
+    m_pStockTable->setColumnEditor(eColStrategyVolume, m_pVolumeEditor);
+    m_pStockTable->setColumnEditable(eColStrategyVolume, true);
+    stockPage->addStretchWidget(m_pStockTable, 1, eAnchorFill);
+    m_pTabControl->addTabWidget(u("策略股票清单"), stockPage, nullptr);
+
+    // Page 2: the black list. Its tab stays hidden (see handleEvent, ids 10
+    // and 11, for the switches that no control offers).
+    m_pBlacklistPage = new CWidgetList(Qt::Vertical, this);
+    m_pBlacklistPage->setObjectName("m_pBlacklistPage");
+    m_pBlacklistPage->setMargin(0, 0, 0, 0);
+    m_pBlacklistPage->setSpacing(0);
+    m_pBlacklistToolBar = new CAutoExpandToolBar(toolBarKey, 2, 8, 2, 8, -1, this);
+    m_pBlacklistToolBar->setObjectName("m_pBlacklistToolBar");
+    auto* addLabel = new CSimpleTextWidget(u("添加"), m_pBlacklistToolBar);
+    addLabel->setFixedSize(30, 22);
+    auto* codeSelector = new COpSelectCodeWidget(eIdCodeSelector, m_pBlacklistToolBar);
+    codeSelector->setObjectName("blacklist_code_selector");
+    codeSelector->setStockCodeLineEditFlag(0x10000);
+    codeSelector->setTradeType(0xf3ffff);
+    codeSelector->setFixedWidth(120);
+    auto blacklistButton = [&](int id, const char* text, int width) {
+        auto* button = new CSmallNoNormalButton(id, true, m_pBlacklistToolBar, false);
+        button->setText(u(text));
+        button->setFontKey(fontKey);
+        button->setFixedSize(width, 22);
+        return button;
+    };
+    m_pBlacklistToolBar->addWidget(addLabel);
+    m_pBlacklistToolBar->addWidget(codeSelector);
+    m_pBlacklistToolBar->addSeparator();
+    m_pBlacklistToolBar->addWidget(blacklistButton(eIdBlacklistDelete, "删除", 60));
+    m_pBlacklistToolBar->addWidget(blacklistButton(eIdBlacklistDeleteAll, "全部删除", 60));
+    m_pBlacklistToolBar->addSeparator();
+    m_pBlacklistToolBar->addWidget(blacklistButton(eIdImportBlacklist, "导入黑名单", 80));
+    m_pBlacklistPage->addFixedWidget(m_pBlacklistToolBar, eAnchorFill);
+
+    m_pBlacklistTable = new CStandardTable(0, m_pBlacklistPage, kAllMenus);
+    m_pBlacklistTable->setObjectName("m_pBlacklistTable");
+    m_pBlacklistTable->setFlag(m_pBlacklistTable->flag() & ~kMenuAutoFit);
+    m_pBlacklistTable->setColumnCount(3);
+    m_pBlacklistTable->setColumnHeader(0, u("市场"));
+    m_pBlacklistTable->setColumnHeader(1, u("股票代码"));
+    m_pBlacklistTable->setColumnHeader(2, u("股票名称"));
+    m_pBlacklistTable->setColumnWidth(0, 50);
+    m_pBlacklistTable->setColumnWidth(1, 120);
+    m_pBlacklistTable->setColumnWidth(2, 120);
+    m_pBlacklistPage->addStretchWidget(m_pBlacklistTable, 1, eAnchorFill);
+    const int blacklistTab = m_pTabControl->addTabWidget(u("黑名单"), m_pBlacklistPage, nullptr);
+    m_pTabControl->setTabHidden(blacklistTab, true);
+
+    setContentWidget(m_pTabControl, 0, 0, true);
+    m_pTabControl->setParent(this);
+    m_pTabControl->show();
+}
+
+// ---------------------------------------------------------------------------
+// Simple setters
+
+void CRevolveTradeParamWidget::setAccount(const std::string& account)
+{
+    m_strAccount = account;
+}
+
+void CRevolveTradeParamWidget::setIsCheckWhiteList(bool check)
+{
+    m_bIsCheckWhiteList = check;
+}
+
+void CRevolveTradeParamWidget::setEnabled(bool enabled)
+{
+    m_bEditable = enabled;
+    m_pStockTable->setColumnEditable(eColStrategyVolume, enabled);
+    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
+        if (QWidget* box = m_pStockTable->itemWidget(m_pStockTable->rowID(index), eColSelect))
+            box->setEnabled(enabled);
+    }
+}
+
+void CRevolveTradeParamWidget::setTableControlEnable(bool enabled)
+{
+    m_pTabControl->setEnabled(enabled);
+}
+
+void CRevolveTradeParamWidget::setShowHideControl(bool visible)
+{
+    m_pImportWhitelistButton->setVisible(visible);
+    m_pDeleteWhitelistButton->setVisible(visible);
+    m_pHelpButton->setVisible(visible);
+    if (m_pDownloadSampleButton)
+        m_pDownloadSampleButton->setVisible(visible);
+}
+
+// ---------------------------------------------------------------------------
+// Rows, values and the total
+
+void CRevolveTradeParamWidget::showTotal()
+{
+    m_pStockTable->setStatText(eColMarketValue, formatDoubleNumber(m_dTotalMarketValue, 2, eFormatNoFlags, false,
+                                                                   u("非法值")));
+}
+
+void CRevolveTradeParamWidget::emptyStockTable()
+{
+    m_pStockTable->clear();
+    m_mapRows.clear();
+}
+
+bool CRevolveTradeParamWidget::isRowChecked(int row) const
+{
+    auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
+    return box && box->isChecked();
+}
+
+int CRevolveTradeParamWidget::appendStockRow(bool enabled)
+{
+    const int row = m_pStockTable->appendRow();
+    m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
+    auto* box = new CCheckBox(row + eRowCheckBoxBase, QString(), this);
+    box->setChecked(enabled);
+    box->setEnabled(m_bEditable);
+    m_pStockTable->setItemText(row, eColStatus, enabled ? enabledText() : pausedText(), true);
+    m_pStockTable->setItemWidget(row, eColSelect, box, kCheckBoxAlignment, true);
+    return row;
+}
+
+void CRevolveTradeParamWidget::setMarketValue(int row)
+{
+    const std::string market = qsToS(m_pStockTable->itemText(row, eColMarket));
+    const std::string code = qsToS(m_pStockTable->itemText(row, eColCode));
+    const qint64 quantity = m_pStockTable->itemLonglong(row, eColStrategyVolume);
+    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
+    if (!detail)
+        return;
+    const double value = static_cast<double>(quantity) * detail->m_dPrice;
+    m_dTotalMarketValue = m_dTotalMarketValue - m_pStockTable->itemDouble(row, eColMarketValue) + value;
+    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+    showTotal();
+}
+
+void CRevolveTradeParamWidget::applyRowState(int row, bool enabled)
+{
+    if (enabled) {
+        m_pStockTable->setItemText(row, eColStatus, enabledText(), true);
+        setMarketValue(row);
+        return;
+    }
+    m_pStockTable->setItemText(row, eColStatus, pausedText(), true);
+    m_dTotalMarketValue -= m_pStockTable->itemDouble(row, eColMarketValue);
+    m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
+    showTotal();
+}
+
+void CRevolveTradeParamWidget::updateStocks()
+{
+    m_dTotalMarketValue = 0.0;
+    const bool applySaved = m_bIsCheckWhiteList && m_bApplySavedStatus;
+    // m_mapRows holds a subset of the keys of m_mapStocks in the same order,
+    // so one walk along both finds each stock's row.
+    auto rowIt = m_mapRows.begin();
+    for (auto& stock : m_mapStocks) {
+        const std::string& key = stock.first;
+        RevolveStockEntry& entry = stock.second;
+        if (m_bHideBlacklisted && m_setBlacklist.count(key))
+            continue;
+        while (rowIt != m_mapRows.end() && rowIt->first < key)
+            ++rowIt;
+        const bool hasRow = rowIt != m_mapRows.end() && rowIt->first == key;
+
+        // A stock of the saved rows takes their status and is bounded by their
+        // quantity; any other stock is paused. Without the check every stock
+        // is enabled. The status only applies to a new row.
+        bool enabled = true;
+        if (applySaved) {
+            const auto saved = m_mapSavedRowIndex.find(key);
+            enabled = saved != m_mapSavedRowIndex.end() && saved->second->m_nStockStop == 1;
+            if (saved != m_mapSavedRowIndex.end())
+                entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, saved->second->m_nStrategyVolume);
+        }
+
+        int row;
+        if (!hasRow) {
+            row = appendStockRow(enabled);
+            rowIt = m_mapRows.emplace_hint(rowIt, key, row);
+            ++rowIt;
+            if (enabled) {
+                const auto detail = CStockManager::instance()->getInstrumentDetail(entry.m_strMarket,
+                                                                                 entry.m_strCode);
+                if (detail) {
+                    const double value = static_cast<double>(entry.m_nStrategyVolume) * detail->m_dPrice;
+                    m_dTotalMarketValue += value;
+                    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+                }
+            }
+        } else {
+            row = rowIt->second;
+            ++rowIt;
+        }
+
+        const qint64 shownQuantity = hasRow ? m_pStockTable->itemLonglong(row, eColStrategyVolume) : 0;
+        m_pStockTable->setItemText(row, eColMarket, entry.m_strMarket, true);
+        m_pStockTable->setItemText(row, eColCode, entry.m_strCode, true);
+        m_pStockTable->setItemText(row, eColName, entry.m_strStockName, true);
+        m_pStockTable->setItemLonglong(row, eColVolume, entry.m_nVolume, eFormatNoFlags, true);
+        m_pStockTable->setItemLonglong(row, eColUsable, entry.m_nUsableVolume, eFormatNoFlags, true);
+        m_pStockTable->setItemLonglong(row, eColStrategyVolume, entry.m_nStrategyVolume, eFormatNoFlags, true);
+        if (hasRow && isRowChecked(row)) {
+            // An enabled row is worth its quantity: when the refresh changed the
+            // quantity, the value follows it.
+            m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
+            if (shownQuantity != entry.m_nStrategyVolume)
+                setMarketValue(row);
+        }
+    }
+    showTotal();
+}
+
+// ---------------------------------------------------------------------------
+// Selection
+
+void CRevolveTradeParamWidget::selectAll(bool select)
+{
+    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
+        const int row = m_pStockTable->rowID(index);
+        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
+        if (!box)
+            continue;
+        box->setChecked(select);
+        applyRowState(row, select);
+    }
+}
+
+void CRevolveTradeParamWidget::selectRevert()
+{
+    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
+        const int row = m_pStockTable->rowID(index);
+        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
+        if (!box)
+            continue;
+        box->setChecked(!box->isChecked());
+        applyRowState(row, box->isChecked());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Black list and white-list deletion
+
+void CRevolveTradeParamWidget::addBlacklist(const QString& code)
+{
+    const auto detail = CStockManager::instance()->getInstrumentDetail(code);
+    if (!detail
+        || !StockTypeCenter::instance()->isTypedStock(kStockTypeStock, detail->m_strExchangeId,
+                                                      detail->m_strInstrumentId))
+        return;
+    const std::string key = qsToS(code);
+    if (!m_setBlacklist.insert(key).second)
+        return;
+    const int row = m_pBlacklistTable->appendRow();
+    m_pBlacklistTable->setItemText(row, 0, detail->m_strExchangeId, true);
+    m_pBlacklistTable->setItemText(row, 1, detail->m_strInstrumentId, true);
+    m_pBlacklistTable->setItemText(row, 2, detail->m_strInstrumentName, true);
+    emptyStockTable();
+    updateStocks();
+}
+
+void CRevolveTradeParamWidget::deleteOne()
+{
+    const int row = m_pBlacklistTable->selectedRow();
+    if (row < 0)
+        return;
+    const std::string key =
+        qsToS(stockKey(m_pBlacklistTable->itemText(row, 0), m_pBlacklistTable->itemText(row, 1)));
+    m_pBlacklistTable->removeRow(row);
+    m_setBlacklist.erase(key);
+    emptyStockTable();
+    updateStocks();
+}
+
+void CRevolveTradeParamWidget::deleteAll()
+{
+    m_pBlacklistTable->clear();
+    m_setBlacklist.clear();
+    emptyStockTable();
+    updateStocks();
+}
+
+void CRevolveTradeParamWidget::deleteWhitelist()
+{
+    const auto it = m_mapWhiteLists.find(m_strAccount);
+    if (it == m_mapWhiteLists.end())
+        return;
+    m_mapWhiteLists.erase(it);
+    emptyStockTable();
+    // The rows are gone, and so is the value they stood for.
+    m_dTotalMarketValue = 0.0;
+    showTotal();
+}
+
+// ---------------------------------------------------------------------------
+// Positions and the two sources
+
+boost::shared_ptr<CAccountInfo> CRevolveTradeParamWidget::lookUpAccount(const std::string& account,
+                                                                        boost::shared_ptr<CAccountData>* data) const
+{
+    const boost::shared_ptr<CAccountData> accountData =
+        TraderCenter::instance()->getDataCenter()->getAccountData(hash(account));
+    if (!accountData)
+        return {};
+    const boost::shared_ptr<CAccountInfo> info = accountData->getAccountInfo();
+    if (!info || (info->accountType() != 2 && info->accountType() != 3))
+        return {};
+    if (data)
+        *data = accountData;
+    return info;
+}
+
+void CRevolveTradeParamWidget::getPosition(const std::string& account,
+                                           std::vector<boost::shared_ptr<CPositionStatics>>& positions)
+{
+    boost::shared_ptr<CAccountData> data;
+    if (!lookUpAccount(account, &data))
+        return;
+    std::vector<boost::shared_ptr<CDataRecord>> records;
+    data->getVector(kPositionDataType, records);
+    positions.clear();
+    positions.reserve(records.size());
+    for (const auto& record : records) {
+        if (record && record->dataType() == kPositionDataType)
+            positions.push_back(boost::static_pointer_cast<CPositionStatics>(record));
+        else
+            positions.push_back(boost::shared_ptr<CPositionStatics>());
+    }
+}
+
+void CRevolveTradeParamWidget::requestAccount(const std::string& account)
+{
+    m_mapStocks.clear();
+    emptyStockTable();
+    m_mapEditedVolumes.clear();
+    m_strAccount = account;
+    setShowHideControl(false);
+    m_pSourceCombo->setCurrentEntry(eSourcePositions);
+    m_pStockTable->setColumnVisible(eColVolume, true);
+    m_pStockTable->setColumnVisible(eColUsable, true);
+    m_pTabControl->activateTab(0);
+    // The list is empty now, and so is its total (also when the account turns
+    // out to have no data below).
+    m_dTotalMarketValue = 0.0;
+    showTotal();
+    if (m_bClientType3)
+        return; // the next refresh fills the list
+
+    std::vector<boost::shared_ptr<CPositionStatics>> positions;
+    if (!lookUpAccount(account))
+        return;
+    getPosition(account, positions);
+    CStockManager* stocks = CStockManager::instance();
+    StockTypeCenter* types = StockTypeCenter::instance();
+    for (const auto& position : positions) {
+        if (!position || !types->isTypedStock(kStockTypeStock, position->m_strExchangeId, position->m_strInstrumentId))
+            continue;
+        const auto detail = stocks->getInstrumentDetail(position->m_strExchangeId, position->m_strInstrumentId);
+        if (!detail || position->m_nCanUseVolume <= 0)
+            continue;
+        RevolveStockEntry& entry = m_mapStocks[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)];
+        entry.m_strMarket = detail->m_strExchangeId;
+        entry.m_strCode = detail->m_strInstrumentId;
+        entry.m_strStockName = detail->m_strInstrumentName;
+        entry.m_nVolume = position->m_nVolume;
+        entry.m_nUsableVolume = position->m_nCanUseVolume;
+        entry.m_nStrategyVolume = position->m_nCanUseVolume;
+    }
+    updateStocks();
+}
+
+void CRevolveTradeParamWidget::usePosition()
+{
+    if (!m_strAccount.empty())
+        requestAccount(m_strAccount);
+    setShowHideControl(false);
+}
+
+void CRevolveTradeParamWidget::useWhitelist()
+{
+    emptyStockTable();
+    m_pSourceCombo->setCurrentEntry(eSourceWhitelist);
+    m_pStockTable->setColumnVisible(eColVolume, false);
+    m_pStockTable->setColumnVisible(eColUsable, false);
+    setShowHideControl(true);
+    m_dTotalMarketValue = 0.0;
+
+    CStockManager* stocks = CStockManager::instance();
+    for (const auto& record : m_mapWhiteLists[m_strAccount]) {
+        if (!record)
+            continue;
+        const auto detail = stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId);
+        if (!detail)
+            continue;
+        const bool enabled = record->m_nStockStop == 1;
+        const int row = appendStockRow(enabled);
+        m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
+        m_pStockTable->setItemText(row, eColCode, detail->m_strInstrumentId, true);
+        m_pStockTable->setItemText(row, eColName, detail->m_strInstrumentName, true);
+        m_pStockTable->setItemLonglong(row, eColStrategyVolume, record->m_nStrategyVolume, eFormatNoFlags, true);
+        if (enabled)
+            setMarketValue(row);
+    }
+    showTotal();
+}
+
+void CRevolveTradeParamWidget::slotTimeout()
+{
+    if (m_pSourceCombo->currentIndex() != eSourcePositions || m_strAccount.empty())
+        return;
+    if (!lookUpAccount(m_strAccount))
+        return;
+    std::vector<boost::shared_ptr<CPositionStatics>> positions;
+    getPosition(m_strAccount, positions);
+    CStockManager* stocks = CStockManager::instance();
+    StockTypeCenter* types = StockTypeCenter::instance();
+    for (const auto& position : positions) {
+        if (!position || !types->isTypedStock(kStockTypeStock, position->m_strExchangeId, position->m_strInstrumentId))
+            continue;
+        const auto detail = stocks->getInstrumentDetail(position->m_strExchangeId, position->m_strInstrumentId);
+        if (!detail || position->m_nEnableVolume <= 0)
+            continue;
+        const std::string key = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
+        RevolveStockEntry& entry = m_mapStocks[key];
+        entry.m_strMarket = detail->m_strExchangeId;
+        entry.m_strCode = detail->m_strInstrumentId;
+        entry.m_strStockName = detail->m_strInstrumentName;
+        entry.m_nVolume = position->m_nVolume;
+        entry.m_nUsableVolume = position->m_nEnableVolume;
+        entry.m_nStrategyVolume = position->m_nCanUseVolume;
+        const auto edited = m_mapEditedVolumes.find(key);
+        if (edited != m_mapEditedVolumes.end())
+            entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, edited->second);
+    }
+    updateStocks();
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+void CRevolveTradeParamWidget::onCellEdited(int row, const QString& text)
+{
+    if (m_pStockTable->rowIndex(row) < 0)
+        return;
+    bool isNumber = false;
+    qint64 quantity = text.toInt(&isNumber, 10);
+    if (!isNumber)
+        quantity = 0;
+    // The usable position bounds the quantity. The white-list view has no
+    // usable column (it is hidden and empty), so there the quantity is free.
+    const bool positionView = m_pStockTable->isColumnVisible(eColUsable);
+    if (positionView) {
+        const qint64 limit = leadingInteger(m_pStockTable->itemText(row, eColUsable));
+        if (quantity > limit)
+            quantity = limit;
+    }
+    m_pStockTable->setItemLonglong(row, eColStrategyVolume, quantity, eFormatNoFlags, true);
+
+    const std::string market = qsToS(m_pStockTable->itemText(row, eColMarket));
+    const std::string code = qsToS(m_pStockTable->itemText(row, eColCode));
+    if (positionView) {
+        // Rebuilds (black list, refresh) write the list from m_mapStocks:
+        // keep the user's quantity there.
+        const std::string key = stockKey(market, code);
+        const auto stock = m_mapStocks.find(key);
+        if (stock != m_mapStocks.end())
+            stock->second.m_nStrategyVolume = quantity;
+        m_mapEditedVolumes[key] = quantity;
+    }
+    if (!isRowChecked(row))
+        return;
+    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
+    if (!detail)
+        return;
+    const double value = static_cast<double>(quantity) * detail->m_dPrice;
+    m_dTotalMarketValue = m_dTotalMarketValue - m_pStockTable->itemDouble(row, eColMarketValue) + value;
+    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+    showTotal();
+}
 
 bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
-    return CBaseWidget::handleEvent(type, id, value, text, data);
+    switch (type) {
+    case 5:
+        switch (id) {
+        case eSourcePositions:
+            m_bApplySavedStatus = false;
+            usePosition();
+            m_bApplySavedStatus = true;
+            break;
+        case eSourceWhitelist:
+            useWhitelist();
+            break;
+        case eIdSelectAll:
+            selectAll(true);
+            break;
+        case eIdSelectOther:
+            if (m_bClientType3)
+                selectAll(false);
+            else
+                selectRevert();
+            break;
+        case eIdBlacklistDelete:
+            deleteOne();
+            break;
+        case eIdBlacklistDeleteAll:
+            deleteAll();
+            break;
+        case eIdImportWhitelist:
+            importWhitelist();
+            break;
+        case eIdDeleteWhitelist:
+            deleteWhitelist();
+            break;
+        case eIdHelp: {
+            CHelpDialog dialog(this, getHelpString());
+            dialog.exec();
+            break;
+        }
+        case eIdDownloadSample:
+            exportSample();
+            break;
+        default: // "导入黑名单" (8) among them
+            break;
+        }
+        return true;
+    case 52:
+        if (data) {
+            const auto* notice = static_cast<const CTableEditNotice*>(data);
+            onCellEdited(notice->m_nRow, notice->m_strText);
+        }
+        return true;
+    case 69:
+        if (id == eIdHideBlacklisted) {
+            m_bHideBlacklisted = value == 1;
+            emptyStockTable();
+            updateStocks();
+        } else if (id == eIdRevolveOption) {
+            m_bRevolveOption = value == 1;
+        } else {
+            const int row = id - eRowCheckBoxBase;
+            if (qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect)))
+                applyRowState(row, isRowChecked(row));
+        }
+        return true;
+    case 1085:
+        addBlacklist(text);
+        return true;
+    default:
+        return CBaseWidget::handleEvent(type, id, value, text, data);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Record mapping
+
+void CRevolveTradeParamWidget::setSavedRows(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& rows)
+{
+    m_vecSavedRows = rows;
+    m_mapSavedRowIndex.clear();
+    for (const auto& saved : m_vecSavedRows) {
+        if (saved)
+            m_mapSavedRowIndex.emplace(saved->m_strExchangeId + saved->m_strInstrumentId, saved);
+    }
+}
+
+void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
+{
+    m_mapStocks.clear();
+    emptyStockTable();
+    m_mapWhiteLists.clear();
+    setSavedRows({});
+    m_mapEditedVolumes.clear();
+
+    if (!record || record->m_strAccountDisplayId.empty()) {
+        m_strAccount.clear();
+        m_pSourceCombo->setCurrentEntry(eSourceWhitelist);
+        m_pStockTable->setColumnVisible(eColVolume, false);
+        m_pStockTable->setColumnVisible(eColUsable, false);
+        m_dTotalMarketValue = 0.0;
+        m_pStockTable->setStatText(eColMarketValue, QString());
+        setShowHideControl(true);
+        return;
+    }
+    m_strAccount = record->m_strAccountKey;
+    m_bRevolveOption = record->m_bRevolveOption;
+    setSavedRows(record->m_vecStocks);
+    m_mapWhiteLists[m_strAccount] = record->m_vecWhiteList;
+    if (record->m_bUseWhiteList != 0)
+        useWhitelist();
+    else
+        usePosition();
+}
+
+void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> record)
+{
+    if (!record)
+        return;
+    record->m_bRevolveOption = m_bRevolveOption;
+    record->m_vecStocks.clear();
+    record->m_bUseWhiteList = m_pSourceCombo->currentIndex() == eSourceWhitelist ? 1 : 0;
+
+    const boost::shared_ptr<CAccountInfo> info = lookUpAccount(m_strAccount);
+    if (!info)
+        return;
+    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& whiteList = m_mapWhiteLists[m_strAccount];
+    record->m_vecStocks.reserve(static_cast<size_t>(m_pStockTable->rowCount()));
+    log4cxx::LoggerPtr logger = hostLogger();
+    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
+        const int row = m_pStockTable->rowID(index);
+        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
+        if (!box)
+            continue;
+        boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
+        stock->m_pAccountInfo = info;
+        stock->m_nStockStop = box->isChecked() ? 1 : 0;
+        stock->m_strExchangeId = qsToS(m_pStockTable->itemText(row, eColMarket));
+        stock->m_strInstrumentId = qsToS(m_pStockTable->itemText(row, eColCode));
+        stock->m_nStrategyVolume = m_pStockTable->itemLonglong(row, eColStrategyVolume);
+        record->m_vecStocks.push_back(stock);
+
+        if (logger && logger->isInfoEnabled()) {
+            const std::string message =
+                (boost::format("[%lld] [%s] ") % static_cast<long long>(reinterpret_cast<quintptr>(this))
+                 % "CRevolveTradeParamWidget::getParam")
+                    .str()
+                + (boost::format("m_strExchangeId: %1%, m_strInstrumentId: %2%, m_nStockStop: %3%")
+                   % stock->m_strExchangeId % stock->m_strInstrumentId % stock->m_nStockStop)
+                      .str();
+            logger->info(message, LOG4CXX_LOCATION);
+        }
+
+        if (record->m_bUseWhiteList == 1) {
+            for (const auto& listed : whiteList) {
+                if (listed && listed->m_strExchangeId == stock->m_strExchangeId
+                    && listed->m_strInstrumentId == stock->m_strInstrumentId) {
+                    listed->m_nStockStop = stock->m_nStockStop;
+                    listed->m_nStrategyVolume = stock->m_nStrategyVolume;
+                    break;
+                }
+            }
+        }
+    }
+    record->m_vecWhiteList = whiteList;
+}
+
+QString CRevolveTradeParamWidget::getHelpString() const
+{
+    return u("csv及xls导入白名单文件按顺序需包含以下两列: 股票, 策略可用量. 其中, 股票格式为代码.市场, 如: "
+             "600000.SH; 策略可用量为数量, 如: 500.");
+}
+
+// ---------------------------------------------------------------------------
+// White-list import and the sample file: built with the import itself. The
+// buttons (9 and 14) and the file client's end signal already lead here.
+
+void CRevolveTradeParamWidget::importWhitelist()
+{
+}
+
+void CRevolveTradeParamWidget::importBlacklist()
+{
+}
+
+void CRevolveTradeParamWidget::importBasket()
+{
+}
+
+void CRevolveTradeParamWidget::startImport(std::string&)
+{
+}
+
+int CRevolveTradeParamWidget::handleImport(const QString&, const QString&,
+                                           const std::vector<boost::shared_ptr<CPositionStatics>>&)
+{
+    return 1;
+}
+
+bool CRevolveTradeParamWidget::isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>&,
+                                       const boost::shared_ptr<CFrameWorkInstrumentWhiteList>&, int&)
+{
+    return false;
+}
+
+void CRevolveTradeParamWidget::exportSample()
+{
+}
+
+void CRevolveTradeParamWidget::writeToFile()
+{
+    m_vecImportErrors.clear();
+}
+
+void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool, QString)
+{
+    if (requestId != m_nReadRequestId)
+        return;
 }

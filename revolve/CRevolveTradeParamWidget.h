@@ -1,15 +1,42 @@
 #pragma once
 
 #include "hostapi/CBaseWidget.h"
+#include "revolve/RevolveStockEntry.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 #include <boost/shared_ptr.hpp>
 
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+class CAccountData;
+class CAccountInfo;
+class CAutoExpandToolBar;
+class CComboPushButton;
+class CFrameWorkInstrumentWhiteList;
+class CLineEdit;
+class CPositionStatics;
+class CPushButton;
+class CStandardTabControl;
+class CStandardTable;
+class CWidgetList;
+class QTimer;
 class TradeInterfaceData;
 
-// TODO(revolve): stock list, positions and refresh still to be built.
+// Parameter panel of revolve trading (intraday round trips over a list of
+// stocks of one account). The list comes from the account's positions
+// ("账号持仓") or from its white list ("白名单"); each stock is enabled or
+// paused and carries the quantity the strategy may trade; the statistics line
+// sums the market value of the enabled stocks. The strategy setting dialog and
+// the strategy parameter widget embed one and show it for trade frameworks:
+// they call setIsCheckWhiteList, setParam and requestAccount, and collect the
+// list with getParam.
+//
+// Client type 3 builds a narrower tool bar and table and refreshes the
+// position list every 500 ms; the other client types load it once per
+// requestAccount.
 class STRATEGYTRADE_EXPORT CRevolveTradeParamWidget : public CBaseWidget
 {
     Q_OBJECT
@@ -18,12 +45,121 @@ public:
     explicit CRevolveTradeParamWidget(QWidget* parent = nullptr);
     ~CRevolveTradeParamWidget() override;
 
+    // Shows a record: its account's positions or white list with the saved
+    // statuses. A null record, or one without an account, shows a new empty
+    // strategy. The widget shares the record's white-list entries.
     void setParam(boost::shared_ptr<TradeInterfaceData> record);
+    // Writes the list into the record: source, rows with status and quantity,
+    // the account's white list. A null record is left alone.
     void getParam(boost::shared_ptr<TradeInterfaceData> record);
+    // Sets the account whose list is shown; nothing is loaded.
     void setAccount(const std::string& account);
+    // Shows the account's positions (for client type 3 from the next refresh).
     void requestAccount(const std::string& account);
+    // Whether the saved rows' statuses apply to the positions shown (true when
+    // an existing strategy is edited or shown).
     void setIsCheckWhiteList(bool check);
+    // Lets the user edit the quantities and switch the rows, or not.
     virtual void setEnabled(bool enabled);
+    // Enables or disables the whole list with its tool bar.
     void setTableControlEnable(bool enabled);
+
+    // Buttons, row check boxes, cell edits and the code selector of the panel.
     bool handleEvent(int type, int id, int value, QString text, void* data) override;
+
+protected slots:
+    // End of a white-list file read.
+    void slotReadFinished(int requestId, bool ok, QString text);
+    // The refresh of the position list (client type 3).
+    void slotTimeout();
+
+protected:
+    void createUi();
+    // Rebuilds the list from m_mapStocks: new stocks get rows, existing rows
+    // are rewritten in place; the total is summed again.
+    void updateStocks();
+    void selectAll(bool select);
+    void selectRevert();
+    // Values the row at its quantity and the instrument's valuation price.
+    void setMarketValue(int row);
+    void deleteOne();
+    void deleteAll();
+    void deleteWhitelist();
+    void addBlacklist(const QString& code);
+    // Shows or hides the white-list buttons.
+    void setShowHideControl(bool visible);
+
+    // White-list import and the sample file.
+    void importWhitelist();
+    void importBlacklist();
+    void importBasket();
+    void startImport(std::string& path);
+    int handleImport(const QString& line, const QString& separator,
+                     const std::vector<boost::shared_ptr<CPositionStatics>>& positions);
+    bool isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
+                 const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& record, int& positionQuantity);
+    void exportSample();
+    void writeToFile();
+
+    QString getHelpString() const;
+
+    void usePosition();
+    void useWhitelist();
+    void getPosition(const std::string& account, std::vector<boost::shared_ptr<CPositionStatics>>& positions);
+
+private:
+    // The account's data and info when the account is a stock (2) or credit
+    // (3) account; null otherwise.
+    boost::shared_ptr<CAccountInfo> lookUpAccount(const std::string& account,
+                                                  boost::shared_ptr<CAccountData>* data = nullptr) const;
+    // Appends a row with its check box; returns the row id.
+    int appendStockRow(bool enabled);
+    // The toggle rule of a row's check box.
+    void applyRowState(int row, bool enabled);
+    void onCellEdited(int row, const QString& text);
+    void showTotal();
+    void emptyStockTable();
+    bool isRowChecked(int row) const;
+    void setSavedRows(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& rows);
+
+    CStandardTabControl* m_pTabControl = nullptr;
+    CAutoExpandToolBar* m_pStockToolBar = nullptr;
+    CComboPushButton* m_pSourceCombo = nullptr;
+    CStandardTable* m_pStockTable = nullptr;
+    CWidgetList* m_pBlacklistPage = nullptr;
+    CAutoExpandToolBar* m_pBlacklistToolBar = nullptr;
+    CStandardTable* m_pBlacklistTable = nullptr;
+    CLineEdit* m_pVolumeEditor = nullptr;
+    CPushButton* m_pImportWhitelistButton = nullptr;
+    CPushButton* m_pDeleteWhitelistButton = nullptr;
+    CPushButton* m_pDownloadSampleButton = nullptr;
+    CPushButton* m_pHelpButton = nullptr;
+    std::string m_strAccount;
+    bool m_bHideBlacklisted = false;
+    bool m_bRevolveOption = false;
+    std::map<std::string, RevolveStockEntry> m_mapStocks;
+    std::set<std::string> m_setBlacklist;
+    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecSavedRows;
+    std::map<std::string, std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>> m_mapWhiteLists;
+    std::vector<RevolveStockEntry> m_vecImportErrors;
+    int m_nReadRequestId = -1;
+    QTimer* m_pTimer = nullptr;
+    std::map<std::string, int> m_mapRows;
+    bool m_bIsCheckWhiteList = false;
+    bool m_bApplySavedStatus = true;
+    double m_dTotalMarketValue = 0.0;
+    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecWhiteListBeforeImport;
+    bool m_bRejectedDuringTrading = false;
+
+    // Client type 3 at construction: the narrow layout and the timed refresh.
+    bool m_bClientType3 = false;
+    // setEnabled's state, also given to rows created later (refresh ticks).
+    bool m_bEditable = true;
+    // Quantities the user typed into the position list, by stock key: the
+    // timed refresh keeps them (bounded by the usable quantity) instead of
+    // overwriting them every tick.
+    std::map<std::string, qint64> m_mapEditedVolumes;
+    // The first non-null saved row of each stock key, built with
+    // m_vecSavedRows, so that a rebuild finds a stock's saved row at once.
+    std::map<std::string, boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_mapSavedRowIndex;
 };

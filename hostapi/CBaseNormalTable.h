@@ -1,0 +1,152 @@
+#pragma once
+
+#include "hostapi/HostApiExport.h"
+#include "hostapi/IBaseTable.h"
+
+#include <QPointer>
+#include <QTableView>
+
+#include <vector>
+
+class CBaseNormalTableModel;
+class QTimer;
+
+// The kit's list table: a QTableView over its own row store, built for lists
+// of thousands of rows with a widget per row (a trading account can hold the
+// whole market). Three things keep it linear:
+// - appended rows are published to the view in one insert when the event loop
+//   runs next (the table's own operations see them at once);
+// - cell changes are coalesced into one view update per event-loop turn, and
+//   a setter that writes the value a cell already has does nothing;
+// - item widgets are not index widgets: the table places and shows only those
+//   of the rows in view, and hides the others, after each scroll, resize or
+//   row change, so an insert never lays out every widget again.
+//
+// Flags (flag()/setFlag()) are the entries of the context menu, EMenuFlag bits.
+class HOSTAPI_EXPORT CBaseNormalTable : public QTableView, public IBaseTable
+{
+    Q_OBJECT
+
+public:
+    enum EMenuFlag {
+        eMenuCopyCell = 0x1,       // "复制"
+        eMenuCopyRow = 0x2,        // "复制整行"
+        eMenuCopyAll = 0x4,        // "复制全部"
+        eMenuAutoFitColumns = 0x8, // "自适应列宽"
+        eMenuResetColumns = 0x10,  // "恢复默认列宽"
+        // 0x20 to 0x100: the host's export, print and column-setting entries,
+        // which the stand-in does not offer.
+        eMenuAll = 0x1ff,
+    };
+
+    // `id` is the control id of the table's events; `menuFlags` EMenuFlag bits.
+    CBaseNormalTable(int id, QWidget* parent, int menuFlags);
+    ~CBaseNormalTable() override;
+
+    int controlId() const { return m_nId; }
+
+    int flag() const { return m_nFlags; }
+    void setFlag(int flags) { m_nFlags = flags; }
+
+    void setColumnCount(int count) override;
+    int columnCount() const override;
+    void setColumnHeader(int col, const QString& text);
+    QString columnHeader(int col) const;
+    // Column width in pixels (the header keeps it when the user has not
+    // resized the column).
+    void setColumnWidth(int col, int width);
+    void setColumnVisible(int col, bool visible);
+    bool isColumnVisible(int col) const;
+
+    void clear() override;
+    int appendRow() override;
+    void removeRow(int row) override;
+    int rowCount() const override;
+    int rowID(int index) const override;
+    // Display index of a row id; -1 when there is no such row.
+    int rowIndex(int row) const;
+    int selectedRow() const override;
+    // Selects the row with this id and scrolls it into view; an unknown id
+    // clears the selection.
+    void setSelectedRow(int row);
+
+    QString itemText(int row, int col) const override;
+    qint64 itemLonglong(int row, int col) const override;
+    double itemDouble(int row, int col) const override;
+    // Also with a QString, for the kit's own callers.
+    void setItemText(int row, int col, const QString& text, bool refresh = true);
+    void setItemText(int row, int col, const std::string& text, bool refresh) override;
+    void setItemLonglong(int row, int col, qint64 value, int flags, bool refresh) override;
+    void setItemDouble(int row, int col, double value, int decimals, int flags, bool refresh) override;
+    void setItemWidget(int row, int col, QWidget* widget, int alignment, bool refresh) override;
+    QWidget* itemWidget(int row, int col) const override;
+
+    // Publishes pending rows and cell changes to the view and places the item
+    // widgets now instead of at the next event-loop turn.
+    void flushPending();
+
+protected:
+    struct Cell {
+        enum EKind : unsigned char { eText, eLonglong, eDouble };
+        QString text;          // what the cell shows
+        std::string utf8;      // the UTF-8 text it was set from, to skip rewrites
+        qint64 nValue = 0;
+        double dValue = 0.0;
+        int decimals = 0;
+        int flags = 0;
+        EKind kind = eText;
+        QPointer<QWidget> widget;
+        int alignment = 0;
+    };
+    struct Row {
+        int id = 0;
+        std::vector<Cell> cells;
+        bool hasWidgets = false;
+    };
+
+    // The cell of (row id, col); null when there is none.
+    Cell* cell(int row, int col);
+    const Cell* cell(int row, int col) const;
+    // Tells the view that the cell at display index `index` changed.
+    void markChanged(int index, int col);
+    // The cell rectangle of display index `index` in viewport coordinates;
+    // empty when the row is not published yet or the column is hidden.
+    QRect cellRect(int index, int col) const;
+    // Places the item widgets of the rows in view, hides the others; also
+    // run after scrolls, resizes and row changes. Derived tables place their
+    // own overlays (editors) here.
+    virtual void layoutItemWidgets();
+    void scheduleLayout();
+    // Called when the rows are about to go (clear, removeRow): display index
+    // or -1 for all.
+    virtual void rowsRemoving(int index);
+
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    friend class CBaseNormalTableModel;
+
+    void publishRows();
+    void flushChanges();
+    void deleteWidgets(Row& row);
+    QString rowText(int index) const;
+
+    int m_nId;
+    int m_nFlags;
+    int m_nNextRowId = 0;
+    int m_nColumnCount = 0;
+    std::vector<Row> m_vecRows; // ordered by row id
+    std::vector<QString> m_vecHeaders;
+    std::vector<int> m_vecDefaultWidths;
+    int m_nPublishedRows = 0;
+    int m_nWidgetRows = 0;       // rows holding at least one item widget
+    int m_nDirtyFirst = -1;      // display rows with changed cells, inclusive
+    int m_nDirtyLast = -1;
+    std::vector<QPointer<QWidget>> m_vecShownWidgets;
+    CBaseNormalTableModel* m_pModel;
+    QTimer* m_pFlushTimer;
+};

@@ -1,0 +1,3 @@
+#include "hostapi/IBaseTable.h"
+
+IBaseTable::~IBaseTable() = default;
