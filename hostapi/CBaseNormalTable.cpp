@@ -2,7 +2,9 @@
 
 #include "hostapi/KitUtils.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -63,10 +65,8 @@ public:
     {
         if (!index.isValid() || index.row() >= m_pTable->m_nPublishedRows)
             return QVariant();
-        if (role == Qt::DisplayRole) {
-            const CBaseNormalTable::Row& row = m_pTable->m_vecRows[static_cast<size_t>(index.row())];
-            return row.cells[static_cast<size_t>(index.column())].text;
-        }
+        if (role == Qt::DisplayRole)
+            return CBaseNormalTable::cellText(m_pTable->cellAt(index.row(), index.column()));
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return QVariant();
@@ -157,13 +157,24 @@ void CBaseNormalTable::setColumnCount(int count)
     if (count == m_nColumnCount)
         return;
     m_pModel->beginReset();
-    for (Row& row : m_vecRows) {
-        for (size_t col = static_cast<size_t>(count); col < row.cells.size(); ++col) {
-            if (row.cells[col].widget)
-                delete row.cells[col].widget.data();
+    std::vector<Cell> cells(m_vecRows.size() * static_cast<size_t>(count));
+    for (size_t index = 0; index < m_vecRows.size(); ++index) {
+        for (int col = 0; col < std::min(count, m_nColumnCount); ++col)
+            cells[index * static_cast<size_t>(count) + static_cast<size_t>(col)] =
+                cellAt(static_cast<int>(index), col);
+        Row& row = m_vecRows[index];
+        const bool hadWidgets = !row.widgets.empty();
+        for (WidgetSlot& slot : row.widgets) {
+            if (slot.col >= count && slot.widget)
+                delete slot.widget.data();
         }
-        row.cells.resize(static_cast<size_t>(count));
+        row.widgets.erase(std::remove_if(row.widgets.begin(), row.widgets.end(),
+                                         [count](const WidgetSlot& slot) { return slot.col >= count; }),
+                          row.widgets.end());
+        if (hadWidgets && row.widgets.empty())
+            --m_nWidgetRows;
     }
+    m_vecCells.swap(cells);
     m_nColumnCount = count;
     m_vecHeaders.resize(static_cast<size_t>(count));
     m_vecDefaultWidths.resize(static_cast<size_t>(count), kDefaultColumnWidth);
@@ -223,6 +234,7 @@ void CBaseNormalTable::clear()
             deleteWidgets(row);
     }
     m_vecRows.clear();
+    m_vecCells.clear();
     m_vecShownWidgets.clear();
     m_nWidgetRows = 0;
     m_nNextRowId = 0;
@@ -233,8 +245,8 @@ int CBaseNormalTable::appendRow()
 {
     Row row;
     row.id = m_nNextRowId++;
-    row.cells.resize(static_cast<size_t>(m_nColumnCount));
     m_vecRows.push_back(std::move(row));
+    m_vecCells.resize(m_vecCells.size() + static_cast<size_t>(m_nColumnCount));
     scheduleLayout();
     return m_vecRows.back().id;
 }
@@ -245,15 +257,19 @@ void CBaseNormalTable::removeRow(int row)
     if (index < 0)
         return;
     rowsRemoving(index);
-    Row& removed = m_vecRows[static_cast<size_t>(index)];
-    deleteWidgets(removed);
+    deleteWidgets(m_vecRows[static_cast<size_t>(index)]);
+    const auto eraseRow = [this, index] {
+        m_vecRows.erase(m_vecRows.begin() + index);
+        const auto first = m_vecCells.begin() + static_cast<std::ptrdiff_t>(index) * m_nColumnCount;
+        m_vecCells.erase(first, first + m_nColumnCount);
+    };
     if (index < m_nPublishedRows) {
         m_pModel->beginRemove(index, index);
-        m_vecRows.erase(m_vecRows.begin() + index);
+        eraseRow();
         --m_nPublishedRows;
         m_pModel->endRemove();
     } else {
-        m_vecRows.erase(m_vecRows.begin() + index);
+        eraseRow();
     }
     if (m_nDirtyFirst >= 0) {
         m_nDirtyFirst = std::min(m_nDirtyFirst, index);
@@ -278,6 +294,9 @@ int CBaseNormalTable::rowID(int index) const
 
 int CBaseNormalTable::rowIndex(int row) const
 {
+    // Until a row is removed, a row id is its index.
+    if (row >= 0 && row < rowCount() && m_vecRows[static_cast<size_t>(row)].id == row)
+        return row;
     // Row ids only grow, so the store stays ordered by id.
     const auto it = std::lower_bound(m_vecRows.begin(), m_vecRows.end(), row,
                                      [](const Row& r, int id) { return r.id < id; });
@@ -313,7 +332,7 @@ CBaseNormalTable::Cell* CBaseNormalTable::cell(int row, int col)
     if (col < 0 || col >= m_nColumnCount)
         return nullptr;
     const int index = rowIndex(row);
-    return index < 0 ? nullptr : &m_vecRows[static_cast<size_t>(index)].cells[static_cast<size_t>(col)];
+    return index < 0 ? nullptr : &cellAt(index, col);
 }
 
 const CBaseNormalTable::Cell* CBaseNormalTable::cell(int row, int col) const
@@ -321,10 +340,23 @@ const CBaseNormalTable::Cell* CBaseNormalTable::cell(int row, int col) const
     return const_cast<CBaseNormalTable*>(this)->cell(row, col);
 }
 
+QString CBaseNormalTable::cellText(const Cell& cell)
+{
+    switch (cell.kind) {
+    case Cell::eLonglong:
+        return longlongText(cell.nValue, cell.flags);
+    case Cell::eDouble:
+        return formatDoubleNumber(cell.dValue, cell.decimals, cell.flags, false, QString::fromUtf8("非法值"));
+    case Cell::eText:
+        break;
+    }
+    return sToQs(cell.utf8);
+}
+
 QString CBaseNormalTable::itemText(int row, int col) const
 {
     const Cell* c = cell(row, col);
-    return c ? c->text : QString();
+    return c ? cellText(*c) : QString();
 }
 
 qint64 CBaseNormalTable::itemLonglong(int row, int col) const
@@ -341,7 +373,7 @@ qint64 CBaseNormalTable::itemLonglong(int row, int col) const
         break;
     }
     bool ok = false;
-    const qint64 value = c->text.trimmed().toLongLong(&ok);
+    const qint64 value = sToQs(c->utf8).trimmed().toLongLong(&ok);
     return ok ? value : 0;
 }
 
@@ -359,7 +391,7 @@ double CBaseNormalTable::itemDouble(int row, int col) const
         break;
     }
     bool ok = false;
-    const double value = c->text.trimmed().toDouble(&ok);
+    const double value = sToQs(c->utf8).trimmed().toDouble(&ok);
     return ok ? value : 0.0;
 }
 
@@ -373,12 +405,11 @@ void CBaseNormalTable::setItemText(int row, int col, const std::string& text, bo
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
-    Cell& c = m_vecRows[static_cast<size_t>(index)].cells[static_cast<size_t>(col)];
+    Cell& c = cellAt(index, col);
     if (c.kind == Cell::eText && c.utf8 == text)
         return;
     c.kind = Cell::eText;
     c.utf8 = text;
-    c.text = sToQs(text);
     if (refresh)
         markChanged(index, col);
 }
@@ -388,14 +419,13 @@ void CBaseNormalTable::setItemLonglong(int row, int col, qint64 value, int flags
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
-    Cell& c = m_vecRows[static_cast<size_t>(index)].cells[static_cast<size_t>(col)];
+    Cell& c = cellAt(index, col);
     if (c.kind == Cell::eLonglong && c.nValue == value && c.flags == flags)
         return;
     c.kind = Cell::eLonglong;
     c.nValue = value;
-    c.flags = flags;
+    c.flags = static_cast<unsigned char>(flags);
     c.utf8.clear();
-    c.text = longlongText(value, flags);
     if (refresh)
         markChanged(index, col);
 }
@@ -405,15 +435,14 @@ void CBaseNormalTable::setItemDouble(int row, int col, double value, int decimal
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
-    Cell& c = m_vecRows[static_cast<size_t>(index)].cells[static_cast<size_t>(col)];
+    Cell& c = cellAt(index, col);
     if (c.kind == Cell::eDouble && sameDouble(c.dValue, value) && c.decimals == decimals && c.flags == flags)
         return;
     c.kind = Cell::eDouble;
     c.dValue = value;
-    c.decimals = decimals;
-    c.flags = flags;
+    c.decimals = static_cast<short>(decimals);
+    c.flags = static_cast<unsigned char>(flags);
     c.utf8.clear();
-    c.text = formatDoubleNumber(value, decimals, flags, false, QString::fromUtf8("非法值"));
     if (refresh)
         markChanged(index, col);
 }
@@ -424,45 +453,64 @@ void CBaseNormalTable::setItemWidget(int row, int col, QWidget* widget, int alig
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
     Row& r = m_vecRows[static_cast<size_t>(index)];
-    Cell& c = r.cells[static_cast<size_t>(col)];
-    c.alignment = alignment;
-    if (c.widget == widget) {
+    auto slot = std::find_if(r.widgets.begin(), r.widgets.end(), [col](const WidgetSlot& w) { return w.col == col; });
+    if (slot != r.widgets.end() && slot->widget == widget) {
+        slot->alignment = alignment;
         if (refresh)
             scheduleLayout();
         return;
     }
-    if (c.widget)
-        delete c.widget.data();
-    c.widget = widget;
+    if (slot != r.widgets.end()) {
+        if (slot->widget)
+            delete slot->widget.data();
+        r.widgets.erase(slot);
+        if (r.widgets.empty())
+            --m_nWidgetRows;
+    }
     if (widget) {
+        // Unchecking a button that has no group makes Qt look through all its
+        // siblings for an exclusive one: with a check box in every row that
+        // is a search of the whole table per click. A group of its own (not
+        // exclusive) answers at once.
+        auto* button = qobject_cast<QAbstractButton*>(widget);
+        if (button && !button->group()) {
+            auto* group = new QButtonGroup(button);
+            group->setExclusive(false);
+            group->addButton(button, 0);
+        }
         // Not shown here: layoutItemWidgets shows it when its row is in view.
         if (widget->parentWidget() != viewport())
             widget->setParent(viewport());
         else
             widget->hide();
-        if (!r.hasWidgets) {
-            r.hasWidgets = true;
+        if (r.widgets.empty())
             ++m_nWidgetRows;
-        }
+        r.widgets.push_back({col, alignment, widget});
     }
     scheduleLayout();
 }
 
 QWidget* CBaseNormalTable::itemWidget(int row, int col) const
 {
-    const Cell* c = cell(row, col);
-    return c ? c->widget.data() : nullptr;
+    const int index = rowIndex(row);
+    if (index < 0)
+        return nullptr;
+    for (const WidgetSlot& slot : m_vecRows[static_cast<size_t>(index)].widgets) {
+        if (slot.col == col)
+            return slot.widget.data();
+    }
+    return nullptr;
 }
 
 void CBaseNormalTable::deleteWidgets(Row& row)
 {
-    if (!row.hasWidgets)
+    if (row.widgets.empty())
         return;
-    for (Cell& c : row.cells) {
-        if (c.widget)
-            delete c.widget.data();
+    for (WidgetSlot& slot : row.widgets) {
+        if (slot.widget)
+            delete slot.widget.data();
     }
-    row.hasWidgets = false;
+    row.widgets.clear();
     --m_nWidgetRows;
 }
 
@@ -528,26 +576,22 @@ void CBaseNormalTable::layoutItemWidgets()
         if (last < 0)
             last = m_nPublishedRows - 1;
         for (int index = std::max(first, 0); first >= 0 && index <= last; ++index) {
-            Row& row = m_vecRows[static_cast<size_t>(index)];
-            if (!row.hasWidgets)
-                continue;
-            for (int col = 0; col < m_nColumnCount; ++col) {
-                Cell& c = row.cells[static_cast<size_t>(col)];
-                if (!c.widget)
+            for (WidgetSlot& slot : m_vecRows[static_cast<size_t>(index)].widgets) {
+                if (!slot.widget)
                     continue;
-                const QRect rect = cellRect(index, col);
+                const QRect rect = cellRect(index, slot.col);
                 if (rect.isEmpty())
                     continue;
                 QRect target = rect;
-                if (c.alignment != 0) {
-                    const QSize size = c.widget->sizeHint().boundedTo(rect.size());
-                    target = QStyle::alignedRect(layoutDirection(), Qt::Alignment(c.alignment), size, rect);
+                if (slot.alignment != 0) {
+                    const QSize size = slot.widget->sizeHint().boundedTo(rect.size());
+                    target = QStyle::alignedRect(layoutDirection(), Qt::Alignment(slot.alignment), size, rect);
                 }
-                if (c.widget->geometry() != target)
-                    c.widget->setGeometry(target);
-                if (c.widget->isHidden())
-                    c.widget->show();
-                shown.push_back(c.widget);
+                if (slot.widget->geometry() != target)
+                    slot.widget->setGeometry(target);
+                if (slot.widget->isHidden())
+                    slot.widget->show();
+                shown.push_back(slot.widget);
             }
         }
     }
@@ -592,8 +636,10 @@ QString CBaseNormalTable::rowText(int index) const
     QStringList texts;
     const Row& row = m_vecRows[static_cast<size_t>(index)];
     for (int col = 0; col < m_nColumnCount; ++col) {
-        if (!isColumnHidden(col) && !row.cells[static_cast<size_t>(col)].widget)
-            texts << row.cells[static_cast<size_t>(col)].text;
+        const bool hasWidget = std::any_of(row.widgets.begin(), row.widgets.end(),
+                                           [col](const WidgetSlot& slot) { return slot.col == col; });
+        if (!isColumnHidden(col) && !hasWidget)
+            texts << cellText(cellAt(index, col));
     }
     return texts.join('\t');
 }
@@ -604,8 +650,7 @@ void CBaseNormalTable::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     if ((m_nFlags & eMenuCopyCell) && at.isValid()) {
         menu.addAction(QString::fromUtf8("复制"), this, [this, at] {
-            QApplication::clipboard()->setText(m_vecRows[static_cast<size_t>(at.row())]
-                                                   .cells[static_cast<size_t>(at.column())].text);
+            QApplication::clipboard()->setText(cellText(cellAt(at.row(), at.column())));
         });
     }
     if ((m_nFlags & eMenuCopyRow) && at.isValid()) {

@@ -86,24 +86,32 @@ public:
     void flushPending();
 
 protected:
+    // One cell: a text (kept as the UTF-8 it was set from) or a number with
+    // its format; the text shown is made when the view asks for it.
     struct Cell {
         enum EKind : unsigned char { eText, eLonglong, eDouble };
-        QString text;          // what the cell shows
-        std::string utf8;      // the UTF-8 text it was set from, to skip rewrites
-        qint64 nValue = 0;
-        double dValue = 0.0;
-        int decimals = 0;
-        int flags = 0;
+        std::string utf8;
+        union {
+            qint64 nValue;
+            double dValue;
+        };
+        short decimals = 0;
+        unsigned char flags = 0;
         EKind kind = eText;
+        Cell() : nValue(0) {}
+    };
+    struct WidgetSlot {
+        int col;
+        int alignment;
         QPointer<QWidget> widget;
-        int alignment = 0;
     };
     struct Row {
         int id = 0;
-        std::vector<Cell> cells;
-        bool hasWidgets = false;
+        std::vector<WidgetSlot> widgets;
     };
 
+    // The text a cell shows.
+    static QString cellText(const Cell& cell);
     // The cell of (row id, col); null when there is none.
     Cell* cell(int row, int col);
     const Cell* cell(int row, int col) const;
@@ -134,12 +142,18 @@ private:
     void flushChanges();
     void deleteWidgets(Row& row);
     QString rowText(int index) const;
+    Cell& cellAt(int index, int col) { return m_vecCells[static_cast<size_t>(index) * m_nColumnCount + col]; }
+    const Cell& cellAt(int index, int col) const
+    {
+        return m_vecCells[static_cast<size_t>(index) * m_nColumnCount + col];
+    }
 
     int m_nId;
     int m_nFlags;
     int m_nNextRowId = 0;
     int m_nColumnCount = 0;
-    std::vector<Row> m_vecRows; // ordered by row id
+    std::vector<Row> m_vecRows;   // ordered by row id
+    std::vector<Cell> m_vecCells; // row after row, m_nColumnCount cells each
     std::vector<QString> m_vecHeaders;
     std::vector<int> m_vecDefaultWidths;
     int m_nPublishedRows = 0;

@@ -232,6 +232,9 @@ void CStandardTable::setStatText(int col, const QString& text)
 {
     if (col < 0 || col >= columnCount())
         return;
+    const auto it = m_mapStatTexts.constFind(col);
+    if (m_pStatLine && it != m_mapStatTexts.constEnd() && it.value() == text)
+        return;
     m_mapStatTexts.insert(col, text);
     if (!m_pStatLine) {
         m_pStatLine = new CTableStatLine(this, &m_mapStatTexts);

@@ -10,8 +10,8 @@ boost::shared_ptr<CInstrumentDetail> CStockManager::getInstrumentDetail(const QS
 {
     if (code.isEmpty())
         return {};
-    const auto byKey = m_mapInstruments.find(code.toStdString());
-    if (byKey != m_mapInstruments.end())
+    const auto byKey = m_hashInstruments.find(code.toStdString());
+    if (byKey != m_hashInstruments.end())
         return byKey->second;
 
     const int dot = code.indexOf(QLatin1Char('.'));
@@ -33,8 +33,8 @@ boost::shared_ptr<CInstrumentDetail> CStockManager::getInstrumentDetail(const QS
 boost::shared_ptr<CInstrumentDetail> CStockManager::getInstrumentDetail(const std::string& market,
                                                                         const std::string& code) const
 {
-    const auto it = m_mapInstruments.find(stockKey(market, code));
-    return it == m_mapInstruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
+    const auto it = m_hashInstruments.find(stockKey(market, code));
+    return it == m_hashInstruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
 }
 
 std::vector<boost::shared_ptr<CInstrumentDetail>> CStockManager::instruments() const
@@ -47,13 +47,17 @@ std::vector<boost::shared_ptr<CInstrumentDetail>> CStockManager::instruments() c
 
 void CStockManager::addInstrument(const boost::shared_ptr<CInstrumentDetail>& detail)
 {
-    if (detail)
-        m_mapInstruments[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)] = detail;
+    if (!detail)
+        return;
+    const std::string key = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
+    m_mapInstruments[key] = detail;
+    m_hashInstruments[key] = detail;
 }
 
 void CStockManager::clear()
 {
     m_mapInstruments.clear();
+    m_hashInstruments.clear();
 }
 
 std::string stockKey(const std::string& market, const std::string& code)

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The host's instrument directory.
@@ -35,6 +36,9 @@ private:
     CStockManager() = default;
 
     std::map<std::string, boost::shared_ptr<CInstrumentDetail>> m_mapInstruments;
+    // The same instruments hashed by stock key: list widgets look up every
+    // instrument of an account on each refresh.
+    std::unordered_map<std::string, boost::shared_ptr<CInstrumentDetail>> m_hashInstruments;
 };
 
 // The host's stock key of an instrument: market code followed by instrument

@@ -418,11 +418,12 @@ void CRevolveTradeParamWidget::updateStocks()
         m_pStockTable->setItemLonglong(row, eColVolume, entry.m_nVolume, eFormatNoFlags, true);
         m_pStockTable->setItemLonglong(row, eColUsable, entry.m_nUsableVolume, eFormatNoFlags, true);
         m_pStockTable->setItemLonglong(row, eColStrategyVolume, entry.m_nStrategyVolume, eFormatNoFlags, true);
-        if (hasRow && isRowChecked(row)) {
-            // An enabled row is worth its quantity: when the refresh changed the
-            // quantity, the value follows it.
+        if (hasRow) {
+            // A paused row's value is 0, so adding every kept row's value sums
+            // the enabled ones. An enabled row is worth its quantity: when the
+            // refresh changed the quantity, the value follows it.
             m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
-            if (shownQuantity != entry.m_nStrategyVolume)
+            if (shownQuantity != entry.m_nStrategyVolume && isRowChecked(row))
                 setMarketValue(row);
         }
     }
@@ -548,7 +549,7 @@ void CRevolveTradeParamWidget::getPosition(const std::string& account,
 
 void CRevolveTradeParamWidget::requestAccount(const std::string& account)
 {
-    m_mapStocks.clear();
+    clearStocks();
     emptyStockTable();
     m_mapEditedVolumes.clear();
     m_strAccount = account;
@@ -564,27 +565,52 @@ void CRevolveTradeParamWidget::requestAccount(const std::string& account)
     if (m_bClientType3)
         return; // the next refresh fills the list
 
-    std::vector<boost::shared_ptr<CPositionStatics>> positions;
-    if (!lookUpAccount(account))
+    boost::shared_ptr<CAccountData> data;
+    if (!lookUpAccount(account, &data))
         return;
-    getPosition(account, positions);
-    CStockManager* stocks = CStockManager::instance();
-    StockTypeCenter* types = StockTypeCenter::instance();
-    for (const auto& position : positions) {
-        if (!position || !types->isTypedStock(kStockTypeStock, position->m_strExchangeId, position->m_strInstrumentId))
-            continue;
-        const auto detail = stocks->getInstrumentDetail(position->m_strExchangeId, position->m_strInstrumentId);
-        if (!detail || position->m_nCanUseVolume <= 0)
-            continue;
-        RevolveStockEntry& entry = m_mapStocks[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)];
-        entry.m_strMarket = detail->m_strExchangeId;
-        entry.m_strCode = detail->m_strInstrumentId;
-        entry.m_strStockName = detail->m_strInstrumentName;
-        entry.m_nVolume = position->m_nVolume;
-        entry.m_nUsableVolume = position->m_nCanUseVolume;
-        entry.m_nStrategyVolume = position->m_nCanUseVolume;
+    data->getVector(kPositionDataType, m_vecPositionRecords);
+    for (const auto& record : m_vecPositionRecords) {
+        if (record && record->dataType() == kPositionDataType)
+            storePosition(static_cast<const CPositionStatics&>(*record));
     }
     updateStocks();
+}
+
+void CRevolveTradeParamWidget::storePosition(const CPositionStatics& position)
+{
+    // The one-time load admits by and shows the strategy's usable volume
+    // (the timed refresh, slotTimeout, admits by and shows the exchange's).
+    if (!StockTypeCenter::instance()->isTypedStock(kStockTypeStock, position.m_strExchangeId,
+                                                   position.m_strInstrumentId))
+        return;
+    const auto detail =
+        CStockManager::instance()->getInstrumentDetail(position.m_strExchangeId, position.m_strInstrumentId);
+    if (!detail || position.m_nCanUseVolume <= 0)
+        return;
+    RevolveStockEntry& entry = stockEntry(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    entry.m_strMarket = detail->m_strExchangeId;
+    entry.m_strCode = detail->m_strInstrumentId;
+    entry.m_strStockName = detail->m_strInstrumentName;
+    entry.m_nVolume = position.m_nVolume;
+    entry.m_nUsableVolume = position.m_nCanUseVolume;
+    entry.m_nStrategyVolume = position.m_nCanUseVolume;
+}
+
+RevolveStockEntry& CRevolveTradeParamWidget::stockEntry(const std::string& key)
+{
+    const auto known = m_hashStockIndex.find(key);
+    if (known != m_hashStockIndex.end())
+        return known->second->second;
+    const auto added = m_mapStocks.emplace(key, RevolveStockEntry()).first;
+    m_hashStockIndex.emplace(key, added);
+    return added->second;
+}
+
+void CRevolveTradeParamWidget::clearStocks()
+{
+    m_mapStocks.clear();
+    m_hashStockIndex.clear();
+    m_vecPositionCache.clear();
 }
 
 void CRevolveTradeParamWidget::usePosition()
@@ -626,29 +652,50 @@ void CRevolveTradeParamWidget::slotTimeout()
 {
     if (m_pSourceCombo->currentIndex() != eSourcePositions || m_strAccount.empty())
         return;
-    if (!lookUpAccount(m_strAccount))
+    boost::shared_ptr<CAccountData> data;
+    if (!lookUpAccount(m_strAccount, &data))
         return;
-    std::vector<boost::shared_ptr<CPositionStatics>> positions;
-    getPosition(m_strAccount, positions);
+    data->getVector(kPositionDataType, m_vecPositionRecords);
+    m_vecPositionCache.resize(m_vecPositionRecords.size());
     CStockManager* stocks = CStockManager::instance();
     StockTypeCenter* types = StockTypeCenter::instance();
-    for (const auto& position : positions) {
-        if (!position || !types->isTypedStock(kStockTypeStock, position->m_strExchangeId, position->m_strInstrumentId))
+    for (size_t index = 0; index < m_vecPositionRecords.size(); ++index) {
+        const boost::shared_ptr<CDataRecord>& record = m_vecPositionRecords[index];
+        CachedPosition& cached = m_vecPositionCache[index];
+        if (!record || record->dataType() != kPositionDataType) {
+            cached = CachedPosition();
             continue;
-        const auto detail = stocks->getInstrumentDetail(position->m_strExchangeId, position->m_strInstrumentId);
-        if (!detail || position->m_nEnableVolume <= 0)
+        }
+        const auto& position = static_cast<const CPositionStatics&>(*record);
+        if (cached.record != record.get() || cached.market != position.m_strExchangeId
+            || cached.code != position.m_strInstrumentId) {
+            cached.record = record.get();
+            cached.market = position.m_strExchangeId;
+            cached.code = position.m_strInstrumentId;
+            cached.detail.reset();
+            cached.key.clear();
+            cached.entry = nullptr;
+            if (types->isTypedStock(kStockTypeStock, cached.market, cached.code))
+                cached.detail = stocks->getInstrumentDetail(cached.market, cached.code);
+            if (cached.detail)
+                cached.key = stockKey(cached.detail->m_strExchangeId, cached.detail->m_strInstrumentId);
+        }
+        if (!cached.detail || position.m_nEnableVolume <= 0)
             continue;
-        const std::string key = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
-        RevolveStockEntry& entry = m_mapStocks[key];
-        entry.m_strMarket = detail->m_strExchangeId;
-        entry.m_strCode = detail->m_strInstrumentId;
-        entry.m_strStockName = detail->m_strInstrumentName;
-        entry.m_nVolume = position->m_nVolume;
-        entry.m_nUsableVolume = position->m_nEnableVolume;
-        entry.m_nStrategyVolume = position->m_nCanUseVolume;
-        const auto edited = m_mapEditedVolumes.find(key);
-        if (edited != m_mapEditedVolumes.end())
-            entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, edited->second);
+        if (!cached.entry)
+            cached.entry = &stockEntry(cached.key);
+        RevolveStockEntry& entry = *cached.entry;
+        entry.m_strMarket = cached.detail->m_strExchangeId;
+        entry.m_strCode = cached.detail->m_strInstrumentId;
+        entry.m_strStockName = cached.detail->m_strInstrumentName;
+        entry.m_nVolume = position.m_nVolume;
+        entry.m_nUsableVolume = position.m_nEnableVolume;
+        entry.m_nStrategyVolume = position.m_nCanUseVolume;
+        if (!m_mapEditedVolumes.empty()) {
+            const auto edited = m_mapEditedVolumes.find(cached.key);
+            if (edited != m_mapEditedVolumes.end())
+                entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, edited->second);
+        }
     }
     updateStocks();
 }
@@ -784,7 +831,7 @@ void CRevolveTradeParamWidget::setSavedRows(const std::vector<boost::shared_ptr<
 
 void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
-    m_mapStocks.clear();
+    clearStocks();
     emptyStockTable();
     m_mapWhiteLists.clear();
     setSavedRows({});
