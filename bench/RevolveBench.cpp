@@ -147,6 +147,10 @@ void P1_RequestAccount_Visible(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     loadMarket(makeMarket(count), 1);
     auto widget = shownWidget();
+    // Every timed pass also empties the list of the pass before, as a second
+    // requestAccount does.
+    widget->requestAccount(kAccount);
+    settle();
     for (auto _ : state) {
         widget->requestAccount(kAccount);
         settle();
@@ -182,6 +186,8 @@ void P1_Baseline_HiddenQTableWidget(benchmark::State& state)
 {
     const std::vector<Stock> stocks = makeMarket(static_cast<int>(state.range(0)));
     QTableWidget table(0, 9);
+    fillPlainTable(table, stocks);
+    settle();
     for (auto _ : state) {
         fillPlainTable(table, stocks);
         settle();
@@ -321,8 +327,8 @@ void P3_Baseline_QTableWidget(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(P1_RequestAccount_Visible)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(P1_Baseline_HiddenQTableWidget)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(P1_RequestAccount_Visible)->Arg(5000)->Arg(10000)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(P1_Baseline_HiddenQTableWidget)->Arg(5000)->Arg(10000)->MinTime(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(P1_Baseline_VisibleQTableWidget)->Arg(1000)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(P2_Tick_Unchanged)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(P2_Baseline_SetText_Unchanged)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "hostapi/CBaseNormalTable.h"
 
+#include "hostapi/CUiResource.h"
 #include "hostapi/KitUtils.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,8 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -108,6 +111,50 @@ private:
     CBaseNormalTable* m_pTable;
 };
 
+// Paints the list cells straight from the theme: one fill and one elided
+// text per cell. The style's item painting (with the host's style sheet) costs
+// several times more, and a table of thousands of rows repaints often.
+class CListCellDelegate : public QStyledItemDelegate
+{
+public:
+    explicit CListCellDelegate(QObject* parent)
+        : QStyledItemDelegate(parent)
+    {
+        CUiResource* theme = CUiResource::instance();
+        m_clrBase = theme->getColor("clr_param_table_bg");
+        m_clrAlternate = theme->getColor("clr_list_table_alternate_bg");
+        m_clrSelection = theme->getColor("clr_selection");
+        m_clrText = theme->getColor("clr_param_table_text");
+        m_clrSelectedText = theme->getColor("clr_text_highlight");
+        m_clrDisabledText = theme->getColor("clr_param_table_disabled_text");
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool selected = option.state & QStyle::State_Selected;
+        const bool alternate = option.features & QStyleOptionViewItem::Alternate;
+        painter->fillRect(option.rect, selected ? m_clrSelection : alternate ? m_clrAlternate : m_clrBase);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty())
+            return;
+        const QRect textRect = option.rect.adjusted(4, 0, -4, 0);
+        painter->setFont(option.font);
+        painter->setPen(!(option.state & QStyle::State_Enabled) ? m_clrDisabledText
+                        : selected                             ? m_clrSelectedText
+                                                               : m_clrText);
+        painter->drawText(textRect, Qt::AlignCenter,
+                          option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    }
+
+private:
+    QColor m_clrBase;
+    QColor m_clrAlternate;
+    QColor m_clrSelection;
+    QColor m_clrText;
+    QColor m_clrSelectedText;
+    QColor m_clrDisabledText;
+};
+
 CBaseNormalTable::CBaseNormalTable(int id, QWidget* parent, int menuFlags)
     : QTableView(parent)
     , m_nId(id)
@@ -123,6 +170,7 @@ CBaseNormalTable::CBaseNormalTable(int id, QWidget* parent, int menuFlags)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { scheduleLayout(); });
 
     setModel(m_pModel);
+    setItemDelegate(new CListCellDelegate(this));
     setProperty("kitTable", QString::fromLatin1("list"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -56,6 +56,7 @@ CUiResource::CUiResource()
         {"clr_global_fall", QColor("#2ecc71")},
         {"clr_selection", QColor("#2f4a6d")},
         {"clr_toolbar_bg", QColor("#20242c")},
+        {"clr_list_table_alternate_bg", QColor("#1b1f26")},
     };
     m_mapFonts = {
         {"fnt_default_normal_fix", themeFont(12)},
