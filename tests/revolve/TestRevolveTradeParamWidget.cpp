@@ -1,0 +1,550 @@
+#include "common/TestHost.h"
+
+#include "hostapi/CAppConfig.h"
+#include "hostapi/CCheckBox.h"
+#include "hostapi/CComboPushButton.h"
+#include "hostapi/CDataCenter.h"
+#include "hostapi/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/CLineEdit.h"
+#include "hostapi/CPushButton.h"
+#include "hostapi/CSimpleTextWidget.h"
+#include "hostapi/CStandardTabControl.h"
+#include "hostapi/CStandardTable.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/TraderCenter.h"
+#include "revolve/CRevolveTradeParamWidget.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// Prices: SH600000 10.00, SH600519 1500.00, SH601318 50.00, SZ000001 12.00.
+// SH510300 is an ETF (not stock type 100001); SH688888 has no instrument.
+const char* const kProfile = R"({
+  "clientType": %1,
+  "accounts": [
+    { "key": "2_A", "type": 2, "positions": [
+        { "market": "SH", "code": "600000", "volume": 1000, "canUse": 600, "enable": 500 },
+        { "market": "SZ", "code": "000001", "volume": 2000, "canUse": 0, "enable": 300 },
+        { "market": "SH", "code": "600519", "volume": 100, "canUse": 100, "enable": 0 },
+        { "market": "SH", "code": "510300", "volume": 900, "canUse": 900, "enable": 900 },
+        { "market": "SH", "code": "688888", "volume": 100, "canUse": 100, "enable": 100 }
+    ] },
+    { "key": "3_C", "type": 3, "positions": [
+        { "market": "SH", "code": "601318", "volume": 400, "canUse": 300, "enable": 400 } ] },
+    { "key": "1_F", "type": 1, "positions": [
+        { "market": "SH", "code": "601318", "volume": 400, "canUse": 300, "enable": 400 } ] },
+    { "key": "2_NOINFO", "type": 2, "hasAccountInfo": false, "positions": [
+        { "market": "SH", "code": "601318", "volume": 400, "canUse": 300, "enable": 400 } ] }
+  ],
+  "instruments": [
+    { "market": "SH", "code": "600000", "name": "浦发银行", "price": 10.0, "stockTypes": [100001] },
+    { "market": "SH", "code": "600519", "name": "贵州茅台", "price": 1500.0, "stockTypes": [100001] },
+    { "market": "SH", "code": "601318", "name": "中国平安", "price": 50.0, "stockTypes": [100001] },
+    { "market": "SZ", "code": "000001", "name": "平安银行", "price": 12.0, "stockTypes": [100001] },
+    { "market": "SH", "code": "510300", "name": "沪深300ETF", "price": 4.0, "stockTypes": [100003] }
+  ]
+})";
+
+// Reaches the protected operations the buttons and the timer run.
+class Probe : public CRevolveTradeParamWidget
+{
+public:
+    using CRevolveTradeParamWidget::selectAll;
+    using CRevolveTradeParamWidget::slotTimeout;
+};
+
+boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(const char* market, const char* code, qint64 volume, int stop)
+{
+    boost::shared_ptr<CFrameWorkInstrumentWhiteList> record(new CFrameWorkInstrumentWhiteList);
+    record->m_strExchangeId = market;
+    record->m_strInstrumentId = code;
+    record->m_nStrategyVolume = volume;
+    record->m_nStockStop = stop;
+    return record;
+}
+
+boost::shared_ptr<TradeInterfaceData> record(const char* account, unsigned char useWhiteList)
+{
+    boost::shared_ptr<TradeInterfaceData> data(new TradeInterfaceData);
+    data->m_strAccountDisplayId = account;
+    data->m_strAccountKey = account;
+    data->m_bUseWhiteList = useWhiteList;
+    return data;
+}
+
+struct RevolveWidget : ::testing::Test {
+    void SetUp() override { build(1); }
+
+    void build(int clientType)
+    {
+        widget.reset();
+        testhost::loadProfile(QString::fromUtf8(kProfile).arg(clientType).toUtf8());
+        widget.reset(new Probe);
+        table = widget->findChild<CStandardTable*>("m_pStockTable");
+        source = widget->findChild<CComboPushButton*>("m_pSourceCombo");
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(source, nullptr);
+    }
+
+    // The row of the stock, -1 when it is not listed.
+    int rowOf(const char* code) const
+    {
+        for (int index = 0; index < table->rowCount(); ++index) {
+            if (table->itemText(table->rowID(index), 3) == code)
+                return table->rowID(index);
+        }
+        return -1;
+    }
+    CCheckBox* box(int row) const { return qobject_cast<CCheckBox*>(table->itemWidget(row, 0)); }
+    QString total() const { return table->statText(8); }
+    bool click(int id) { return widget->handleEvent(5, id, 0, QString(), nullptr); }
+    std::vector<QString> codes() const
+    {
+        std::vector<QString> shown;
+        for (int index = 0; index < table->rowCount(); ++index)
+            shown.push_back(table->itemText(table->rowID(index), 3));
+        return shown;
+    }
+    QWidget* button(const char* name) const { return widget->findChild<QWidget*>(name); }
+
+    std::unique_ptr<Probe> widget;
+    CStandardTable* table = nullptr;
+    CComboPushButton* source = nullptr;
+};
+
+} // namespace
+
+TEST_F(RevolveWidget, BuildsTheToolBarAndTableOfEachClientKind)
+{
+    struct Case {
+        int clientType;
+        const char* otherSelection;
+        int importWidth;
+        bool sample;
+        std::vector<int> widths; // columns 0, 2, 3, 4
+        bool autoFitMenu;
+    };
+    for (const Case& c : {Case{1, "反选", 120, false, {35, 50, 100, 100}, true},
+                          Case{3, "全不选", 90, true, {30, 35, 60, 70}, false}}) {
+        SCOPED_TRACE(c.clientType);
+        build(c.clientType);
+        EXPECT_EQ(widget->objectName(), "revolve_trade_param_widget");
+        EXPECT_EQ(qobject_cast<CPushButton*>(button("select_all_button"))->text(), u("全选"));
+        EXPECT_EQ(qobject_cast<CPushButton*>(button("select_other_button"))->text(), u(c.otherSelection));
+        EXPECT_EQ(button("m_pImportWhitelistButton")->width(), c.importWidth);
+        EXPECT_EQ(button("m_pDownloadSampleButton") != nullptr, c.sample);
+        EXPECT_EQ(widget->findChild<QTimer*>("m_pTimer") != nullptr, c.sample);
+        EXPECT_EQ(source->entryText(0), u("账号持仓"));
+        EXPECT_EQ(source->entryText(1), u("白名单"));
+        ASSERT_EQ(table->columnCount(), 9);
+        EXPECT_EQ(table->columnHeader(7), u("策略可用量"));
+        EXPECT_EQ(table->columnWidth(0), c.widths[0]);
+        EXPECT_EQ(table->columnWidth(2), c.widths[1]);
+        EXPECT_EQ(table->columnWidth(3), c.widths[2]);
+        EXPECT_EQ(table->columnWidth(4), c.widths[3]);
+        EXPECT_EQ((table->flag() & 8) != 0, c.autoFitMenu);
+        EXPECT_TRUE(table->isColumnEditable(7));
+        auto* tabs = widget->findChild<CStandardTabControl*>("m_pTabControl");
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), u("策略股票清单"));
+        EXPECT_TRUE(tabs->isTabHidden(1)) << "the black list is not offered";
+    }
+    if (QTimer* timer = widget->findChild<QTimer*>("m_pTimer")) {
+        EXPECT_TRUE(timer->isActive());
+        EXPECT_EQ(timer->interval(), 500);
+    }
+}
+
+TEST_F(RevolveWidget, ShowsTheUsableStockPositionsOfTheAccount)
+{
+    widget->requestAccount("2_A");
+    // SZ000001 has nothing usable, SH510300 is no stock, SH688888 no instrument.
+    ASSERT_EQ(codes(), (std::vector<QString>{"600000", "600519"}));
+    const int row = rowOf("600000");
+    EXPECT_EQ(table->itemText(row, 1), u("启用"));
+    EXPECT_EQ(table->itemText(row, 2), "SH");
+    EXPECT_EQ(table->itemText(row, 4), u("浦发银行"));
+    EXPECT_EQ(table->itemLonglong(row, 5), 1000);
+    EXPECT_EQ(table->itemLonglong(row, 6), 600);
+    EXPECT_EQ(table->itemLonglong(row, 7), 600);
+    EXPECT_EQ(table->itemText(row, 8), "6000.00");
+    EXPECT_TRUE(box(row)->isChecked());
+    EXPECT_EQ(total(), "156000.00");
+    EXPECT_EQ(source->currentIndex(), 0);
+    EXPECT_TRUE(table->isColumnVisible(5));
+    EXPECT_TRUE(button("m_pImportWhitelistButton")->isHidden());
+    EXPECT_TRUE(button("m_pHelpButton")->isHidden());
+}
+
+TEST_F(RevolveWidget, ListsOnlyStockAndCreditAccounts)
+{
+    struct Case {
+        const char* account;
+        int rows;
+    };
+    for (const Case& c : {Case{"3_C", 1}, Case{"1_F", 0}, Case{"2_NOINFO", 0}, Case{"2_UNKNOWN", 0}}) {
+        SCOPED_TRACE(c.account);
+        widget->requestAccount("2_A");
+        widget->requestAccount(c.account);
+        EXPECT_EQ(table->rowCount(), c.rows);
+        // The list of the account before is gone, and so is its total.
+        EXPECT_EQ(total(), c.rows ? "15000.00" : "0.00");
+    }
+}
+
+TEST_F(RevolveWidget, ClientType3FillsTheListOnTheRefreshWithTheExchangeUsableVolume)
+{
+    build(3);
+    widget->requestAccount("2_A");
+    EXPECT_EQ(table->rowCount(), 0) << "the refresh fills the list";
+    QTest::qWait(650);
+    // SZ000001: nothing for the strategy but 300 at the exchange; SH600519 the reverse.
+    ASSERT_EQ(codes(), (std::vector<QString>{"600000", "000001"}));
+    const int row = rowOf("600000");
+    EXPECT_EQ(table->itemLonglong(row, 6), 500);
+    EXPECT_EQ(table->itemLonglong(row, 7), 600);
+    EXPECT_EQ(total(), "6000.00") << "SZ000001 is worth its strategy quantity 0";
+
+    // On the white list the refresh leaves the table alone.
+    click(1);
+    const int shown = table->rowCount();
+    widget->slotTimeout();
+    EXPECT_EQ(table->rowCount(), shown);
+    EXPECT_EQ(source->currentIndex(), 1);
+}
+
+TEST_F(RevolveWidget, RefreshKeepsRowsAndValuesTheChangedQuantities)
+{
+    build(3);
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    const int row = rowOf("600000");
+    box(row)->click(); // paused rows stay paused through refreshes
+    box(row)->click();
+    ASSERT_EQ(total(), "6000.00");
+
+    auto data = TraderCenter::instance()->dataCenter()->findAccountData("2_A");
+    data->m_vecPositions[0]->m_nCanUseVolume = 200;
+    data->m_vecPositions[0]->m_nEnableVolume = 250;
+    widget->slotTimeout();
+    EXPECT_EQ(rowOf("600000"), row) << "rows are rewritten in place";
+    EXPECT_EQ(table->itemLonglong(row, 6), 250);
+    EXPECT_EQ(table->itemLonglong(row, 7), 200);
+    EXPECT_EQ(table->itemText(row, 8), "2000.00");
+    EXPECT_EQ(total(), "2000.00");
+
+    data->m_vecPositions[0]->m_nEnableVolume = 0;
+    widget->slotTimeout();
+    EXPECT_EQ(rowOf("600000"), row) << "a stock stays listed until the next requestAccount";
+}
+
+TEST_F(RevolveWidget, RefreshKeepsTheQuantityTheUserTyped)
+{
+    build(3);
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    const int row = rowOf("600000");
+    ASSERT_TRUE(table->editItem(row, 7));
+    auto* editor = widget->findChild<CLineEdit*>("m_pVolumeEditor");
+    editor->setText("400");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_EQ(table->itemLonglong(row, 7), 400);
+    widget->slotTimeout();
+    EXPECT_EQ(table->itemLonglong(row, 7), 400);
+    EXPECT_EQ(total(), "4000.00");
+}
+
+TEST_F(RevolveWidget, SavedStatusesApplyOnlyWhenTheWhiteListIsChecked)
+{
+    auto saved = record("2_A", 0);
+    saved->m_vecStocks = {stock("SH", "600000", 400, 1), stock("SH", "600519", 300, 0), {}};
+    struct Case {
+        bool check;
+        bool enabled600000;
+        qint64 volume600000;
+        bool enabled600519;
+        qint64 volume600519;
+        const char* total;
+    };
+    for (const Case& c : {Case{true, true, 400, false, 100, "4000.00"},
+                          Case{false, true, 600, true, 100, "156000.00"}}) {
+        SCOPED_TRACE(c.check);
+        widget->setIsCheckWhiteList(c.check);
+        widget->setParam(saved);
+        const int a = rowOf("600000");
+        const int b = rowOf("600519");
+        EXPECT_EQ(box(a)->isChecked(), c.enabled600000);
+        EXPECT_EQ(table->itemLonglong(a, 7), c.volume600000) << "a smaller saved quantity lowers it";
+        EXPECT_EQ(box(b)->isChecked(), c.enabled600519);
+        EXPECT_EQ(table->itemText(b, 1), c.enabled600519 ? u("启用") : u("暂停"));
+        EXPECT_EQ(table->itemLonglong(b, 7), c.volume600519) << "a larger saved quantity does not raise it";
+        EXPECT_EQ(total(), c.total);
+    }
+    // A stock that is not among the saved rows is paused.
+    saved->m_vecStocks = {stock("SH", "600519", 100, 1)};
+    widget->setIsCheckWhiteList(true);
+    widget->setParam(saved);
+    EXPECT_FALSE(box(rowOf("600000"))->isChecked());
+    EXPECT_EQ(table->itemText(rowOf("600000"), 8), "0.00");
+
+    // Picking "账号持仓" shows every position enabled.
+    click(0);
+    EXPECT_TRUE(box(rowOf("600000"))->isChecked());
+    EXPECT_EQ(total(), "156000.00");
+}
+
+TEST_F(RevolveWidget, CheckBoxesAndSelectionButtonsMoveTheTotal)
+{
+    widget->requestAccount("2_A");
+    const int a = rowOf("600000");
+    const int b = rowOf("600519");
+    box(a)->click();
+    EXPECT_EQ(table->itemText(a, 1), u("暂停"));
+    EXPECT_EQ(table->itemText(a, 8), "0.00");
+    EXPECT_EQ(total(), "150000.00");
+    box(a)->click();
+    EXPECT_EQ(table->itemText(a, 1), u("启用"));
+    EXPECT_EQ(total(), "156000.00");
+
+    // "反选" swaps an enabled and a paused row.
+    box(b)->click();
+    click(5);
+    EXPECT_FALSE(box(a)->isChecked());
+    EXPECT_TRUE(box(b)->isChecked());
+    EXPECT_EQ(total(), "150000.00");
+    click(4);
+    EXPECT_EQ(total(), "156000.00");
+
+    // A notice for a row without a check box does nothing.
+    EXPECT_TRUE(widget->handleEvent(69, 15 + 99, 1, QString(), nullptr));
+    EXPECT_EQ(total(), "156000.00");
+}
+
+TEST_F(RevolveWidget, SelectNoneOfClientType3PausesEveryRow)
+{
+    build(3);
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    click(5);
+    for (int index = 0; index < table->rowCount(); ++index) {
+        EXPECT_FALSE(box(table->rowID(index))->isChecked());
+        EXPECT_EQ(table->itemText(table->rowID(index), 8), "0.00");
+    }
+    EXPECT_EQ(total(), "0.00");
+    click(4);
+    EXPECT_EQ(total(), "6000.00");
+}
+
+TEST_F(RevolveWidget, EditedQuantityIsBoundedByTheUsablePositionAndValued)
+{
+    widget->requestAccount("2_A");
+    const int row = rowOf("600000");
+    auto* editor = widget->findChild<CLineEdit*>("m_pVolumeEditor");
+    struct Case {
+        const char* typed;
+        qint64 quantity;
+        const char* value;
+        const char* total;
+    };
+    for (const Case& c : {Case{"900", 600, "6000.00", "156000.00"}, Case{"250", 250, "2500.00", "152500.00"},
+                          Case{"0", 0, "0.00", "150000.00"}}) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(table->editItem(row, 7));
+        editor->setText(c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(table->itemLonglong(row, 7), c.quantity);
+        EXPECT_EQ(table->itemText(row, 8), c.value);
+        EXPECT_EQ(total(), c.total);
+    }
+    // A paused row takes the quantity but keeps its value 0.
+    box(row)->click();
+    ASSERT_TRUE(table->editItem(row, 7));
+    editor->setText("100");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(table->itemLonglong(row, 7), 100);
+    EXPECT_EQ(table->itemText(row, 8), "0.00");
+    EXPECT_TRUE(widget->handleEvent(52, 0, 7, QString(), nullptr)) << "a notice without data is ignored";
+}
+
+TEST_F(RevolveWidget, BlackListedStocksLeaveTheListWhileHidden)
+{
+    widget->requestAccount("2_A");
+    auto* blacklist = widget->findChild<CStandardTable*>("m_pBlacklistTable");
+    widget->handleEvent(1085, 7, 0, "SH600000", nullptr);
+    widget->handleEvent(1085, 7, 0, "SH600000", nullptr);
+    widget->handleEvent(1085, 7, 0, "SH510300", nullptr); // not a stock
+    widget->handleEvent(1085, 7, 0, "SH688888", nullptr); // no instrument
+    ASSERT_EQ(blacklist->rowCount(), 1);
+    EXPECT_EQ(blacklist->itemText(blacklist->rowID(0), 2), u("浦发银行"));
+    EXPECT_EQ(codes().size(), 2u) << "listed stocks show until hiding is switched on";
+
+    widget->handleEvent(69, 10, 1, QString(), nullptr);
+    EXPECT_EQ(codes(), (std::vector<QString>{"600519"}));
+    EXPECT_EQ(total(), "150000.00");
+
+    click(6); // nothing selected: nothing happens
+    EXPECT_EQ(blacklist->rowCount(), 1);
+    blacklist->setSelectedRow(blacklist->rowID(0));
+    click(6);
+    EXPECT_EQ(blacklist->rowCount(), 0);
+    EXPECT_EQ(codes().size(), 2u);
+
+    widget->handleEvent(1085, 7, 0, "SH600519", nullptr);
+    EXPECT_EQ(codes(), (std::vector<QString>{"600000"}));
+    click(7);
+    EXPECT_EQ(blacklist->rowCount(), 0);
+    EXPECT_EQ(codes().size(), 2u);
+}
+
+TEST_F(RevolveWidget, WhiteListViewSharesItsRecordsWithTheRecord)
+{
+    auto saved = record("2_A", 1);
+    saved->m_vecWhiteList = {stock("SH", "600000", 500, 1), stock("SH", "601318", 300, 0),
+                             stock("SH", "688888", 100, 1), {}};
+    saved->m_vecStocks = saved->m_vecWhiteList;
+    widget->setParam(saved);
+    ASSERT_EQ(codes(), (std::vector<QString>{"600000", "601318"})) << "records without an instrument are not shown";
+    EXPECT_EQ(source->currentIndex(), 1);
+    EXPECT_FALSE(table->isColumnVisible(5));
+    EXPECT_FALSE(table->isColumnVisible(6));
+    EXPECT_FALSE(button("m_pImportWhitelistButton")->isHidden());
+    EXPECT_EQ(total(), "5000.00");
+    EXPECT_FALSE(box(rowOf("601318"))->isChecked());
+
+    // The white list has no usable column: a typed quantity is taken as it is.
+    ASSERT_TRUE(table->editItem(rowOf("600000"), 7));
+    auto* editor = widget->findChild<CLineEdit*>("m_pVolumeEditor");
+    editor->setText("800");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(total(), "8000.00");
+
+    box(rowOf("600000"))->click();
+    auto out = record("", 0);
+    widget->getParam(out);
+    EXPECT_EQ(out->m_bUseWhiteList, 1);
+    ASSERT_EQ(out->m_vecStocks.size(), 2u);
+    EXPECT_EQ(out->m_vecStocks[0]->m_strInstrumentId, "600000");
+    EXPECT_EQ(out->m_vecStocks[0]->m_nStockStop, 0);
+    EXPECT_EQ(out->m_vecStocks[0]->m_nStrategyVolume, 800);
+    ASSERT_TRUE(out->m_vecStocks[0]->m_pAccountInfo);
+    EXPECT_EQ(out->m_vecStocks[0]->m_pAccountInfo->getKey(), "2_A");
+    ASSERT_EQ(out->m_vecWhiteList.size(), 4u);
+    EXPECT_EQ(out->m_vecWhiteList[0], saved->m_vecWhiteList[0]) << "the same shared record";
+    EXPECT_EQ(saved->m_vecWhiteList[0]->m_nStockStop, 0);
+    EXPECT_EQ(saved->m_vecWhiteList[0]->m_nStrategyVolume, 800);
+
+    click(12);
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(total(), "0.00");
+    widget->getParam(out);
+    EXPECT_TRUE(out->m_vecWhiteList.empty());
+}
+
+TEST_F(RevolveWidget, WritesOneRecordPerShownPositionAndLeavesTheWhiteListAlone)
+{
+    auto saved = record("2_A", 0);
+    saved->m_bRevolveOption = true;
+    saved->m_vecWhiteList = {stock("SH", "600000", 50, 0)};
+    widget->setParam(saved);
+    box(rowOf("600519"))->click();
+    auto out = record("", 1);
+    widget->getParam(out);
+    EXPECT_EQ(out->m_bUseWhiteList, 0);
+    EXPECT_TRUE(out->m_bRevolveOption);
+    ASSERT_EQ(out->m_vecStocks.size(), 2u);
+    EXPECT_EQ(out->m_vecStocks[0]->m_strExchangeId, "SH");
+    EXPECT_EQ(out->m_vecStocks[0]->m_nStockStop, 1);
+    EXPECT_EQ(out->m_vecStocks[0]->m_nStrategyVolume, 600);
+    EXPECT_EQ(out->m_vecStocks[1]->m_nStockStop, 0);
+    ASSERT_EQ(out->m_vecWhiteList.size(), 1u);
+    EXPECT_EQ(out->m_vecWhiteList[0]->m_nStockStop, 0);
+    EXPECT_EQ(out->m_vecWhiteList[0]->m_nStrategyVolume, 50);
+}
+
+TEST_F(RevolveWidget, RecordWithoutAccountIsANewStrategy)
+{
+    widget->requestAccount("2_A");
+    widget->setParam({});
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(source->currentIndex(), 1);
+    EXPECT_EQ(total(), QString());
+    EXPECT_FALSE(button("m_pHelpButton")->isHidden());
+    auto out = record("", 0);
+    out->m_vecStocks = {stock("SH", "600000", 1, 1)};
+    widget->getParam(out);
+    EXPECT_EQ(out->m_bUseWhiteList, 1);
+    EXPECT_TRUE(out->m_vecStocks.empty());
+    widget->getParam({}); // nothing to write into
+
+    // An account the host cannot use: the lists stay as they are, the flags are written.
+    auto futures = record("1_F", 0);
+    futures->m_bRevolveOption = true;
+    widget->setParam(futures);
+    auto kept = record("", 1);
+    kept->m_vecWhiteList = {stock("SH", "600000", 1, 1)};
+    widget->getParam(kept);
+    EXPECT_TRUE(kept->m_bRevolveOption);
+    EXPECT_EQ(kept->m_bUseWhiteList, 0);
+    EXPECT_TRUE(kept->m_vecStocks.empty());
+    EXPECT_EQ(kept->m_vecWhiteList.size(), 1u);
+}
+
+TEST_F(RevolveWidget, ConsumesItsEventTypesWhateverTheId)
+{
+    widget->requestAccount("2_A");
+    for (int id : {8, 99})
+        EXPECT_TRUE(click(id));
+    EXPECT_EQ(table->rowCount(), 2);
+    EXPECT_TRUE(widget->handleEvent(69, 11, 1, QString(), nullptr));
+    EXPECT_FALSE(widget->handleEvent(73, 0, 1, QString(), nullptr));
+    auto out = record("", 0);
+    widget->getParam(out);
+    EXPECT_TRUE(out->m_bRevolveOption) << "switch 11 sets the revolve option";
+}
+
+TEST_F(RevolveWidget, ReadOnlyListAlsoLocksRowsAddedLater)
+{
+    build(3);
+    widget->setEnabled(false);
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    ASSERT_GT(table->rowCount(), 0);
+    EXPECT_FALSE(table->isColumnEditable(7));
+    EXPECT_FALSE(table->editItem(rowOf("600000"), 7));
+    for (int index = 0; index < table->rowCount(); ++index)
+        EXPECT_FALSE(box(table->rowID(index))->isEnabled());
+    widget->setEnabled(true);
+    EXPECT_TRUE(box(rowOf("600000"))->isEnabled());
+    widget->setTableControlEnable(false);
+    EXPECT_FALSE(widget->findChild<QWidget*>("m_pTabControl")->isEnabled());
+}
+
+TEST_F(RevolveWidget, HelpButtonShowsTheImportFormat)
+{
+    QString title;
+    QString text;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        size = dialog->size();
+        if (auto* label = dialog->findChild<CSimpleTextWidget*>("help_text"))
+            text = label->text();
+        auto* ok = dialog->findChild<CPushButton*>("help_ok_button");
+        ASSERT_NE(ok, nullptr);
+        ok->click();
+    });
+    click(13);
+    EXPECT_EQ(title, u("帮助"));
+    EXPECT_TRUE(text.startsWith(u("csv及xls导入白名单文件")));
+    EXPECT_GE(size.width(), 480);
+}
