@@ -38,6 +38,8 @@ public:
     // the cell cannot be edited.
     bool editItem(int row, int col);
     bool isEditing() const { return m_nEditRow >= 0; }
+    // The view's public edit(index), which opens the same editor.
+    using CBaseNormalTable::edit;
 
     // Text of the statistics line under the column. The line appears with the
     // first text set; an empty text leaves the column's part blank.
