@@ -263,9 +263,9 @@ void CRevolveTradeParamWidget::createUi()
     const int blacklistTab = m_pTabControl->addTabWidget(u("黑名单"), m_pBlacklistPage, nullptr);
     m_pTabControl->setTabHidden(blacklistTab, true);
 
+    // The base widget takes the tab control over as its content (re-parented
+    // to the widget, filling it).
     setContentWidget(m_pTabControl, 0, 0, true);
-    m_pTabControl->setParent(this);
-    m_pTabControl->show();
 }
 
 // ---------------------------------------------------------------------------

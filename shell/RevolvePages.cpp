@@ -1,6 +1,8 @@
 #include "shell/ShellPage.h"
 
 #include "hostapi/CAppConfig.h"
+#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QMetaObject>
@@ -35,6 +37,21 @@ QWidget* clientType3Page(QWidget* parent)
     return widget;
 }
 
+// The sample's stored revolve strategy, shown as the strategy dialog shows
+// an existing one: its white list with the saved statuses.
+QWidget* whiteListPage(QWidget* parent)
+{
+    auto* widget = new CRevolveTradeParamWidget(parent);
+    widget->setIsCheckWhiteList(true);
+    const auto stored = CTradeFrameworkSource::instance()->interfaces();
+    if (!stored.empty()) {
+        // A copy, so that looking at the page changes nothing in the store.
+        widget->setParam(boost::shared_ptr<TradeInterfaceData>(new TradeInterfaceData(*stored.front())));
+    }
+    widget->resize(760, 340);
+    return widget;
+}
+
 } // namespace
 
 void addRevolvePages(std::vector<ShellPage>& pages)
@@ -43,4 +60,6 @@ void addRevolvePages(std::vector<ShellPage>& pages)
                      positionsPage});
     pages.push_back({"CRevolveTradeParamWidget-clienttype3",
                      QString::fromUtf8("回转交易股票清单, 客户端类型 3 (CRevolveTradeParamWidget)"), clientType3Page});
+    pages.push_back({"CRevolveTradeParamWidget-whitelist",
+                     QString::fromUtf8("回转交易白名单 (CRevolveTradeParamWidget)"), whiteListPage});
 }

@@ -11,13 +11,18 @@
 #include "hostapi/CStandardTabControl.h"
 #include "hostapi/CStandardTable.h"
 #include "hostapi/TradeInterfaceData.h"
+#include "hostapi/HostLogger.h"
 #include "hostapi/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <log4cxx/fileappender.h>
+#include <log4cxx/simplelayout.h>
 
 #include <memory>
 
@@ -547,4 +552,31 @@ TEST_F(RevolveWidget, HelpButtonShowsTheImportFormat)
     EXPECT_EQ(title, u("帮助"));
     EXPECT_TRUE(text.startsWith(u("csv及xls导入白名单文件")));
     EXPECT_GE(size.width(), 480);
+}
+
+TEST_F(RevolveWidget, LogsEachWrittenStockAtInfo)
+{
+    const QString path = testhost::tempDir() + "/revolve.log";
+    log4cxx::LoggerPtr logger = hostLogger();
+    log4cxx::AppenderPtr appender(
+        new log4cxx::FileAppender(log4cxx::LayoutPtr(new log4cxx::SimpleLayout), path.toStdString(), false));
+    logger->addAppender(appender);
+    const log4cxx::LevelPtr level = logger->getLevel();
+    logger->setLevel(log4cxx::Level::getInfo());
+
+    widget->requestAccount("2_A");
+    box(rowOf("600519"))->click();
+    widget->getParam(record("", 0));
+
+    logger->removeAppender(appender);
+    appender->close();
+    logger->setLevel(level);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    const QString address = QString::number(reinterpret_cast<quintptr>(widget.get()));
+    EXPECT_EQ(lines[0], "INFO - [" + address + "] [CRevolveTradeParamWidget::getParam] "
+                        "m_strExchangeId: SH, m_strInstrumentId: 600000, m_nStockStop: 1");
+    EXPECT_TRUE(lines[1].endsWith("m_strInstrumentId: 600519, m_nStockStop: 0"));
 }
