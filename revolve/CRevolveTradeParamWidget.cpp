@@ -467,7 +467,9 @@ void CRevolveTradeParamWidget::addBlacklist(const QString& code)
         || !StockTypeCenter::instance()->isTypedStock(kStockTypeStock, detail->m_strExchangeId,
                                                       detail->m_strInstrumentId))
         return;
-    const std::string key = qsToS(code);
+    // Kept under the instrument's stock key whatever form the code came in,
+    // so that "删除" (which builds the key from the row) finds it again.
+    const std::string key = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
     if (!m_setBlacklist.insert(key).second)
         return;
     const int row = m_pBlacklistTable->appendRow();
