@@ -70,10 +70,11 @@ TEST(FromulaExpandDataTest, FreshSetIsUnset)
     EXPECT_EQ(json.size(), 54);
     for (auto it = json.begin(); it != json.end(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        if (it.value().isDouble())
+        if (it.value().isDouble()) {
             EXPECT_EQ(it.value().toDouble(), -1.0);
-        else if (it.key() != QStringLiteral("m_strName") && it.value().isString())
+        } else if (it.key() != QStringLiteral("m_strName") && it.value().isString()) {
             EXPECT_TRUE(it.value().toString().isEmpty());
+        }
     }
     EXPECT_EQ(data.m_nFutureClosePriority, -1);
     EXPECT_EQ(data.m_dBuyLowestPrice, -1.0);
