@@ -3,6 +3,7 @@
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFromulaExpandData.h"
 #include "hostapi/CHostDirectories.h"
+#include "hostapi/CHostProfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -193,3 +194,32 @@ TEST_F(FormulaOperateManagerTest, FormulaChangedSignal)
 }
 
 } // namespace
+
+// A formula's default set carries the fixed fields the profile gives for it.
+TEST(FormulaOperateManagerDefaults, ProfileExpandDataFillsTheDefaultSet)
+{
+    testhost::loadProfile(R"({
+      "formulas": [ { "name": "网格策略",
+                      "params": [ { "name": "N", "value": 3 } ],
+                      "expandData": { "m_dBuyBasePrice": 11.8, "m_strRestoreTime": "14:45:00" } } ] })");
+    testhost::tempAppDir();
+    CFormulaOperateManager* manager = CFormulaOperateManager::instance();
+    manager->loadFormulaExpandData(QString::fromUtf8("网格策略"));
+    auto set = manager->getFormulaExpandData(QString::fromUtf8("网格策略"));
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->m_strName, QString::fromUtf8("网格策略"));
+    EXPECT_DOUBLE_EQ(set->m_dBuyBasePrice, 11.8);
+    EXPECT_EQ(set->m_strRestoreTime, "14:45:00");
+    EXPECT_EQ(set->m_nBuyOrderVolume, -1);
+    ASSERT_EQ(set->m_vecParams.size(), 1u);
+
+    // Each load hands out a fresh copy: edits to one do not leak into the defaults.
+    set->m_dBuyBasePrice = 1;
+    manager->loadFormulaExpandData(QString::fromUtf8("网格策略"));
+    EXPECT_DOUBLE_EQ(manager->getFormulaExpandData(QString::fromUtf8("网格策略"))->m_dBuyBasePrice, 11.8);
+
+    QString error;
+    EXPECT_FALSE(CHostProfile::loadJson(R"({ "formulas": [ { "name": "x", "expandData": { "m_dSlippage": "a" } } ] })",
+                                        &error));
+    EXPECT_EQ(error, "formulas[0].expandData.m_dSlippage: expected a number");
+}
