@@ -53,9 +53,6 @@ CWidgetList* CGridParamEditorBase::createCaptionRow(const std::vector<Caption>& 
             row->addFixedWidget(help, eAnchorLeading, false);
         }
     }
-    // The rest of the width stays free behind the last caption, so that each
-    // caption stands over the left edge of its table.
-    row->addStretchSpace(1);
     return row;
 }
 
@@ -84,7 +81,6 @@ CWidgetList* CGridParamEditorBase::createTableRow(int height)
     row->addFixedWidget(m_pBuyTable, eAnchorLeading, false);
     row->addFixedSpace(10);
     row->addFixedWidget(m_pSellTable, eAnchorLeading, false);
-    row->addStretchSpace(1);
     return row;
 }
 
