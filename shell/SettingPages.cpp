@@ -1,5 +1,82 @@
 #include "shell/ShellPage.h"
 
-void addSettingPages(std::vector<ShellPage>&)
+#include "hostapi/CComboBox.h"
+#include "hostapi/COpSelectCodeWidget.h"
+#include "strategysetting/CStrategySettingDialog.h"
+
+namespace {
+
+QString u(const char* text)
 {
+    return QString::fromUtf8(text);
+}
+
+// How a page opens the dialog: mode, strategy, account type and account
+// (entry texts), and the main chart code.
+struct SettingView {
+    EGridStrategyMode mode;
+    const char* strategy;
+    const char* accountType;
+    const char* account;
+    const char* mainCode;
+};
+
+void chooseText(QWidget* dialog, const char* comboName, const char* text)
+{
+    auto* combo = dialog->findChild<CComboBox*>(comboName);
+    if (!combo || !text)
+        return;
+    const int index = combo->findText(u(text));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+// The dialog as the host opens it in the given mode, then chosen the way a
+// trader would: the strategy first (its combo event switches the view), then
+// the account type, which lists its accounts, and the account.
+QWidget* openDialog(QWidget* parent, const SettingView& view)
+{
+    auto* dialog = new CStrategySettingDialog(parent);
+    dialog->setMode(view.mode);
+    dialog->setIsCheckWhiteList(view.mode);
+    chooseText(dialog, "m_pStrategyCombo", view.strategy);
+    chooseText(dialog, "m_pAccountTypeCombo", view.accountType);
+    chooseText(dialog, "m_pAccountCombo", view.account);
+    if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
+        code->setStockCode(u(view.mainCode));
+    return dialog;
+}
+
+void addView(std::vector<ShellPage>& pages, const char* name, const char* title, const SettingView& view)
+{
+    pages.push_back({u(name), u(title), [view](QWidget* parent) { return openDialog(parent, view); }});
+}
+
+} // namespace
+
+void addSettingPages(std::vector<ShellPage>& pages)
+{
+    const char* stock = "股票账号";
+    addView(pages, "CStrategySettingDialog", "新建策略交易: 普通公式 (CStrategySettingDialog)",
+            {eGridStrategyModeNew, "双均线策略", stock, "10010001", "SH000300"});
+    addView(pages, "CStrategySettingDialog-grid", "新建策略交易: 网格策略",
+            {eGridStrategyModeNew, "网格策略", stock, "10010001", "SH600000"});
+    addView(pages, "CStrategySettingDialog-option", "新建策略交易: 期权网格",
+            {eGridStrategyModeNew, "期权网格", "股票期权账号", "30030001", "SH10009865"});
+    addView(pages, "CStrategySettingDialog-ratio", "新建策略交易: 比例网格",
+            {eGridStrategyModeNew, "比例网格", stock, "10010001", "SH510300"});
+    addView(pages, "CStrategySettingDialog-enhanced", "新建策略交易: 增强网格策略 (信用账号)",
+            {eGridStrategyModeNew, "增强网格策略", "信用账号", "20020001", "SH510300"});
+    addView(pages, "CStrategySettingDialog-enhanced-v2", "新建策略交易: 增强网格策略V2",
+            {eGridStrategyModeNew, "增强网格策略V2", stock, "10010001", "SH510050"});
+    addView(pages, "CStrategySettingDialog-future", "新建策略交易: 期货网格",
+            {eGridStrategyModeNew, "期货网格", nullptr, "80012345", "SHFErb2605"});
+    addView(pages, "CStrategySettingDialog-framework", "新建策略交易: 交易框架",
+            {eGridStrategyModeNew, "日内回转", stock, "10010001", "SH000300"});
+    addView(pages, "CStrategySettingDialog-framework-locked", "新建策略交易: 只读交易框架",
+            {eGridStrategyModeNew, "篮子交易", stock, "10010001", "SH000300"});
+    addView(pages, "CStrategySettingDialog-edit", "编辑策略交易: 网格策略",
+            {eGridStrategyModeEdit, "网格策略", stock, "10010001", "SH600000"});
+    addView(pages, "CStrategySettingDialog-readonly", "查看策略交易: 普通公式",
+            {eGridStrategyModeReadOnly, "我的均线突破", stock, "10010001", "SZ000001"});
 }
