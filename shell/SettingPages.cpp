@@ -2,6 +2,10 @@
 
 #include "hostapi/CComboBox.h"
 #include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/CTradeStrategyData.h"
+#include "hostapi/TradeInterfaceData.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 namespace {
@@ -31,20 +35,46 @@ void chooseText(QWidget* dialog, const char* comboName, const char* text)
         combo->setCurrentIndex(index);
 }
 
-// The dialog as the host opens it in the given mode, then chosen the way a
-// trader would: the strategy first (its combo event switches the view), then
-// the account type, which lists its accounts, and the account.
+// A new trade as the host opens it, then chosen the way a trader would: the
+// strategy first (its combo event switches the view), then the account type,
+// which lists its accounts, and the account.
 QWidget* openDialog(QWidget* parent, const SettingView& view)
 {
     auto* dialog = new CStrategySettingDialog(parent);
     dialog->setMode(view.mode);
     dialog->setIsCheckWhiteList(view.mode);
+    dialog->newParam();
     chooseText(dialog, "m_pStrategyCombo", view.strategy);
     chooseText(dialog, "m_pAccountTypeCombo", view.accountType);
     chooseText(dialog, "m_pAccountCombo", view.account);
     if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
         code->setStockCode(u(view.mainCode));
     return dialog;
+}
+
+// A stored trade of the profile opened for editing or viewing.
+template <class TRecord>
+QWidget* openRecord(QWidget* parent, EGridStrategyMode mode, const boost::shared_ptr<TRecord>& record)
+{
+    auto* dialog = new CStrategySettingDialog(parent);
+    dialog->setMode(mode);
+    dialog->setIsCheckWhiteList(mode);
+    if (record)
+        dialog->setParam(record);
+    return dialog;
+}
+
+boost::shared_ptr<CTradeStrategyData> storedStrategy(int id)
+{
+    boost::shared_ptr<CTradeStrategyData> record;
+    CStrategyTradeManager::instance()->getStrategy(id, record);
+    return record;
+}
+
+boost::shared_ptr<TradeInterfaceData> storedFramework()
+{
+    const auto stored = CTradeFrameworkSource::instance()->interfaces();
+    return stored.empty() ? boost::shared_ptr<TradeInterfaceData>() : stored.front();
 }
 
 void addView(std::vector<ShellPage>& pages, const char* name, const char* title, const SettingView& view)
@@ -75,8 +105,12 @@ void addSettingPages(std::vector<ShellPage>& pages)
             {eGridStrategyModeNew, "日内回转", stock, "10010001", "SH000300"});
     addView(pages, "CStrategySettingDialog-framework-locked", "新建策略交易: 只读交易框架",
             {eGridStrategyModeNew, "篮子交易", stock, "10010001", "SH000300"});
-    addView(pages, "CStrategySettingDialog-edit", "编辑策略交易: 网格策略",
-            {eGridStrategyModeEdit, "网格策略", stock, "10010001", "SH600000"});
-    addView(pages, "CStrategySettingDialog-readonly", "查看策略交易: 普通公式",
-            {eGridStrategyModeReadOnly, "我的均线突破", stock, "10010001", "SZ000001"});
+    pages.push_back({"CStrategySettingDialog-edit", u("编辑策略交易: 已保存的网格策略"), [](QWidget* parent) {
+                         return openRecord(parent, eGridStrategyModeEdit, storedStrategy(1));
+                     }});
+    pages.push_back({"CStrategySettingDialog-edit-framework", u("编辑策略交易: 已保存的交易框架"),
+                     [](QWidget* parent) { return openRecord(parent, eGridStrategyModeEdit, storedFramework()); }});
+    pages.push_back({"CStrategySettingDialog-readonly", u("查看策略交易: 已保存的普通公式"), [](QWidget* parent) {
+                         return openRecord(parent, eGridStrategyModeReadOnly, storedStrategy(2));
+                     }});
 }

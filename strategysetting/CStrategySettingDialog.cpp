@@ -7,27 +7,39 @@
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
 #include "hostapi/CAccount.h"
+#include "hostapi/CAccountData.h"
 #include "hostapi/CAccountInfo.h"
+#include "hostapi/CAlgorithmAuthorityConfig.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
 #include "hostapi/CFormulaCatalogDetail.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFormulaParamVisualizeWidget.h"
+#include "hostapi/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CIntValidator.h"
 #include "hostapi/CLineEdit.h"
+#include "hostapi/CMessageBox.h"
+#include "hostapi/CMessageTip.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CRadioButtonGroup.h"
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CSmallNormalButton.h"
+#include "hostapi/CStockManager.h"
 #include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CUserConfig.h"
 #include "hostapi/CUserDll.h"
 #include "hostapi/CWidgetList.h"
 #include "hostapi/CycleName.h"
+#include "hostapi/HostHash.h"
+#include "hostapi/IDataCenter.h"
 #include "hostapi/KitUtils.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"
 
@@ -186,6 +198,17 @@ int indexOfData(const CComboBox* combo, int data)
             return i;
     }
     return -1;
+}
+
+// hour * 100 + minute, and back; a value below 0 means 14:45.
+QTime balanceTime(int value)
+{
+    return value < 0 ? QTime(14, 45) : QTime(value / 100, value % 100);
+}
+
+int timeValue(const QTime& time)
+{
+    return time.hour() * 100 + time.minute();
 }
 
 // Selects the entry with that item data; no match keeps the current entry.
@@ -1030,17 +1053,396 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 }
 
 // ---------------------------------------------------------------------------
-// Records (filled in with the record mapping)
+// Records
 
-void CStrategySettingDialog::onOk() {}
-void CStrategySettingDialog::newParam() {}
-void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>&) {}
-void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>&) {}
-bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData>) { return false; }
-bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData>) { return false; }
-void CStrategySettingDialog::saveVisualizeParam() {}
+void CStrategySettingDialog::newParam()
+{
+    m_nRecordId = -1;
+    m_nHidden1 = 0;
+    m_nHidden2 = 0;
+    m_nHidden3 = 0;
+    m_nHidden4Interface = 0;
+    m_nHidden4Strategy = 0;
+
+    m_pCodeWidget->setStockCode("SH000300");
+    m_pPeriodCombo->setCurrentIndex(0);
+
+    m_pAutoRunCheck->setChecked(false);
+    m_pStopOnSwitchCheck->setChecked(false);
+    m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
+
+    m_pLossCheck->setChecked(false);
+    m_pBalanceOnLossCheck->setChecked(false);
+    m_pLossLimitEdit->setInt(0);
+    m_pBalanceCheck->setChecked(false);
+    m_pBalanceTimeEdit->setTime(QTime(14, 45));
+    // The switches were cleared silently; what they govern goes with them.
+    setLossDetailsVisible(false);
+    setBalanceDetailsVisible(false);
+
+    m_pNetBuyCheck->setChecked(false);
+    m_pNetSellCheck->setChecked(false);
+    m_pNetBuyEdit->setInt(0);
+    m_pNetSellEdit->setInt(0);
+
+    m_pStrategyCombo->setCurrentIndex(0);
+    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
+
+    m_pAccountCombo->setCurrentIndex(0);
+    m_pTradeModeCombo->setCurrentIndex(0);
+    m_pFutureDirectionCombo->setCurrentIndex(0);
+}
+
+void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)
+{
+    if (!record)
+        return;
+    m_nRecordId = record->m_nId;
+    m_nHidden1 = record->m_nHiddenB;
+    m_nHidden2 = record->m_nHiddenC;
+    m_nHidden3 = record->m_nHiddenA;
+    m_nHidden4Interface = record->m_nHiddenD;
+    m_nStrategyKind = -1;
+    m_strAccountKey = sToQs(record->m_strAccountKey);
+
+    m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
+
+    const QString name = sToQs(record->m_strName);
+    int strategyIndex = -1;
+    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
+        const int kind = m_pStrategyCombo->itemData(i).toInt();
+        if (m_pStrategyCombo->itemText(i) == name && (kind == kKindFramework || kind == kKindLockedFramework)) {
+            strategyIndex = i;
+            m_nStrategyKind = kind;
+            m_strCurrentStrategy = name;
+            break;
+        }
+    }
+
+    selectData(m_pAccountTypeCombo, record->m_nAccountType);
+    const int accountIndex = m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId),
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+
+    m_pAutoRunCheck->setChecked(record->m_bAutoRun);
+    m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);
+    m_pForbidWhiteListCheck->setChecked(record->m_bForbidWhiteList);
+    m_pRevolveWidget->setTableControlEnable(!record->m_bForbidWhiteList);
+    m_pRevolveWidget->setParam(record);
+
+    m_pLossCheck->setChecked(record->m_bLossStop);
+    m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
+    setLossDetailsVisible(record->m_bLossStop);
+    m_pLossLimitEdit->setInt(static_cast<int>(record->m_dLossLimit));
+
+    // The net limits travel as tagged entries of the stock list; -1 is "off".
+    m_pNetBuyCheck->setChecked(false);
+    m_pNetSellCheck->setChecked(false);
+    m_pNetBuyEdit->setInt(0);
+    m_pNetSellEdit->setInt(0);
+    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& entry : record->m_vecStocks) {
+        if (!entry || entry->m_nStrategyVolume == -1)
+            continue;
+        if (entry->m_strExchangeId == "xxxxxx" && entry->m_strInstrumentId == "xxxxxx") {
+            m_pNetBuyCheck->setChecked(true);
+            m_pNetBuyEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
+        } else if (entry->m_strExchangeId == "yyyyyy" && entry->m_strInstrumentId == "yyyyyy") {
+            m_pNetSellCheck->setChecked(true);
+            m_pNetSellEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
+        }
+    }
+
+    m_pBalanceCheck->setChecked(record->m_bAutoBalance);
+    setBalanceDetailsVisible(record->m_bAutoBalance);
+    m_pBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
+    if (accountIndex >= 0)
+        m_pAccountCombo->setCurrentIndex(accountIndex);
+
+    if (strategyIndex >= 0)
+        m_pStrategyCombo->setCurrentIndex(strategyIndex);
+    m_pRevolveWidget->setParam(record);
+
+    if (accountIndex < 0) {
+        m_pAccountCombo->setCurrentIndex(0);
+        const QVariant key = m_pAccountCombo->itemData(0);
+        if (key.isValid())
+            m_pRevolveWidget->setAccount(qsToS(key.toString()));
+    }
+    setCurrentTradeType(record->m_nCreditTradeType);
+}
+
+void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
+{
+    if (!record)
+        return;
+    m_nRecordId = record->m_nId;
+    m_nHidden1 = record->m_nHiddenB;
+    m_nHidden2 = record->m_nHiddenC;
+    m_nHidden3 = record->m_nHiddenA;
+    m_nHidden4Strategy = record->m_nHiddenD;
+    m_nStrategyKind = -1;
+
+    m_pCodeWidget->setStockCode(record->m_strMainCode);
+
+    m_pStrategyAutoRunCheck->setChecked(record->m_bAutoRun);
+    m_pStrategyBalanceCheck->setChecked(record->m_bAutoBalance);
+    setStrategyBalanceDetailsVisible(record->m_bAutoBalance);
+    m_pLoginDelayEdit->setInt(record->m_nLoginDelay <= 1 ? 10 : record->m_nLoginDelay);
+    m_pCancelOnStopCheck->setChecked(record->m_bCancelOnStop);
+    m_pStrategyBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
+
+    int strategyIndex = -1;
+    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
+        const int kind = m_pStrategyCombo->itemData(i).toInt();
+        if (m_pStrategyCombo->itemText(i) == record->m_strName && kind != kKindFramework) {
+            strategyIndex = i;
+            m_nStrategyKind = kind;
+            m_strCurrentStrategy = record->m_strName;
+            break;
+        }
+    }
+
+    selectData(m_pAccountTypeCombo, record->m_nAccountType);
+    const int accountIndex =
+        m_pAccountCombo->findText(record->m_strAccountDisplayId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (accountIndex >= 0)
+        m_pAccountCombo->setCurrentIndex(accountIndex);
+
+    if (strategyIndex >= 0)
+        m_pStrategyCombo->setCurrentIndex(strategyIndex);
+
+    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+    selectData(m_pTradeModeCombo, record->m_nTradeMode);
+    selectData(m_pFutureDirectionCombo, record->m_nFutureDirection);
+
+    m_pPoolTypeRow->setVisible(record->m_nTradeMode == 1);
+    m_pPoolTypeGroup->setChecked(record->m_nSecurityPoolType);
+
+    const QString& name = record->m_strName;
+    if (name == u("网格策略") || name == u("期权网格")) {
+        m_pGridWidget->adjustFormulaType(name);
+        m_pGridWidget->setPriceType(record->m_strMainCode);
+        m_pGridWidget->setParam(record->m_pParams);
+    } else if (name == u("比例网格")) {
+        m_pRatioGridWidget->setPriceType(record->m_strMainCode);
+        m_pRatioGridWidget->setParam(record->m_pParams);
+    } else if (name == u("增强网格策略") || name == u("增强网格策略V2")) {
+        m_pEnhanceGridWidget->adjustFormulaType(name);
+        m_pEnhanceGridWidget->setPriceType(record->m_strMainCode);
+        m_pEnhanceGridWidget->setParam(record->m_pParams);
+    } else if (name == u("期货网格")) {
+        m_pFutureGridWidget->adjustFormulaType(name);
+        m_pFutureGridWidget->setPriceType(record->m_strMainCode);
+        m_pFutureGridWidget->setParam(record->m_pParams);
+    } else {
+        m_pFormulaParamWidget->setFormulaDetail(record->m_pParams);
+    }
+
+    m_pRemarkEdit->setText(record->m_strRemark);
+}
+
+bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
+{
+    if (!record)
+        return false;
+    boost::shared_ptr<CInstrumentDetail> detail =
+        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
+    if (!detail)
+        return false;
+    // A framework the user may see but not store never becomes a record.
+    if (m_nStrategyKind != kKindFramework)
+        return false;
+
+    record->m_nId = m_nRecordId;
+    record->m_nHiddenA = m_nHidden3;
+    record->m_nHiddenB = m_nHidden1;
+    record->m_nHiddenC = m_nHidden2;
+    record->m_nHiddenD = m_nHidden4Interface;
+    record->m_strName = qsToS(m_pStrategyCombo->currentText());
+    record->m_strAccountDisplayId = qsToS(m_pAccountCombo->currentText());
+    record->m_strAccountKey = qsToS(m_pAccountCombo->currentData().toString());
+    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
+    record->m_strMainCode = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
+    record->m_nPeriod = m_pPeriodCombo->currentData().toLongLong();
+    record->m_bAutoRun = m_pAutoRunCheck->isChecked();
+    record->m_bStopOnDaySwitch = m_pStopOnSwitchCheck->isChecked();
+    record->m_bLossStop = m_pLossCheck->isChecked();
+    record->m_bBalanceOnLossStop = m_pLossCheck->isChecked() && m_pBalanceOnLossCheck->isChecked();
+    record->m_dLossLimit = m_pLossLimitEdit->toInt();
+    record->m_bAutoBalance = m_pBalanceCheck->isChecked();
+    record->m_nBalanceTime = timeValue(m_pBalanceTimeEdit->time());
+    record->m_bForbidWhiteList = m_pForbidWhiteListCheck->isChecked();
+
+    m_pRevolveWidget->getParam(record);
+
+    // Market value of the enabled stocks the host knows, at their valuation price.
+    double total = 0;
+    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& stock : record->m_vecStocks) {
+        if (!stock || stock->m_nStockStop == 0)
+            continue;
+        if (boost::shared_ptr<CInstrumentDetail> known =
+                CStockManager::instance()->getInstrumentDetail(stock->m_strExchangeId, stock->m_strInstrumentId))
+            total += static_cast<double>(stock->m_nStrategyVolume) * known->m_dPrice;
+    }
+
+    const uint64_t accountHash = hash(record->m_strAccountKey);
+    auto accountInfo = [accountHash]() -> boost::shared_ptr<CAccountInfo> {
+        boost::shared_ptr<CAccountData> data = TraderCenter::instance()->getDataCenter()->getAccountData(accountHash);
+        return data ? data->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    };
+    auto tagged = [](const boost::shared_ptr<CAccountInfo>& info, const char* market, const char* code,
+                     qint64 value) {
+        boost::shared_ptr<CFrameWorkInstrumentWhiteList> entry(new CFrameWorkInstrumentWhiteList);
+        entry->m_pAccountInfo = info;
+        entry->m_strExchangeId = market;
+        entry->m_strInstrumentId = code;
+        entry->m_nStrategyVolume = value;
+        return entry;
+    };
+
+    boost::shared_ptr<CAccountInfo> info = accountInfo();
+    if (!info)
+        return false;
+    record->m_vecStocks.push_back(
+        tagged(info, "xxxxxx", "xxxxxx", m_pNetBuyCheck->isChecked() ? m_pNetBuyEdit->toInt() : -1));
+    info = accountInfo();
+    if (!info)
+        return false;
+    record->m_vecStocks.push_back(
+        tagged(info, "yyyyyy", "yyyyyy", m_pNetSellCheck->isChecked() ? m_pNetSellEdit->toInt() : -1));
+    record->m_vecStocks.push_back(tagged(info, "marketvalue", "marketvalue", static_cast<qint64>(total * 100)));
+
+    // The commission rates of two reference stocks, in millionths.
+    for (const auto& reference : {std::make_pair("SZ", "000001"), std::make_pair("SH", "600000")}) {
+        boost::shared_ptr<CCommissionRate> rate =
+            TraderCenter::instance()->queryCommission(*info, reference.first, reference.second);
+        if (!rate)
+            continue;
+        const qint64 value = rate->m_bHasRate ? static_cast<qint64>(rate->m_dRate * 1000000) : 0;
+        record->m_vecStocks.push_back(
+            tagged(info, "commission", stockKey(std::string(reference.first), std::string(reference.second)).c_str(), value));
+    }
+
+    record->m_nCreditTradeType =
+        record->m_nAccountType == kCreditAccount ? m_pCreditTradeTypeCombo->currentData().toInt() : 0;
+    return true;
+}
+
+bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
+{
+    if (!record)
+        return false;
+    boost::shared_ptr<CInstrumentDetail> detail =
+        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
+    if (!detail || m_nStrategyKind == kKindFramework)
+        return false;
+
+    const QString name = m_pStrategyCombo->currentText();
+    const bool enhanced = name == u("增强网格策略") || name == u("增强网格策略V2");
+    record->m_nId = m_nRecordId;
+    record->m_nHiddenA = m_nHidden3;
+    record->m_nHiddenB = m_nHidden1;
+    record->m_nHiddenC = m_nHidden2;
+    record->m_nHiddenD = m_nHidden4Strategy;
+    record->m_strName = name;
+    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
+    record->m_strAccountDisplayId = m_pAccountCombo->currentText();
+    record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    // The enhanced grids run on ticks whatever the combo shows.
+    record->m_nPeriod = enhanced ? 0 : m_pPeriodCombo->currentData().toLongLong();
+
+    record->m_pParams.reset(new CFromulaExpandData(name));
+    record->m_pParams->m_strAccount = record->m_strAccountDisplayId;
+
+    record->m_bAutoRun = m_pStrategyAutoRunCheck->isChecked();
+    record->m_bAutoBalance = m_pStrategyBalanceCheck->isChecked();
+    record->m_nTradeMode = m_pTradeModeCombo->currentData().toInt();
+    record->m_nFutureDirection = m_pFutureDirectionCombo->currentData().toInt();
+    record->m_nLoginDelay = m_pLoginDelayEdit->toInt();
+    record->m_bCancelOnStop = m_pCancelOnStopCheck->isChecked();
+    record->m_nBalanceTime = timeValue(m_pStrategyBalanceTimeEdit->time());
+    record->m_nSecurityPoolType = m_pPoolTypeGroup->checkedId();
+    record->m_strRemark = m_pRemarkEdit->text();
+
+    if (boost::shared_ptr<CFormulaCatalogDetail> entry = CFormulaOperateManager::instance()->getCatalog(name)) {
+        record->m_nModelType = entry->modelType();
+        record->m_nScriptType = entry->getScriptType();
+    }
+
+    if (m_nStrategyKind == kKindScripted && (name == u("网格策略") || name == u("期权网格")))
+        m_pGridWidget->getParam(record->m_pParams);
+    else if (m_nStrategyKind == kKindScripted && name == u("比例网格"))
+        m_pRatioGridWidget->getParam(record->m_pParams);
+    else if (m_nStrategyKind == kKindScripted && enhanced)
+        m_pEnhanceGridWidget->getParam(record->m_pParams);
+    else if (m_nStrategyKind == kKindScripted && name == u("期货网格"))
+        m_pFutureGridWidget->getParam(record->m_pParams);
+    else
+        m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);
+    return true;
+}
+
+void CStrategySettingDialog::saveVisualizeParam()
+{
+    const QString name = m_pStrategyCombo ? m_pStrategyCombo->currentText() : QString();
+    if (name.isEmpty() || !m_pFormulaParamWidget->isVisibleTo(this))
+        return;
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    formulas->loadFormulaExpandData(name);
+    boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+    m_pFormulaParamWidget->getFormulaDetail(params);
+    // What is saved is no longer an unsaved edit.
+    if (params && params->saveFile())
+        m_pFormulaParamWidget->setFormulaDetail(params);
+}
 
 void CStrategySettingDialog::loadVisualizeParam()
 {
     updateUi();
+}
+
+void CStrategySettingDialog::onOk()
+{
+    if (!m_pStrategyCombo)
+        return;
+    if (m_pAccountCombo->currentText() == u("请选择账号")) {
+        CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+        return;
+    }
+
+    const QString name = m_pStrategyCombo->currentText();
+    if (m_pFormulaParamWidget->isVisibleTo(this) && !name.isEmpty()) {
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(name);
+        boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
+        if (saved && !saved->m_vecParams.empty() && m_pFormulaParamWidget->isCellValueChange()) {
+            if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
+                                         QMessageBox::Ok | QMessageBox::No)
+                == QMessageBox::Ok)
+                saveVisualizeParam();
+            updateUi();
+        }
+    }
+
+    const QString accountKey = m_pAccountCombo->currentData().toString();
+    if (!CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey))) {
+        CMessageBox::warning(nullptr, this, u("提示"),
+                             u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    // Frameworks, also those the user may not store (their getParam refuses
+    // them), become framework records; everything else a strategy record.
+    const int kind = m_pStrategyCombo->currentData().toInt();
+    if (kind == kKindFramework || kind == kKindLockedFramework) {
+        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
+        if (getParam(record))
+            deliverEvent(3197, m_eMode, 0, m_strAccountKey, &record);
+    } else {
+        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
+        if (getParam(record))
+            deliverEvent(3197, m_eMode, 1, QString(), &record);
+    }
+    close();
 }
