@@ -4,6 +4,12 @@
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "hostapi/CCheckBox.h"
+#include "hostapi/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/CHostEventBus.h"
+#include "hostapi/CMessageBox.h"
+#include "hostapi/CMessageTip.h"
+#include "hostapi/CTradeStrategyData.h"
+#include "hostapi/TradeInterfaceData.h"
 #include "hostapi/CComboBox.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFormulaParamVisualizeWidget.h"
@@ -24,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -46,14 +53,19 @@ const char* const kProfile = R"({
     "deniedStrategies": ["算法T0"]
   },
   "accounts": [
-    { "key": "2_10010001", "displayId": "10010001", "display": "股票10010001", "type": 2 },
+    { "key": "2_10010001", "displayId": "10010001", "display": "股票10010001", "type": 2,
+      "commissions": { "SZ000001": 0.00025 } },
     { "key": "1_80012345", "displayId": "80012345", "display": "期货80012345", "type": 1 },
     { "key": "3_20020001", "displayId": "20020001", "display": "信用20020001", "type": 3 },
-    { "key": "2_10010002", "displayId": "10010002", "display": "股票10010002", "type": 2 }
+    { "key": "2_10010002", "displayId": "10010002", "display": "股票10010002", "type": 2, "modelTrading": false },
+    { "key": "2_10010003", "displayId": "10010003", "type": 2, "inDataCenter": false },
+    { "key": "2_10010004", "displayId": "10010004", "type": 2, "hasAccountInfo": false }
   ],
   "instruments": [
     { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86 },
-    { "market": "SH", "code": "510300", "name": "沪深300ETF", "priceTick": 0.001, "price": 4.712 }
+    { "market": "SH", "code": "510300", "name": "沪深300ETF", "priceTick": 0.001, "price": 4.712 },
+    { "market": "SH", "code": "601318", "name": "中国平安", "priceTick": 0.01, "price": 57.4 },
+    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35 }
   ],
   "catalogs": {
     "系统策略": [
@@ -548,7 +560,7 @@ TEST_F(Dialog, AccountListFollowsTheAccountType)
     EXPECT_EQ(texts(accounts), QStringList({u("请选择账号")}));
 
     choose(&dialog, "m_pAccountTypeCombo", "股票账号");
-    EXPECT_EQ(texts(accounts), QStringList({u("请选择账号"), "10010001", "10010002"}));
+    EXPECT_EQ(texts(accounts), QStringList({u("请选择账号"), "10010001", "10010002", "10010003", "10010004"}));
     EXPECT_FALSE(accounts->itemData(0).isValid());
     EXPECT_EQ(accounts->itemData(2).toString(), "2_10010002");
 
@@ -767,4 +779,509 @@ TEST_F(Dialog, HostControlsTheHintAndTheOkButton)
     EXPECT_FALSE(find<QWidget>(&dialog, "m_pOkButton")->isEnabled());
     choose(&dialog, "m_pStrategyCombo", "网格策略");
     EXPECT_TRUE(find<QWidget>(&dialog, "m_pOkButton")->isEnabled()) << "every view switching enables it";
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+namespace {
+
+using StrategyPtr = boost::shared_ptr<CTradeStrategyData>;
+using FrameworkPtr = boost::shared_ptr<TradeInterfaceData>;
+using StockPtr = boost::shared_ptr<CFrameWorkInstrumentWhiteList>;
+
+// Opens the record operations of the dialog.
+class RecordProbe : public CStrategySettingDialog
+{
+public:
+    using CStrategySettingDialog::getParam;
+};
+
+StockPtr stock(const char* market, const char* code, qint64 volume, int stop = 1)
+{
+    StockPtr entry(new CFrameWorkInstrumentWhiteList);
+    entry->m_strExchangeId = market;
+    entry->m_strInstrumentId = code;
+    entry->m_nStrategyVolume = volume;
+    entry->m_nStockStop = stop;
+    return entry;
+}
+
+FrameworkPtr framework(const char* account = "10010001", const char* key = "2_10010001")
+{
+    FrameworkPtr record(new TradeInterfaceData);
+    record->m_nId = 7;
+    record->m_strName = "日内回转";
+    record->m_strAccountDisplayId = account;
+    record->m_nAccountType = 2;
+    record->m_strAccountKey = key;
+    record->m_strMainCode = "SH600000";
+    record->m_nPeriod = 300;
+    record->m_nHiddenA = 3;
+    record->m_nHiddenB = 1LL << 40;
+    record->m_nHiddenC = -5;
+    record->m_nHiddenD = 99;
+    record->m_bAutoBalance = true;
+    record->m_nBalanceTime = 930;
+    record->m_bAutoRun = true;
+    record->m_bStopOnDaySwitch = true;
+    record->m_bLossStop = true;
+    record->m_bBalanceOnLossStop = true;
+    record->m_dLossLimit = 20000.9;
+    record->m_vecStocks = {stock("xxxxxx", "xxxxxx", 1000000), stock("yyyyyy", "yyyyyy", -1)};
+    return record;
+}
+
+StrategyPtr strategy(const char* name)
+{
+    StrategyPtr record(new CTradeStrategyData);
+    record->m_nId = 11;
+    record->m_strName = QString::fromUtf8(name);
+    record->m_strMainCode = "SH510300";
+    record->m_nPeriod = 900;
+    record->m_nHiddenA = 4;
+    record->m_nHiddenB = 5;
+    record->m_nHiddenC = 6;
+    record->m_nHiddenD = 8;
+    record->m_strAccountDisplayId = "10010001";
+    record->m_nAccountType = 2;
+    record->m_bAutoRun = true;
+    record->m_bAutoBalance = true;
+    record->m_nBalanceTime = -1;
+    record->m_nTradeMode = 1;
+    record->m_nFutureDirection = 1;
+    record->m_nSecurityPoolType = 49;
+    record->m_nLoginDelay = 1;
+    record->m_bCancelOnStop = true;
+    record->m_strRemark = QString::fromUtf8("备注");
+    record->m_pParams.reset(new CFromulaExpandData(record->m_strName));
+    return record;
+}
+
+// The dialog entries (tag, value) that follow the stocks of a framework record.
+std::vector<std::pair<std::string, qint64>> tags(const FrameworkPtr& record)
+{
+    std::vector<std::pair<std::string, qint64>> result;
+    for (const StockPtr& entry : record->m_vecStocks)
+        result.emplace_back(entry->m_strExchangeId + "/" + entry->m_strInstrumentId, entry->m_nStrategyVolume);
+    return result;
+}
+
+// Records what reaches the host: event 3197 and a copy of its record.
+struct HostRecords {
+    HostRecords()
+    {
+        handle = CHostEventBus::instance()->addListener([this](int type, int id, int value, const QString& text,
+                                                               void* data) {
+            if (type != 3197)
+                return false;
+            ids.push_back(id);
+            values.push_back(value);
+            texts.push_back(text);
+            if (value == 1)
+                strategies.push_back(*static_cast<StrategyPtr*>(data));
+            else
+                frameworks.push_back(*static_cast<FrameworkPtr*>(data));
+            return true;
+        });
+    }
+    ~HostRecords() { CHostEventBus::instance()->removeListener(handle); }
+
+    int handle;
+    std::vector<int> ids, values;
+    QStringList texts;
+    std::vector<StrategyPtr> strategies;
+    std::vector<FrameworkPtr> frameworks;
+};
+
+// Answers the kit's message boxes and remembers what they asked.
+struct Answers {
+    explicit Answers(QMessageBox::StandardButton answer)
+    {
+        CMessageBox::setResponder([this, answer](const QString&, const QString& text, QMessageBox::StandardButtons) {
+            asked << text;
+            return answer;
+        });
+        CMessageTip::clearLastText();
+    }
+    ~Answers() { CMessageBox::setResponder({}); }
+
+    QStringList asked;
+};
+
+} // namespace
+
+TEST_F(Dialog, FrameworkRecordRoundTripsWithItsTaggedEntries)
+{
+    RecordProbe dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    dialog.setParam(framework());
+
+    EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u("日内回转"));
+    EXPECT_EQ(combo(&dialog, "m_pAccountCombo")->currentText(), "10010001");
+    EXPECT_EQ(find<QLineEdit>(&dialog, "m_pLossLimitEdit")->text(), "20000") << "truncated toward zero";
+    EXPECT_TRUE(find<CCheckBox>(&dialog, "m_pNetBuyCheck")->isChecked());
+    EXPECT_FALSE(find<CCheckBox>(&dialog, "m_pNetSellCheck")->isChecked()) << "-1 is a limit that is off";
+    EXPECT_FALSE(find<QWidget>(&dialog, "m_pLossLimitEdit")->isHidden());
+    EXPECT_FALSE(find<QWidget>(&dialog, "m_pBalanceTimeEdit")->isHidden());
+
+    // Stocks as the revolve editor writes them: enabled, paused, unknown.
+    FrameworkPtr out(new TradeInterfaceData);
+    out->m_vecStocks = {stock("SH", "600000", 500), stock("SH", "601318", 300, 0), stock("SZ", "399999", 100)};
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_EQ(out->m_nId, 7);
+    EXPECT_EQ(out->m_strName, "日内回转");
+    EXPECT_EQ(out->m_strAccountDisplayId, "10010001");
+    EXPECT_EQ(out->m_strAccountKey, "2_10010001");
+    EXPECT_EQ(out->m_nAccountType, 2);
+    EXPECT_EQ(out->m_strMainCode, "SH600000");
+    EXPECT_EQ(out->m_nPeriod, 300);
+    EXPECT_EQ(out->m_nHiddenA, 3);
+    EXPECT_EQ(out->m_nHiddenB, 1LL << 40);
+    EXPECT_EQ(out->m_nHiddenC, -5);
+    EXPECT_EQ(out->m_nHiddenD, 99);
+    EXPECT_TRUE(out->m_bAutoBalance);
+    EXPECT_EQ(out->m_nBalanceTime, 930);
+    EXPECT_TRUE(out->m_bAutoRun);
+    EXPECT_TRUE(out->m_bStopOnDaySwitch);
+    EXPECT_TRUE(out->m_bLossStop);
+    EXPECT_TRUE(out->m_bBalanceOnLossStop);
+    EXPECT_DOUBLE_EQ(out->m_dLossLimit, 20000);
+    EXPECT_EQ(out->m_nCreditTradeType, 0) << "not a credit account";
+    const std::vector<std::pair<std::string, qint64>> expected = {
+        {"SH/600000", 500},          {"SH/601318", 300},
+        {"SZ/399999", 100},          {"xxxxxx/xxxxxx", 1000000},
+        {"yyyyyy/yyyyyy", -1},       {"marketvalue/marketvalue", 593000}, // 500 x 11.86 x 100
+        {"commission/SZ000001", 250}, {"commission/SH600000", 0},         // no rate known
+    };
+    EXPECT_EQ(tags(out), expected);
+    ASSERT_NE(out->m_vecStocks.back()->m_pAccountInfo, nullptr);
+    EXPECT_EQ(out->m_vecStocks.back()->m_pAccountInfo->getKey(), "2_10010001");
+}
+
+TEST_F(Dialog, FrameworkRecordWithoutLookupOrSwitchesStoresMinusOne)
+{
+    testhost::loadProfile(QByteArray(kProfile).replace("\"localFrameworks\"", "\"commissionLookup\": false, \"localFrameworks\""));
+    RecordProbe dialog;
+    FrameworkPtr in = framework();
+    in->m_vecStocks.clear();
+    in->m_bLossStop = false;     // check 8 stays on, but counts only under the loss stop
+    in->m_nBalanceTime = -1;
+    dialog.setParam(in);
+    EXPECT_TRUE(find<QWidget>(&dialog, "m_pBalanceOnLossCheck")->isHidden());
+    EXPECT_EQ(find<QTimeEdit>(&dialog, "m_pBalanceTimeEdit")->time(), QTime(14, 45));
+
+    FrameworkPtr out(new TradeInterfaceData);
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_FALSE(out->m_bBalanceOnLossStop);
+    EXPECT_EQ(out->m_nBalanceTime, 1445);
+    const std::vector<std::pair<std::string, qint64>> expected = {
+        {"xxxxxx/xxxxxx", -1}, {"yyyyyy/yyyyyy", -1}, {"marketvalue/marketvalue", 0}};
+    EXPECT_EQ(tags(out), expected);
+}
+
+TEST_F(Dialog, FrameworkRecordOnACreditAccountCarriesTheCreditTradeType)
+{
+    RecordProbe dialog;
+    FrameworkPtr in = framework("20020001", "3_20020001");
+    in->m_nAccountType = 3;
+    in->m_nCreditTradeType = 3;
+    dialog.setParam(in);
+    EXPECT_TRUE(shown(&dialog, "m_pCreditTradeTypeCombo"));
+    FrameworkPtr out(new TradeInterfaceData);
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_EQ(out->m_nCreditTradeType, 3);
+}
+
+TEST_F(Dialog, FrameworkRecordIsRefusedWhenTheHostLacksItsParts)
+{
+    struct Case {
+        const char* why;
+        const char* name;
+        const char* account;
+        const char* key;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {"unknown code", "日内回转", "10010001", "2_10010001", "SZ399999"},
+        {"framework the user may not store", "篮子交易", "10010001", "2_10010001", "SH600000"},
+        {"account not in the data centre", "日内回转", "10010003", "2_10010003", "SH600000"},
+        {"account without info", "日内回转", "10010004", "2_10010004", "SH600000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        RecordProbe dialog;
+        FrameworkPtr in = framework(c.account, c.key);
+        in->m_strName = c.name;
+        in->m_strMainCode = c.code;
+        dialog.setParam(in);
+        EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u(c.name)) << "a locked framework is shown";
+        FrameworkPtr out(new TradeInterfaceData);
+        EXPECT_FALSE(dialog.getParam(out));
+        StrategyPtr asStrategy(new CTradeStrategyData);
+        if (std::string(c.name) == "日内回转")
+            EXPECT_FALSE(dialog.getParam(asStrategy)) << "a framework makes no strategy record";
+    }
+}
+
+TEST_F(Dialog, StrategyRecordRoundTripsThroughTheFormulaWidget)
+{
+    RecordProbe dialog;
+    StrategyPtr in = strategy("双均线策略");
+    CFormulaParam param;
+    param.m_strName = "SHORT";
+    param.m_dValue = 8;
+    param.m_dMax = 100;
+    in->m_pParams->m_vecParams = {param};
+    dialog.setParam(in);
+
+    EXPECT_EQ(find<QLineEdit>(&dialog, "m_pLoginDelayEdit")->text(), "10") << "a delay of 1 shows as 10";
+    EXPECT_TRUE(shown(&dialog, "m_pPoolTypeRow"));
+    EXPECT_EQ(find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget")->params().at(0).m_dValue, 8);
+
+    StrategyPtr out(new CTradeStrategyData);
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_EQ(out->m_nId, 11);
+    EXPECT_EQ(out->m_strName, u("双均线策略"));
+    EXPECT_EQ(out->m_strMainCode, "SH510300");
+    EXPECT_EQ(out->m_nPeriod, 900);
+    EXPECT_EQ(out->m_nHiddenA, 4);
+    EXPECT_EQ(out->m_nHiddenB, 5);
+    EXPECT_EQ(out->m_nHiddenC, 6);
+    EXPECT_EQ(out->m_nHiddenD, 8);
+    EXPECT_EQ(out->m_strAccountDisplayId, "10010001");
+    EXPECT_EQ(out->m_nAccountType, 2);
+    EXPECT_TRUE(out->m_bAutoRun);
+    EXPECT_TRUE(out->m_bAutoBalance);
+    EXPECT_EQ(out->m_nBalanceTime, 1445) << "an unset time shows and saves 14:45";
+    EXPECT_EQ(out->m_nTradeMode, 1);
+    EXPECT_EQ(out->m_nFutureDirection, 1);
+    EXPECT_EQ(out->m_nSecurityPoolType, 49);
+    EXPECT_EQ(out->m_nLoginDelay, 10);
+    EXPECT_TRUE(out->m_bCancelOnStop);
+    EXPECT_EQ(out->m_strRemark, u("备注"));
+    EXPECT_EQ(out->m_nModelType, 3);
+    EXPECT_EQ(out->m_nScriptType, 1);
+    ASSERT_NE(out->m_pParams, nullptr);
+    EXPECT_NE(out->m_pParams, in->m_pParams) << "a new parameter set";
+    EXPECT_EQ(out->m_pParams->m_strName, u("双均线策略"));
+    EXPECT_EQ(out->m_pParams->m_strAccount, "10010001");
+    ASSERT_EQ(out->m_pParams->m_vecParams.size(), 1u);
+    EXPECT_DOUBLE_EQ(out->m_pParams->m_vecParams[0].m_dValue, 8);
+}
+
+TEST_F(Dialog, StrategyRecordDetailsMapAsRecorded)
+{
+    struct Case {
+        const char* name;
+        int loginDelay;
+        int balanceTime;
+        const char* shownDelay;
+        qint64 storedPeriod;
+    };
+    const std::vector<Case> cases = {
+        {"网格策略", 0, 930, "10", 900},
+        {"增强网格策略", 2, 1500, "2", 0},
+        {"增强网格策略V2", 30, 5, "30", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordProbe dialog;
+        StrategyPtr in = strategy(c.name);
+        in->m_nLoginDelay = c.loginDelay;
+        in->m_nBalanceTime = c.balanceTime;
+        dialog.setParam(in);
+        EXPECT_EQ(find<QLineEdit>(&dialog, "m_pLoginDelayEdit")->text(), c.shownDelay);
+        StrategyPtr out(new CTradeStrategyData);
+        ASSERT_TRUE(dialog.getParam(out));
+        EXPECT_EQ(out->m_nBalanceTime, c.balanceTime);
+        EXPECT_EQ(out->m_nPeriod, c.storedPeriod);
+    }
+}
+
+TEST_F(Dialog, StrategyRecordNamedLikeAFrameworkKeepsTheStrategyEntry)
+{
+    RecordProbe dialog;
+    choose(&dialog, "m_pStrategyCombo", "网格策略");
+    dialog.setParam(strategy("日内回转"));
+    EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u("网格策略"));
+}
+
+TEST_F(Dialog, NewParamResetsTheFrameworkSide)
+{
+    RecordProbe dialog;
+    dialog.setParam(framework());
+    dialog.newParam();
+    EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentIndex(), 0);
+    EXPECT_EQ(combo(&dialog, "m_pAccountCombo")->currentIndex(), 0);
+    EXPECT_EQ(combo(&dialog, "m_pPeriodCombo")->currentIndex(), 0);
+    EXPECT_EQ(find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->getStockCode(), "SH000300");
+    for (const char* name : {"m_pAutoRunCheck", "m_pStopOnSwitchCheck", "m_pLossCheck", "m_pBalanceOnLossCheck",
+                             "m_pBalanceCheck", "m_pNetBuyCheck", "m_pNetSellCheck"})
+        EXPECT_FALSE(find<CCheckBox>(&dialog, name)->isChecked()) << name;
+    EXPECT_TRUE(find<QWidget>(&dialog, "m_pBalanceTimeEdit")->isHidden()) << "hidden with its switch";
+    EXPECT_EQ(find<QTimeEdit>(&dialog, "m_pBalanceTimeEdit")->time(), QTime(14, 45));
+    EXPECT_EQ(find<QLineEdit>(&dialog, "m_pLossLimitEdit")->text(), "0");
+
+    FrameworkPtr out(new TradeInterfaceData);
+    choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+    choose(&dialog, "m_pAccountCombo", "10010001");
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_EQ(out->m_nId, -1);
+    EXPECT_EQ(out->m_nHiddenB, 0);
+    EXPECT_EQ(out->m_strMainCode, "SH000300");
+}
+
+// ---------------------------------------------------------------------------
+// "确定" and "保存参数"
+
+TEST_F(Dialog, OkWithoutAccountOnlyShowsTheTip)
+{
+    Answers answers(QMessageBox::Ok);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "双均线策略");
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_EQ(CMessageTip::lastText(), u("请选择账号"));
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(Dialog, OkDeliversTheRecordForTheModeAndCloses)
+{
+    struct Case {
+        const char* strategy;
+        EGridStrategyMode mode;
+        int value;
+    };
+    for (const Case& c : {Case{"网格策略", eGridStrategyModeNew, 1}, Case{"日内回转", eGridStrategyModeEdit, 0}}) {
+        SCOPED_TRACE(c.strategy);
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        dialog.setMode(c.mode);
+        dialog.setParam(framework()); // the account key the host gets back with a framework
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        choose(&dialog, "m_pAccountCombo", "10010001");
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+
+        ASSERT_EQ(host.ids.size(), 1u);
+        EXPECT_EQ(host.ids[0], c.mode);
+        EXPECT_EQ(host.values[0], c.value);
+        if (c.value == 1) {
+            EXPECT_EQ(host.texts[0], QString());
+            ASSERT_EQ(host.strategies.size(), 1u);
+            EXPECT_EQ(host.strategies[0]->m_strName, u("网格策略"));
+            EXPECT_EQ(host.strategies[0]->m_strAccountDisplayId, "10010001");
+        } else {
+            EXPECT_EQ(host.texts[0], "2_10010001");
+            ASSERT_EQ(host.frameworks.size(), 1u);
+            EXPECT_EQ(host.frameworks[0]->m_strAccountKey, "2_10010001");
+        }
+        EXPECT_TRUE(answers.asked.isEmpty());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(Dialog, OkRefusesAnAccountWithoutModelTrading)
+{
+    Answers answers(QMessageBox::Ok);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "网格策略");
+    choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+    choose(&dialog, "m_pAccountCombo", "10010002");
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_EQ(answers.asked, QStringList({u("账号10010002没有模型交易功能的权限，不能下单！")}));
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(Dialog, OkWithARecordThatCannotBeUsedClosesWithoutDelivering)
+{
+    struct Case {
+        const char* why;
+        const char* strategy;
+        const char* code;
+    };
+    const std::vector<Case> cases = {
+        {"unknown code", "网格策略", "SZ399999"},
+        // The host may enable "确定" again; the locked framework is still not stored,
+        // neither as a framework nor as a strategy record.
+        {"framework the user may not store", "篮子交易", "SH600000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+        choose(&dialog, "m_pAccountCombo", "10010001");
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode(c.code);
+        dialog.setBtnOKState(true);
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        EXPECT_TRUE(host.ids.empty());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(Dialog, OkAsksOnceAboutEditedParameters)
+{
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Ok}) {
+        SCOPED_TRACE(answer == QMessageBox::Ok ? "save" : "keep the file");
+        testhost::tempAppDir();
+        Answers answers(answer);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        choose(&dialog, "m_pStrategyCombo", "双均线策略");
+        choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+        choose(&dialog, "m_pAccountCombo", "10010001");
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        auto* params = find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget");
+        auto* model = qobject_cast<QStandardItemModel*>(params->table()->model());
+        model->setData(model->index(0, CFormulaParamVisualizeWidget::eColValue), 9.0,
+                       CFormulaParamVisualizeWidget::eNumberRole);
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+
+        EXPECT_EQ(answers.asked, QStringList({u("参数被修改,是否保存?")}));
+        boost::shared_ptr<CFromulaExpandData> file = CFromulaExpandData::loadFile(u("双均线策略"));
+        const double expected = answer == QMessageBox::Ok ? 9 : 5;
+        if (answer == QMessageBox::Ok) {
+            ASSERT_NE(file, nullptr);
+            EXPECT_DOUBLE_EQ(file->m_vecParams.at(0).m_dValue, 9);
+        } else {
+            EXPECT_EQ(file, nullptr) << "nothing saved";
+        }
+        ASSERT_EQ(host.strategies.size(), 1u);
+        EXPECT_DOUBLE_EQ(host.strategies[0]->m_pParams->m_vecParams.at(0).m_dValue, expected)
+            << "the record carries what the widget shows after reloading";
+    }
+}
+
+TEST_F(Dialog, SaveParamsWritesTheFormulasSet)
+{
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "双均线策略");
+    auto* params = find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget");
+    auto* model = qobject_cast<QStandardItemModel*>(params->table()->model());
+    model->setData(model->index(1, CFormulaParamVisualizeWidget::eColValue), 30.0,
+                   CFormulaParamVisualizeWidget::eNumberRole);
+    find<CPushButton>(&dialog, "save_param_button")->click();
+
+    boost::shared_ptr<CFromulaExpandData> file = CFromulaExpandData::loadFile(u("双均线策略"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_DOUBLE_EQ(file->m_vecParams.at(1).m_dValue, 30);
+    EXPECT_FALSE(params->isCellValueChange()) << "saved edits are no longer unsaved";
+
+    choose(&dialog, "m_pStrategyCombo", "网格策略"); // no formula widget, nothing saved
+    find<CPushButton>(&dialog, "save_param_button")->click();
+    EXPECT_EQ(CFromulaExpandData::loadFile(u("网格策略")), nullptr);
 }
