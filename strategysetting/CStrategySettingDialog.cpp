@@ -252,6 +252,17 @@ void CStrategySettingDialog::createUi()
     m_pMainList->setSpacing(0);
     m_pMainList->setMargin(0, 0, 0, 0);
 
+    createSelectionRows();
+    createSwitchRows();
+    createParameterArea();
+    createBottomBar();
+    setInnerWidget(m_pMainList);
+}
+
+// Rows 1 to 3: strategy, code, account type, period, trade mode or futures
+// direction, account and credit trade type.
+void CStrategySettingDialog::createSelectionRows()
+{
     // Row 1: strategy and main chart code.
     CWidgetList* strategyRow = makeRow(m_pMainList, "strategy_row");
     m_pStrategyCombo = makeCombo(0, strategyRow, "m_pStrategyCombo");
@@ -310,7 +321,11 @@ void CStrategySettingDialog::createUi()
     accountRow->addFixedSpace(20);
     setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, false);
     addRowAfterGap(m_pMainList, accountRow);
+}
 
+// Rows 4 to 10: remark, pool type and the run switches of both record types.
+void CStrategySettingDialog::createSwitchRows()
+{
     // Row 4: the remark of a scripted strategy.
     m_pRemarkRow = makeRow(m_pMainList, "m_pRemarkRow");
     CSimpleTextWidget* remarkLabel = makeLabel("策略备注", m_pRemarkRow);
@@ -421,7 +436,10 @@ void CStrategySettingDialog::createUi()
     m_pNetLimitRow->addStretchSpace(1);
     addRowBeforeGap(m_pMainList, m_pNetLimitRow);
     m_pNetLimitRow->hide();
+}
 
+void CStrategySettingDialog::createParameterArea()
+{
     // The parameter area between its two separators; one editor at a time.
     m_pTopLine = new CSpliterLineWidget(m_pMainList);
     m_pTopLine->setFixedHeight(3);
@@ -454,7 +472,10 @@ void CStrategySettingDialog::createUi()
     m_pBottomLine = new CSpliterLineWidget(m_pMainList);
     m_pBottomLine->setFixedHeight(3);
     m_pMainList->addFixedWidget(m_pBottomLine, eAnchorFill);
+}
 
+void CStrategySettingDialog::createBottomBar()
+{
     // Bottom bar: the risk and balance column, the hint, "确定" and "取消".
     CWidgetList* bottomBar = makeRow(m_pMainList, "bottom_bar");
     bottomBar->setSpacing(0);
@@ -553,8 +574,6 @@ void CStrategySettingDialog::createUi()
     m_pMainList->addFixedSpace(kRowGap);
     m_pMainList->addFixedWidget(bottomBar, eAnchorFill);
     m_pMainList->addFixedSpace(kRowGap);
-
-    setInnerWidget(m_pMainList);
 }
 
 void CStrategySettingDialog::setMode(EGridStrategyMode mode)

@@ -108,6 +108,10 @@ protected slots:
     void slotFormulaChanged(int type, QString catalog, QString formula, int flag);
 
 private:
+    void createSelectionRows();
+    void createSwitchRows();
+    void createParameterArea();
+    void createBottomBar();
     // The OK flow of "确定".
     void onOk();
     void onStrategyChosen(int index);
