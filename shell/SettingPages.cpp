@@ -23,6 +23,7 @@ struct SettingView {
     const char* accountType;
     const char* account;
     const char* mainCode;
+    const char* tradeMode = nullptr;
 };
 
 void chooseText(QWidget* dialog, const char* comboName, const char* text)
@@ -47,6 +48,7 @@ QWidget* openDialog(QWidget* parent, const SettingView& view)
     chooseText(dialog, "m_pStrategyCombo", view.strategy);
     chooseText(dialog, "m_pAccountTypeCombo", view.accountType);
     chooseText(dialog, "m_pAccountCombo", view.account);
+    chooseText(dialog, "m_pTradeModeCombo", view.tradeMode);
     if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
         code->setStockCode(u(view.mainCode));
     return dialog;
@@ -96,7 +98,7 @@ void addSettingPages(std::vector<ShellPage>& pages)
     addView(pages, "CStrategySettingDialog-ratio", "新建策略交易: 比例网格",
             {eGridStrategyModeNew, "比例网格", stock, "10010001", "SH510300"});
     addView(pages, "CStrategySettingDialog-enhanced", "新建策略交易: 增强网格策略 (信用账号)",
-            {eGridStrategyModeNew, "增强网格策略", "信用账号", "20020001", "SH510300"});
+            {eGridStrategyModeNew, "增强网格策略", "信用账号", "20020001", "SH510300", "两融买卖"});
     addView(pages, "CStrategySettingDialog-enhanced-v2", "新建策略交易: 增强网格策略V2",
             {eGridStrategyModeNew, "增强网格策略V2", stock, "10010001", "SH510050"});
     addView(pages, "CStrategySettingDialog-future", "新建策略交易: 期货网格",
