@@ -1,18 +1,295 @@
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 
+#include "hostapi/CExchangeClient.h"
+#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CInstrumentDetail.h"
+#include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CStockManager.h"
+#include "hostapi/CWidgetList.h"
+#include "hostapi/StockTypeCenter.h"
+
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+// Item ids of the rows.
+enum {
+    eBuyBasePrice = 1,
+    eBuyLowestPrice = 2,
+    eBuyVolume = 3,
+    eBuyCount = 4,
+    eSellBasePrice = 5,
+    eSellHighestPrice = 6,
+    eSellVolume = 7,
+    eSellCount = 8,
+    eRestoreBeforeEnd = 10,
+    eRestorePriceType = 11,
+    eRestoreTime = 13,
+    eMaxCountDeviation = 14,
+    eCloseFirst = 15,
+    eSlippage = 16,
+    eBuySpreadUnit = 17,
+    eBuyBaseSpread = 18,
+    eBuySpacingUnit = 19,
+    eBuyGridSpacing = 20,
+    eSellSpreadUnit = 21,
+    eSellBaseSpread = 22,
+    eSellSpacingUnit = 23,
+    eSellGridSpacing = 24,
+};
+
+const double kTickEpsilon = 0.00001;
+const double kPercentTick = 0.01;
+
+QStringList unitTexts() { return {QString::fromUtf8("元"), QString::fromUtf8("百分比")}; }
+QVariantList unitData() { return {0, 1}; }
+
+bool isUnitCombo(int id)
+{
+    return id == eBuySpreadUnit || id == eBuySpacingUnit || id == eSellSpreadUnit || id == eSellSpacingUnit;
+}
+
+} // namespace
+
 CEnhanceGridTradeParamWidget::CEnhanceGridTradeParamWidget(QWidget* parent)
     : CGridParamEditorBase("enhance_grid_trade_param_widget", parent, 110)
 {
+    createUi();
     setFixedSize(800, 250);
 }
 
 CEnhanceGridTradeParamWidget::~CEnhanceGridTradeParamWidget() = default;
 
-void CEnhanceGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpandData>&) {}
-void CEnhanceGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>&) {}
-void CEnhanceGridTradeParamWidget::setPriceType(QString) {}
-void CEnhanceGridTradeParamWidget::adjustFormulaType(QString) {}
+void CEnhanceGridTradeParamWidget::createUi()
+{
+    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", -1},
+                                                {QString::fromUtf8("买入"), "clr_up_color", -1},
+                                                {QString::fromUtf8("卖出"), "clr_down_color", -1}},
+                                               150);
+    CWidgetList* tableRow = createTableRow(200);
+
+    addPriceCell(m_pBaseTable, eSlippage, QString::fromUtf8("交易滑点"), yuan());
+    m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 1,
+                              false, kComboAlignment, kComboAlignment);
+    m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
+                              priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
+    m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
+    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue,
+                               1, QString::fromUtf8("笔"), 0, 4);
+    m_pBaseTable->addComboBox(eCloseFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
+                              kComboAlignment, kComboAlignment);
+    m_pBaseTable->setItemHidden(eCloseFirst, true);
+    addFillerRows(m_pBaseTable, 3);
+
+    struct Side {
+        CMultiParamsTable* table;
+        SideRows ids;
+        const char* limitLabel;
+        int spreadUnit, spread, spacingUnit, spacing;
+    };
+    for (const Side& side :
+         {Side{m_pBuyTable, {eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount}, "委买最低价", eBuySpreadUnit,
+               eBuyBaseSpread, eBuySpacingUnit, eBuyGridSpacing},
+          Side{m_pSellTable, {eSellBasePrice, eSellHighestPrice, eSellVolume, eSellCount}, "委卖最高价",
+               eSellSpreadUnit, eSellBaseSpread, eSellSpacingUnit, eSellGridSpacing}}) {
+        addSideRows(side.table, side.ids, QString::fromUtf8(side.limitLabel), QString::fromUtf8("股"), 100);
+        side.table->addComboBox(side.spreadUnit, QString::fromUtf8("基准价差单位"), unitTexts(), unitData(), 0, false,
+                                kComboAlignment, kComboAlignment);
+        addPriceCell(side.table, side.spread, QString::fromUtf8("基准价差"), QString());
+        side.table->addComboBox(side.spacingUnit, QString::fromUtf8("网格间距单位"), unitTexts(), unitData(), 0,
+                                false, kComboAlignment, kComboAlignment);
+        addPriceCell(side.table, side.spacing, QString::fromUtf8("网格间距"), QString());
+    }
+
+    finishTable(m_pBaseTable);
+    finishTable(m_pBuyTable);
+    finishTable(m_pSellTable);
+    installLayout(captionRow, tableRow);
+}
+
+void CEnhanceGridTradeParamWidget::updateUnitTick(bool reset)
+{
+    const struct {
+        CMultiParamsTable* table;
+        int unit;
+        int value;
+    } pairs[] = {{m_pBuyTable, eBuySpreadUnit, eBuyBaseSpread},
+                 {m_pBuyTable, eBuySpacingUnit, eBuyGridSpacing},
+                 {m_pSellTable, eSellSpreadUnit, eSellBaseSpread},
+                 {m_pSellTable, eSellSpacingUnit, eSellGridSpacing}};
+    for (const auto& pair : pairs) {
+        if (!pair.table)
+            continue;
+        const double tick = pair.table->itemData(pair.unit).toInt() != 0 ? kPercentTick : m_dPriceTick;
+        pair.table->setItemTick(pair.value, QString(), tick);
+        pair.table->setItemDouble(pair.value, reset ? m_dPriceTick : pair.table->itemDouble(pair.value));
+    }
+}
+
 bool CEnhanceGridTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
-    return CGridParamEditorBase::handleEvent(type, id, value, text, data);
+    if (type != 73)
+        return CGridParamEditorBase::handleEvent(type, id, value, text, data);
+
+    if (isUnitCombo(id)) {
+        const double tick = text == yuan() ? m_dPriceTick : kPercentTick;
+        CMultiParamsTable* table = id < eSellSpreadUnit ? m_pBuyTable : m_pSellTable;
+        if (table)
+            retick(table, id + 1, QString(), tick);
+    }
+    return true;
+}
+
+void CEnhanceGridTradeParamWidget::setPriceType(QString code)
+{
+    const double tick = CExchangeClient::instance()->getCodePriceTick(code);
+    const bool tickChanged = std::fabs(tick - m_dPriceTick) > kTickEpsilon;
+    m_dPriceTick = tick;
+
+    if (m_pBuyTable) {
+        retick(m_pBuyTable, eBuyBasePrice, QString(), tick);
+        retick(m_pBuyTable, eBuyLowestPrice, yuan(), tick);
+    }
+    if (m_pSellTable) {
+        retick(m_pSellTable, eSellBasePrice, QString(), tick);
+        retick(m_pSellTable, eSellHighestPrice, yuan(), tick);
+    }
+    if (m_pBaseTable) {
+        // A slippage in another instrument's ticks means nothing here.
+        m_pBaseTable->setItemTick(eSlippage, yuan(), tick);
+        m_pBaseTable->setItemDouble(eSlippage, tickChanged ? 0 : m_pBaseTable->itemDouble(eSlippage));
+    }
+    updateUnitTick(tickChanged);
+
+    boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(code);
+    if (!detail)
+        return;
+    const int buyVolume = m_pBuyTable ? m_pBuyTable->itemInt(eBuyVolume) : 0;
+    const int sellVolume = m_pSellTable ? m_pSellTable->itemInt(eSellVolume) : 0;
+
+    const StockTypeCenter* types = StockTypeCenter::instance();
+    const std::string& market = detail->m_strExchangeId;
+    const std::string& instrument = detail->m_strInstrumentId;
+    QString unit = QString::fromUtf8("股");
+    int minimum = 100;
+    int step = 100;
+    if (types->isTypedStock(10019, market, instrument) || types->isTypedStock(135, market, instrument)
+        || types->isTypedStock(100039, market, instrument) || types->isTypedStock(100011, market, instrument)
+        || types->isTypedStock(100017, "SZ", instrument)) {
+        unit = QString::fromUtf8("张");
+        minimum = 10;
+        step = 10;
+    } else if (types->isTypedStock(126, "SH", instrument)) {
+        unit = QString::fromUtf8("张");
+        minimum = 1000;
+        step = 1000;
+    } else if (types->isTypedStock(277, market, instrument)) {
+        minimum = 200;
+        step = 1;
+    }
+
+    if (m_pBuyTable) {
+        m_pBuyTable->setItemUnit(eBuyVolume, unit, minimum, kMaxValue, step, true);
+        m_pBuyTable->setItemInt(eBuyVolume, buyVolume);
+    }
+    if (m_pSellTable) {
+        m_pSellTable->setItemUnit(eSellVolume, unit, minimum, kMaxValue, step, true);
+        m_pSellTable->setItemInt(eSellVolume, sellVolume);
+    }
+}
+
+void CEnhanceGridTradeParamWidget::adjustFormulaType(QString name)
+{
+    int lot = 100;
+    QString unit = QString::fromUtf8("股");
+    QStringList texts = priceTypeTexts();
+    QVariantList codes = priceTypeCodes();
+    int current = 5;
+
+    m_pBaseTable->setItemHidden(eCloseFirst, true);
+    if (name == QString::fromUtf8("期权网格")) {
+        lot = 1;
+        unit = QString::fromUtf8("张");
+        texts = optionOrderTypeTexts();
+        codes = optionOrderTypeCodes();
+        current = 0;
+        m_pBaseTable->setItemHidden(eCloseFirst, false);
+    }
+    m_pBuyTable->setItemUnit(eBuyVolume, unit, lot, kMaxValue, lot, true);
+    m_pBuyTable->setItemInt(eBuyVolume, lot);
+    m_pSellTable->setItemUnit(eSellVolume, unit, lot, kMaxValue, lot, true);
+    m_pSellTable->setItemInt(eSellVolume, lot);
+    m_pBaseTable->resetComboData(eRestorePriceType, texts, codes, current);
+}
+
+void CEnhanceGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpandData>& data)
+{
+    if (!data)
+        return;
+    // A spread or spacing below one tick cannot be traded; it becomes one tick.
+    auto setSpread = [this](CMultiParamsTable* table, int id, double value) {
+        if (value < 0)
+            return;
+        if (value < m_dPriceTick - kTickEpsilon)
+            value = m_dPriceTick;
+        table->setItemDouble(id, value);
+    };
+
+    setNumberIfSet(m_pBaseTable, eSlippage, data->m_dSlippage);
+    setYesNo(m_pBaseTable, eRestoreBeforeEnd, data->m_strRestoreBeforeEnd);
+    setComboIfSet(m_pBaseTable, eRestorePriceType, data->m_nRestorePriceType);
+    if (!data->m_strRestoreTime.isEmpty())
+        m_pBaseTable->setItemText(eRestoreTime, data->m_strRestoreTime);
+    setNumberIfSet(m_pBaseTable, eMaxCountDeviation, data->m_nMaxOrderCountDeviation);
+
+    setNumberIfSet(m_pBuyTable, eBuyBasePrice, data->m_dBuyBasePrice);
+    setNumberIfSet(m_pBuyTable, eBuyLowestPrice, data->m_dBuyLowestPrice);
+    setNumberIfSet(m_pBuyTable, eBuyVolume, data->m_nBuyOrderVolume);
+    setNumberIfSet(m_pBuyTable, eBuyCount, data->m_nBuyOrderCount);
+    setComboIfSet(m_pBuyTable, eBuySpreadUnit, data->m_nBuySpreadUnit);
+    setSpread(m_pBuyTable, eBuyBaseSpread, data->m_dBuyBaseSpread);
+    setComboIfSet(m_pBuyTable, eBuySpacingUnit, data->m_nBuyGridSpacingUnit);
+    setSpread(m_pBuyTable, eBuyGridSpacing, data->m_dBuyGridSpacing);
+
+    setNumberIfSet(m_pSellTable, eSellBasePrice, data->m_dSellBasePrice);
+    setNumberIfSet(m_pSellTable, eSellHighestPrice, data->m_dSellHighestPrice);
+    setNumberIfSet(m_pSellTable, eSellVolume, data->m_nSellOrderVolume);
+    setNumberIfSet(m_pSellTable, eSellCount, data->m_nSellOrderCount);
+    setComboIfSet(m_pSellTable, eSellSpreadUnit, data->m_nSellSpreadUnit);
+    setSpread(m_pSellTable, eSellBaseSpread, data->m_dSellBaseSpread);
+    setComboIfSet(m_pSellTable, eSellSpacingUnit, data->m_nSellGridSpacingUnit);
+    setSpread(m_pSellTable, eSellGridSpacing, data->m_dSellGridSpacing);
+
+    updateUnitTick(false);
+}
+
+void CEnhanceGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>& data)
+{
+    if (!data)
+        return;
+    data->m_dSlippage = m_pBaseTable->itemDouble(eSlippage);
+    data->m_strRestoreBeforeEnd = m_pBaseTable->itemText(eRestoreBeforeEnd);
+    data->m_nRestorePriceType = m_pBaseTable->itemData(eRestorePriceType).toInt();
+    data->m_strRestoreTime = m_pBaseTable->itemText(eRestoreTime);
+    data->m_nMaxOrderCountDeviation = m_pBaseTable->itemInt(eMaxCountDeviation);
+
+    data->m_dBuyBasePrice = m_pBuyTable->itemDouble(eBuyBasePrice);
+    data->m_dBuyLowestPrice = m_pBuyTable->itemDouble(eBuyLowestPrice);
+    data->m_nBuyOrderVolume = m_pBuyTable->itemInt(eBuyVolume);
+    data->m_nBuyOrderCount = m_pBuyTable->itemInt(eBuyCount);
+    data->m_nBuySpreadUnit = m_pBuyTable->itemData(eBuySpreadUnit).toInt();
+    data->m_dBuyBaseSpread = m_pBuyTable->itemDouble(eBuyBaseSpread);
+    data->m_nBuyGridSpacingUnit = m_pBuyTable->itemData(eBuySpacingUnit).toInt();
+    data->m_dBuyGridSpacing = m_pBuyTable->itemDouble(eBuyGridSpacing);
+
+    data->m_dSellBasePrice = m_pSellTable->itemDouble(eSellBasePrice);
+    data->m_dSellHighestPrice = m_pSellTable->itemDouble(eSellHighestPrice);
+    data->m_nSellOrderVolume = m_pSellTable->itemInt(eSellVolume);
+    data->m_nSellOrderCount = m_pSellTable->itemInt(eSellCount);
+    data->m_nSellSpreadUnit = m_pSellTable->itemData(eSellSpreadUnit).toInt();
+    data->m_dSellBaseSpread = m_pSellTable->itemDouble(eSellBaseSpread);
+    data->m_nSellGridSpacingUnit = m_pSellTable->itemData(eSellSpacingUnit).toInt();
+    data->m_dSellGridSpacing = m_pSellTable->itemDouble(eSellGridSpacing);
 }

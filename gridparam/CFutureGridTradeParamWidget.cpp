@@ -1,15 +1,168 @@
 #include "gridparam/CFutureGridTradeParamWidget.h"
 
+#include "hostapi/CExchangeClient.h"
+#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CWidgetList.h"
+
+#include <QTime>
+
+namespace {
+
+// Item ids of the rows. The open table holds the buy-side ids, the close
+// table the sell-side ones.
+enum {
+    eOpenBasePrice = 1,
+    eOpenLimitPrice = 2,
+    eOpenVolume = 3,
+    eOpenCount = 4,
+    eCloseBasePrice = 5,
+    eCloseLimitPrice = 6,
+    eCloseVolume = 7,
+    eCloseCount = 8,
+    eBaseSpread = 9,
+    eRestoreBeforeEnd = 10,
+    eRestorePriceType = 11,
+    eGridSpacing = 12,
+    eRestoreTime = 13,
+    eMaxCountDeviation = 14,
+    eClosePriority = 15,
+    eMaxMarginRatio = 25,
+};
+
+QString lots() { return QString::fromUtf8("手"); }
+QString lowest() { return QString::fromUtf8("最低价"); }
+QString highest() { return QString::fromUtf8("最高价"); }
+
+} // namespace
+
 CFutureGridTradeParamWidget::CFutureGridTradeParamWidget(QWidget* parent)
     : CGridParamEditorBase("future_grid_trade_param_widget", parent, 110)
 {
+    createUi();
     setFixedSize(800, 250);
 }
 
 CFutureGridTradeParamWidget::~CFutureGridTradeParamWidget() = default;
 
-void CFutureGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpandData>&) {}
-void CFutureGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>&) {}
-void CFutureGridTradeParamWidget::setPriceType(QString) {}
-void CFutureGridTradeParamWidget::adjustFormulaType(QString) {}
-void CFutureGridTradeParamWidget::setTradeType(int) {}
+void CFutureGridTradeParamWidget::createUi()
+{
+    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", -1},
+                                                {QString::fromUtf8("开仓"), "clr_up_color", -1},
+                                                {QString::fromUtf8("平仓"), "clr_down_color", -1}},
+                                               150);
+    CWidgetList* tableRow = createTableRow(175);
+
+    addPriceCell(m_pBaseTable, eBaseSpread, QString::fromUtf8("基准价差"), yuan());
+    m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 0,
+                              false, kComboAlignment, kComboAlignment);
+    m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
+                              priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
+    addPriceCell(m_pBaseTable, eGridSpacing, QString::fromUtf8("网格间距"), yuan());
+    m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
+    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue,
+                               1, QString::fromUtf8("笔"), 0, 4);
+    m_pBaseTable->addParamCell(eMaxMarginRatio, QString::fromUtf8("保证金比例上限"), QVariant::Double, 0, 100, 0.01,
+                               QString::fromUtf8("%"), 0, 4);
+
+    addSideRows(m_pBuyTable, {eOpenBasePrice, eOpenLimitPrice, eOpenVolume, eOpenCount}, lowest(), lots(), 1);
+    addFillerRows(m_pBuyTable, 3);
+
+    addSideRows(m_pSellTable, {eCloseBasePrice, eCloseLimitPrice, eCloseVolume, eCloseCount}, highest(), lots(), 1);
+    // Which position a close order takes first: today's or yesterday's.
+    m_pSellTable->addComboBox(eClosePriority, QString::fromUtf8("优先平仓"),
+                              {QString::fromUtf8("今仓"), QString::fromUtf8("昨仓")}, {0, 1}, 0, false,
+                              kComboAlignment, kComboAlignment);
+    addFillerRows(m_pSellTable, 2);
+
+    finishTable(m_pBaseTable);
+    finishTable(m_pBuyTable);
+    finishTable(m_pSellTable);
+    installLayout(captionRow, tableRow);
+}
+
+void CFutureGridTradeParamWidget::setTradeType(int direction)
+{
+    const bool shortSide = direction != 0;
+    m_pBuyTable->setItemName(eOpenLimitPrice, shortSide ? highest() : lowest());
+    m_pSellTable->setItemName(eCloseLimitPrice, shortSide ? lowest() : highest());
+}
+
+void CFutureGridTradeParamWidget::setPriceType(QString code)
+{
+    const double tick = CExchangeClient::instance()->getCodePriceTick(code);
+    if (m_pBaseTable) {
+        retick(m_pBaseTable, eBaseSpread, yuan(), tick);
+        retick(m_pBaseTable, eGridSpacing, yuan(), tick);
+    }
+    const struct {
+        CMultiParamsTable* table;
+        int basePrice, limitPrice, volume;
+    } sides[] = {{m_pBuyTable, eOpenBasePrice, eOpenLimitPrice, eOpenVolume},
+                 {m_pSellTable, eCloseBasePrice, eCloseLimitPrice, eCloseVolume}};
+    for (const auto& side : sides) {
+        if (!side.table)
+            continue;
+        retick(side.table, side.basePrice, QString(), tick);
+        retick(side.table, side.limitPrice, yuan(), tick);
+        side.table->setItemUnit(side.volume, lots(), 1, kMaxValue, 1, true);
+        side.table->setItemInt(side.volume, side.table->itemInt(side.volume));
+    }
+}
+
+void CFutureGridTradeParamWidget::adjustFormulaType(QString)
+{
+    for (auto side : {std::make_pair(m_pBuyTable, int(eOpenVolume)), std::make_pair(m_pSellTable, int(eCloseVolume))}) {
+        if (!side.first)
+            continue;
+        side.first->setItemUnit(side.second, lots(), 1, kMaxValue, 1, true);
+        side.first->setItemInt(side.second, 1);
+    }
+    m_pBaseTable->resetComboData(eRestorePriceType, priceTypeTexts(), priceTypeCodes(), 5);
+}
+
+void CFutureGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpandData>& data)
+{
+    if (!data)
+        return;
+    setNumberIfSet(m_pBuyTable, eOpenBasePrice, data->m_dBuyBasePrice);
+    setNumberIfSet(m_pBuyTable, eOpenLimitPrice, data->m_dFutureBuyLimitPrice);
+    setNumberIfSet(m_pBuyTable, eOpenVolume, data->m_nBuyOrderVolume);
+    setNumberIfSet(m_pBuyTable, eOpenCount, data->m_nBuyOrderCount);
+    setNumberIfSet(m_pSellTable, eCloseBasePrice, data->m_dSellBasePrice);
+    setNumberIfSet(m_pSellTable, eCloseLimitPrice, data->m_dFutureSellLimitPrice);
+    setNumberIfSet(m_pSellTable, eCloseVolume, data->m_nSellOrderVolume);
+    setNumberIfSet(m_pSellTable, eCloseCount, data->m_nSellOrderCount);
+    setComboIfSet(m_pSellTable, eClosePriority, data->m_nFutureClosePriority);
+    setNumberIfSet(m_pBaseTable, eBaseSpread, data->m_dBaseSpread);
+    setNumberIfSet(m_pBaseTable, eGridSpacing, data->m_dGridSpacing);
+    setNumberIfSet(m_pBaseTable, eMaxCountDeviation, data->m_nMaxOrderCountDeviation);
+    setComboIfSet(m_pBaseTable, eRestorePriceType, data->m_nRestorePriceType);
+    setNumberIfSet(m_pBaseTable, eMaxMarginRatio, data->m_dMaxMarginRatio);
+    setYesNo(m_pBaseTable, eRestoreBeforeEnd, data->m_strRestoreBeforeEnd);
+    if (!data->m_strRestoreTime.isEmpty())
+        m_pBaseTable->setItemText(eRestoreTime, data->m_strRestoreTime);
+}
+
+void CFutureGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>& data)
+{
+    if (!data)
+        return;
+    data->m_dBuyBasePrice = m_pBuyTable->itemDouble(eOpenBasePrice);
+    data->m_dFutureBuyLimitPrice = m_pBuyTable->itemDouble(eOpenLimitPrice);
+    data->m_nBuyOrderVolume = m_pBuyTable->itemInt(eOpenVolume);
+    data->m_nBuyOrderCount = m_pBuyTable->itemInt(eOpenCount);
+    data->m_dSellBasePrice = m_pSellTable->itemDouble(eCloseBasePrice);
+    data->m_dFutureSellLimitPrice = m_pSellTable->itemDouble(eCloseLimitPrice);
+    data->m_nSellOrderVolume = m_pSellTable->itemInt(eCloseVolume);
+    data->m_nSellOrderCount = m_pSellTable->itemInt(eCloseCount);
+    // The entries' data equal their positions.
+    data->m_nFutureClosePriority = m_pSellTable->itemInt(eClosePriority);
+    data->m_dBaseSpread = m_pBaseTable->itemDouble(eBaseSpread);
+    data->m_strRestoreBeforeEnd = m_pBaseTable->itemText(eRestoreBeforeEnd);
+    data->m_nRestorePriceType = m_pBaseTable->itemData(eRestorePriceType).toInt();
+    data->m_dMaxMarginRatio = m_pBaseTable->itemDouble(eMaxMarginRatio);
+    data->m_dGridSpacing = m_pBaseTable->itemDouble(eGridSpacing);
+    data->m_strRestoreTime = m_pBaseTable->itemText(eRestoreTime);
+    data->m_nMaxOrderCountDeviation = m_pBaseTable->itemInt(eMaxCountDeviation);
+}

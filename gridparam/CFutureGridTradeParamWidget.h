@@ -7,7 +7,11 @@
 
 class CFromulaExpandData;
 
-// TODO(grid editors): rows, mapping and events still to be built.
+// Parameter panel of the futures grid strategy ("期货网格"): base, open ("开仓")
+// and close ("平仓") tables over one formula parameter set, volumes in "手".
+// Callers load with adjustFormulaType(name), setPriceType(main code),
+// setParam(set), follow the dialog's direction with setTradeType, and save
+// with getParam(set).
 class STRATEGYTRADE_EXPORT CFutureGridTradeParamWidget : public CGridParamEditorBase
 {
     Q_OBJECT
@@ -16,10 +20,21 @@ public:
     explicit CFutureGridTradeParamWidget(QWidget* parent = nullptr);
     ~CFutureGridTradeParamWidget() override;
 
+    // Fills the cells from the set's fields that are set (numbers 0 or more,
+    // texts not empty). A null set does nothing.
     void setParam(const boost::shared_ptr<CFromulaExpandData>& data);
+    // Writes every cell into the set; the margin ratio cap stays in percent.
+    // A null set does nothing.
     void getParam(boost::shared_ptr<CFromulaExpandData>& data);
+    // Applies the exchange's tick of contract `code` to the price rows; the
+    // volumes stay in single "手".
     void setPriceType(QString code);
+    // Whatever the name: both volumes back to 1 "手", the stock price-type list.
     void adjustFormulaType(QString name);
-    // Renames the limit-price rows for the trade direction (0 long, else short).
+    // Renames the limit-price rows for the trade direction: 0 long (open at
+    // "最低价", close at "最高价"), any other value short (the other way round).
     void setTradeType(int direction);
+
+protected:
+    void createUi();
 };

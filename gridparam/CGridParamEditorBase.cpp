@@ -118,6 +118,42 @@ void CGridParamEditorBase::addPriceRow(int id, int row, CMultiParamsTable* table
     m_mapPriceRows[id] = std::make_pair(row, table);
 }
 
+int CGridParamEditorBase::addPriceCell(CMultiParamsTable* table, int id, const QString& label, const QString& unit)
+{
+    const int row = table->addParamCell(id, label, QVariant::Double, 0, kMaxValue, 0.01, unit, 0, 4);
+    addPriceRow(id, row, table);
+    return row;
+}
+
+void CGridParamEditorBase::addSideRows(CMultiParamsTable* table, const SideRows& ids, const QString& limitLabel,
+                                       const QString& volumeUnit, int lot)
+{
+    addPriceCell(table, ids.basePrice, QString::fromUtf8("基准价格"), QString());
+    addPriceCell(table, ids.limitPrice, limitLabel, yuan());
+    table->addParamCell(ids.volume, QString::fromUtf8("单笔大小"), QVariant::Int, lot, kMaxValue, lot, volumeUnit, lot,
+                        4);
+    table->addParamCell(ids.count, QString::fromUtf8("单向笔数"), QVariant::Int, 0, kMaxValue, 1,
+                        QString::fromUtf8("笔"), 1, 4);
+}
+
+void CGridParamEditorBase::retick(CMultiParamsTable* table, int id, const QString& unit, double tick)
+{
+    table->setItemTick(id, unit, tick);
+    table->setItemDouble(id, table->itemDouble(id));
+}
+
+void CGridParamEditorBase::setNumberIfSet(CMultiParamsTable* table, int id, double value)
+{
+    if (value >= 0)
+        table->setItemDouble(id, value);
+}
+
+void CGridParamEditorBase::setComboIfSet(CMultiParamsTable* table, int id, int data)
+{
+    if (data >= 0)
+        table->setComboData(id, data);
+}
+
 void CGridParamEditorBase::addFillerRows(CMultiParamsTable* table, int count)
 {
     for (int id = -1; id >= -count; --id) {

@@ -62,6 +62,29 @@ protected:
     virtual void setTableRowHeight(CMultiParamsTable* table, int height);
 
     void addPriceRow(int id, int row, CMultiParamsTable* table);
+    // Appends a real price cell (0 to 1,000,000, step 0.01, value 0) and enters
+    // it into the price rows. Returns its row index.
+    int addPriceCell(CMultiParamsTable* table, int id, const QString& label, const QString& unit);
+
+    // The four leading rows of a side table: base price, limit price (both
+    // price rows), the order volume in `volumeUnit` from `lot` in steps of
+    // `lot`, and the order count.
+    struct SideRows {
+        int basePrice;
+        int limitPrice;
+        int volume;
+        int count;
+    };
+    void addSideRows(CMultiParamsTable* table, const SideRows& ids, const QString& limitLabel,
+                     const QString& volumeUnit, int lot);
+
+    // Gives a numeric row a new unit text and tick and stores its value again,
+    // so that the value is rounded to the new precision.
+    static void retick(CMultiParamsTable* table, int id, const QString& unit, double tick);
+    // Sets a numeric row, or selects a drop-down entry by its data, only when
+    // the stored value is set (0 or more).
+    static void setNumberIfSet(CMultiParamsTable* table, int id, double value);
+    static void setComboIfSet(CMultiParamsTable* table, int id, int data);
     // Appends the "-" filler rows with ids -1, -2, ... down to -count.
     static void addFillerRows(CMultiParamsTable* table, int count);
 
@@ -76,6 +99,10 @@ protected:
     // Selects a yes/no row from a stored "是"/"否" text: "是" selects yes, any
     // other non-empty text no, an empty text leaves the row.
     static void setYesNo(CMultiParamsTable* table, int id, const QString& text);
+
+    static constexpr double kMaxValue = 1000000;
+    static constexpr Qt::Alignment kComboAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    static QString yuan() { return QString::fromUtf8("元"); }
 
     CMultiParamsTable* m_pBuyTable = nullptr;
     CMultiParamsTable* m_pSellTable = nullptr;

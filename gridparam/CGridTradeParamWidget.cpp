@@ -33,11 +33,6 @@ enum {
     eCloseFirst = 15,
 };
 
-const double kMax = 1000000;
-const Qt::Alignment kComboAlignment = Qt::AlignRight | Qt::AlignVCenter;
-
-QString yuan() { return QString::fromUtf8("元"); }
-
 } // namespace
 
 CGridTradeParamWidget::CGridTradeParamWidget(QWidget* parent)
@@ -57,43 +52,25 @@ void CGridTradeParamWidget::createUi()
                                                150);
     CWidgetList* tableRow = createTableRow(175);
 
-    int row = m_pBaseTable->addParamCell(eBaseSpread, QString::fromUtf8("基准价差"), QVariant::Double, 0, kMax, 0.01,
-                                         yuan(), 0, 4);
-    addPriceRow(eBaseSpread, row, m_pBaseTable);
+    addPriceCell(m_pBaseTable, eBaseSpread, QString::fromUtf8("基准价差"), yuan());
     m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 0,
                               false, kComboAlignment, kComboAlignment);
     m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
                               priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
-    row = m_pBaseTable->addParamCell(eGridSpacing, QString::fromUtf8("网格间距"), QVariant::Double, 0, kMax, 0.01,
-                                     yuan(), 0, 4);
-    addPriceRow(eGridSpacing, row, m_pBaseTable);
+    addPriceCell(m_pBaseTable, eGridSpacing, QString::fromUtf8("网格间距"), yuan());
     m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
-    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMax, 1,
-                               QString::fromUtf8("笔"), 0, 4);
+    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue,
+                               1, QString::fromUtf8("笔"), 0, 4);
     m_pBaseTable->addComboBox(eCloseFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
                               kComboAlignment, kComboAlignment);
     m_pBaseTable->setItemHidden(eCloseFirst, true);
 
-    struct Side {
-        CMultiParamsTable* table;
-        int basePrice, limitPrice, volume, count;
-        const char* limitLabel;
-    };
-    for (const Side& side : {Side{m_pBuyTable, eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount, "委买最低价"},
-                             Side{m_pSellTable, eSellBasePrice, eSellHighestPrice, eSellVolume, eSellCount,
-                                  "委卖最高价"}}) {
-        row = side.table->addParamCell(side.basePrice, QString::fromUtf8("基准价格"), QVariant::Double, 0, kMax, 0.01,
-                                       QString(), 0, 4);
-        addPriceRow(side.basePrice, row, side.table);
-        row = side.table->addParamCell(side.limitPrice, QString::fromUtf8(side.limitLabel), QVariant::Double, 0, kMax,
-                                       0.01, yuan(), 0, 4);
-        addPriceRow(side.limitPrice, row, side.table);
-        side.table->addParamCell(side.volume, QString::fromUtf8("单笔大小"), QVariant::Int, 100, kMax, 100,
-                                 QString::fromUtf8("股"), 100, 4);
-        side.table->addParamCell(side.count, QString::fromUtf8("单向笔数"), QVariant::Int, 0, kMax, 1,
-                                 QString::fromUtf8("笔"), 1, 4);
-        addFillerRows(side.table, 2);
-    }
+    addSideRows(m_pBuyTable, {eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount}, QString::fromUtf8("委买最低价"),
+                QString::fromUtf8("股"), 100);
+    addFillerRows(m_pBuyTable, 2);
+    addSideRows(m_pSellTable, {eSellBasePrice, eSellHighestPrice, eSellVolume, eSellCount},
+                QString::fromUtf8("委卖最高价"), QString::fromUtf8("股"), 100);
+    addFillerRows(m_pSellTable, 2);
 
     finishTable(m_pBaseTable);
     finishTable(m_pBuyTable);
@@ -105,23 +82,18 @@ void CGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpandData>
 {
     if (!data)
         return;
-    auto setIfSet = [](CMultiParamsTable* table, int id, double value) {
-        if (value >= 0)
-            table->setItemDouble(id, value);
-    };
-    setIfSet(m_pBuyTable, eBuyBasePrice, data->m_dBuyBasePrice);
-    setIfSet(m_pBuyTable, eBuyLowestPrice, data->m_dBuyLowestPrice);
-    setIfSet(m_pBuyTable, eBuyVolume, data->m_nBuyOrderVolume);
-    setIfSet(m_pBuyTable, eBuyCount, data->m_nBuyOrderCount);
-    setIfSet(m_pSellTable, eSellBasePrice, data->m_dSellBasePrice);
-    setIfSet(m_pSellTable, eSellHighestPrice, data->m_dSellHighestPrice);
-    setIfSet(m_pSellTable, eSellVolume, data->m_nSellOrderVolume);
-    setIfSet(m_pSellTable, eSellCount, data->m_nSellOrderCount);
-    setIfSet(m_pBaseTable, eBaseSpread, data->m_dBaseSpread);
-    setIfSet(m_pBaseTable, eGridSpacing, data->m_dGridSpacing);
-    setIfSet(m_pBaseTable, eMaxCountDeviation, data->m_nMaxOrderCountDeviation);
-    if (data->m_nRestorePriceType >= 0)
-        m_pBaseTable->setComboData(eRestorePriceType, data->m_nRestorePriceType);
+    setNumberIfSet(m_pBuyTable, eBuyBasePrice, data->m_dBuyBasePrice);
+    setNumberIfSet(m_pBuyTable, eBuyLowestPrice, data->m_dBuyLowestPrice);
+    setNumberIfSet(m_pBuyTable, eBuyVolume, data->m_nBuyOrderVolume);
+    setNumberIfSet(m_pBuyTable, eBuyCount, data->m_nBuyOrderCount);
+    setNumberIfSet(m_pSellTable, eSellBasePrice, data->m_dSellBasePrice);
+    setNumberIfSet(m_pSellTable, eSellHighestPrice, data->m_dSellHighestPrice);
+    setNumberIfSet(m_pSellTable, eSellVolume, data->m_nSellOrderVolume);
+    setNumberIfSet(m_pSellTable, eSellCount, data->m_nSellOrderCount);
+    setNumberIfSet(m_pBaseTable, eBaseSpread, data->m_dBaseSpread);
+    setNumberIfSet(m_pBaseTable, eGridSpacing, data->m_dGridSpacing);
+    setNumberIfSet(m_pBaseTable, eMaxCountDeviation, data->m_nMaxOrderCountDeviation);
+    setComboIfSet(m_pBaseTable, eRestorePriceType, data->m_nRestorePriceType);
     setYesNo(m_pBaseTable, eRestoreBeforeEnd, data->m_strRestoreBeforeEnd);
     if (!data->m_strRestoreTime.isEmpty())
         m_pBaseTable->setItemText(eRestoreTime, data->m_strRestoreTime);
@@ -152,21 +124,17 @@ void CGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>& data
 void CGridTradeParamWidget::setPriceType(QString code)
 {
     const double tick = CExchangeClient::instance()->getCodePriceTick(code);
-    auto retick = [tick](CMultiParamsTable* table, int id, const QString& unit) {
-        table->setItemTick(id, unit, tick);
-        table->setItemDouble(id, table->itemDouble(id));
-    };
     if (m_pBaseTable) {
-        retick(m_pBaseTable, eBaseSpread, yuan());
-        retick(m_pBaseTable, eGridSpacing, yuan());
+        retick(m_pBaseTable, eBaseSpread, yuan(), tick);
+        retick(m_pBaseTable, eGridSpacing, yuan(), tick);
     }
     if (m_pBuyTable) {
-        retick(m_pBuyTable, eBuyBasePrice, QString());
-        retick(m_pBuyTable, eBuyLowestPrice, yuan());
+        retick(m_pBuyTable, eBuyBasePrice, QString(), tick);
+        retick(m_pBuyTable, eBuyLowestPrice, yuan(), tick);
     }
     if (m_pSellTable) {
-        retick(m_pSellTable, eSellBasePrice, QString());
-        retick(m_pSellTable, eSellHighestPrice, yuan());
+        retick(m_pSellTable, eSellBasePrice, QString(), tick);
+        retick(m_pSellTable, eSellHighestPrice, yuan(), tick);
     }
 
     boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(code);
@@ -178,7 +146,7 @@ void CGridTradeParamWidget::setPriceType(QString code)
         if (!side.first)
             continue;
         const int volume = side.first->itemInt(side.second);
-        side.first->setItemUnit(side.second, unit, 1, kMax, 1, true);
+        side.first->setItemUnit(side.second, unit, 1, kMaxValue, 1, true);
         side.first->setItemInt(side.second, std::max(volume, minUnit));
     }
 }
@@ -198,9 +166,9 @@ void CGridTradeParamWidget::adjustFormulaType(QString name)
         unit = QString::fromUtf8("张");
         m_pBaseTable->setItemHidden(eCloseFirst, false);
     }
-    m_pBuyTable->setItemUnit(eBuyVolume, unit, 1, kMax, 1, true);
+    m_pBuyTable->setItemUnit(eBuyVolume, unit, 1, kMaxValue, 1, true);
     m_pBuyTable->setItemInt(eBuyVolume, 1);
-    m_pSellTable->setItemUnit(eSellVolume, unit, 1, kMax, 1, true);
+    m_pSellTable->setItemUnit(eSellVolume, unit, 1, kMaxValue, 1, true);
     m_pSellTable->setItemInt(eSellVolume, 1);
     m_pBaseTable->resetComboData(eRestorePriceType, texts, codes, current);
     // The base table was sized for its visible rows; refit it so that the

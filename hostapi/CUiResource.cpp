@@ -202,13 +202,13 @@ QComboBox, QLineEdit, QTimeEdit, QDoubleSpinBox, QSpinBox, QDateTimeEdit {
 QComboBox:disabled, QLineEdit:disabled, QTimeEdit:disabled { color: %disabled; border-color: #2b303a; }
 QComboBox:hover, QLineEdit:hover { border-color: %accent; }
 QComboBox::drop-down { border: none; width: 16px; }
-QComboBox::down-arrow { image: none; border-left: 4px solid transparent; border-right: 4px solid transparent;
-    border-top: 5px solid %text; width: 0; height: 0; margin-right: 6px; }
+QComboBox::down-arrow { image: url(:/hostapi/theme/arrow_down.png); width: 9px; height: 5px; margin-right: 6px; }
+QComboBox::down-arrow:disabled { image: url(:/hostapi/theme/arrow_down_disabled.png); }
 QComboBox QAbstractItemView { background: %tablebg; border: 1px solid %frame; selection-background-color: %selection; }
 QCheckBox { spacing: 5px; background: transparent; }
 QCheckBox:disabled { color: %disabled; }
 QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid #6b7486; background: %tablebg; border-radius: 2px; }
-QCheckBox::indicator:checked { background: %accent; border-color: %accent; image: none; }
+QCheckBox::indicator:checked { background: %accent; border-color: %accent; image: url(:/hostapi/theme/check.png); }
 QCheckBox::indicator:disabled { border-color: #3a404c; background: #22262e; }
 QCheckBox::indicator:checked:disabled { background: #6b5a2e; }
 QRadioButton { spacing: 5px; background: transparent; }

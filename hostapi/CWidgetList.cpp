@@ -11,6 +11,15 @@ CWidgetList::CWidgetList(Qt::Orientation orientation, QWidget* parent)
 {
     m_pLayout->setContentsMargins(0, 0, 0, 0);
     m_pLayout->setSpacing(0);
+    // A tail spacer without stretch: it takes the free length only when no
+    // item stretches, which keeps fixed items packed at the start instead of
+    // spreading them apart.
+    m_pLayout->addStretch(0);
+}
+
+int CWidgetList::insertIndex() const
+{
+    return m_pLayout->count() - 1;
 }
 
 CWidgetList::~CWidgetList() = default;
@@ -44,7 +53,7 @@ void CWidgetList::addFixedWidget(QWidget* widget, int anchor, bool)
 {
     if (!widget)
         return;
-    m_pLayout->addWidget(widget, 0, alignmentFor(anchor));
+    m_pLayout->insertWidget(insertIndex(), widget, 0, alignmentFor(anchor));
 }
 
 void CWidgetList::addStretchWidget(QWidget* widget, int stretch, int anchor, bool)
@@ -57,17 +66,17 @@ void CWidgetList::addStretchWidget(QWidget* widget, int stretch, int anchor, boo
     else
         policy.setVerticalPolicy(QSizePolicy::Expanding);
     widget->setSizePolicy(policy);
-    m_pLayout->addWidget(widget, stretch, alignmentFor(anchor));
+    m_pLayout->insertWidget(insertIndex(), widget, stretch, alignmentFor(anchor));
 }
 
 void CWidgetList::addFixedSpace(int pixels)
 {
-    m_pLayout->addSpacing(pixels);
+    m_pLayout->insertSpacing(insertIndex(), pixels);
 }
 
 void CWidgetList::addStretchSpace(int stretch)
 {
-    m_pLayout->addStretch(stretch);
+    m_pLayout->insertStretch(insertIndex(), stretch);
 }
 
 void CWidgetList::updateWidgetLength()

@@ -17,7 +17,8 @@ enum EWidgetAnchor {
 
 // The kit's layout row or column: widgets, fixed spaces and stretches in one
 // direction. Panels build their layout from nested lists; the top list becomes
-// the panel's content.
+// the panel's content. Fixed widgets and spaces keep their place from the
+// start of the list: length that no stretch takes stays free at the end.
 class HOSTAPI_EXPORT CWidgetList : public QWidget
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
 
 private:
     Qt::Alignment alignmentFor(int anchor) const;
+    // Index before the tail spacer, where the next item goes.
+    int insertIndex() const;
 
     Qt::Orientation m_eOrientation;
     QBoxLayout* m_pLayout;

@@ -1,22 +1,74 @@
 #include "shell/ShellPage.h"
 
+#include "gridparam/CEnhanceGridHelpDialog.h"
+#include "gridparam/CEnhanceGridTradeParamWidget.h"
+#include "gridparam/CEnhanceGridV2HelpDialog.h"
+#include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridTradeParamWidget.h"
+#include "gridparam/CRatioGridHelpDialog.h"
+#include "gridparam/CRatioGridTradeParamWidget.h"
+#include "hostapi/CFormulaDetail.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CScrollArea.h"
+
+#include <QApplication>
+#include <QScrollBar>
 
 namespace {
+
+// The main code of a strategy as the profile's formula record gives it.
+QString mainCode(const QString& strategy)
+{
+    boost::shared_ptr<CFormulaDetail> formula = CFormulaOperateManager::instance()->getFormula(strategy);
+    return formula ? formula->m_strMainCode : QString();
+}
+
+// The formula's parameter set from the host, as the strategy dialog reads it.
+boost::shared_ptr<CFromulaExpandData> parameterSet(const QString& strategy)
+{
+    CFormulaOperateManager::instance()->loadFormulaExpandData(strategy);
+    return CFormulaOperateManager::instance()->getFormulaExpandData(strategy);
+}
 
 // A grid editor loaded the way the strategy dialog loads it: strategy name,
 // main code, then the formula's parameter set from the host.
 template <class TEditor>
-QWidget* loadedEditor(QWidget* parent, const QString& strategy, const QString& mainCode)
+TEditor* loadedEditor(QWidget* parent, const QString& strategy, const QString& code)
 {
     auto* editor = new TEditor(parent);
     editor->adjustFormulaType(strategy);
-    editor->setPriceType(mainCode);
-    CFormulaOperateManager::instance()->loadFormulaExpandData(strategy);
-    editor->setParam(CFormulaOperateManager::instance()->getFormulaExpandData(strategy));
+    editor->setPriceType(code);
+    editor->setParam(parameterSet(strategy));
     return editor;
+}
+
+// The ratio editor has no formula type: main code, then the parameter set.
+QWidget* loadedRatioEditor(QWidget* parent)
+{
+    const QString strategy = QString::fromUtf8("比例网格");
+    auto* editor = new CRatioGridTradeParamWidget(parent);
+    editor->setPriceType(mainCode(strategy));
+    editor->setParam(parameterSet(strategy));
+    return editor;
+}
+
+// A help dialog scrolled to its end, where the last blocks and the OK button are.
+QWidget* scrolledToEnd(QWidget* dialog)
+{
+    dialog->show();
+    QApplication::processEvents();
+    if (auto* scroll = dialog->findChild<CScrollArea*>())
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    return dialog;
+}
+
+QWidget* ratioHelp(QWidget* parent, int helpId)
+{
+    auto* dialog = new CRatioGridHelpDialog(parent, helpId);
+    dialog->setHelpText();
+    dialog->createUi();
+    return dialog;
 }
 
 } // namespace
@@ -33,4 +85,38 @@ void addGridPages(std::vector<ShellPage>& pages)
                          return loadedEditor<CGridTradeParamWidget>(parent, QString::fromUtf8("期权网格"),
                                                                     "SH10009865");
                      }});
+    pages.push_back({"CEnhanceGridTradeParamWidget", QString::fromUtf8("增强网格策略参数 (CEnhanceGridTradeParamWidget)"),
+                     [](QWidget* parent) {
+                         const QString strategy = QString::fromUtf8("增强网格策略");
+                         return loadedEditor<CEnhanceGridTradeParamWidget>(parent, strategy, mainCode(strategy));
+                     }});
+    pages.push_back({"CRatioGridTradeParamWidget", QString::fromUtf8("比例网格参数 (CRatioGridTradeParamWidget)"),
+                     [](QWidget* parent) { return loadedRatioEditor(parent); }});
+    pages.push_back({"CFutureGridTradeParamWidget", QString::fromUtf8("期货网格参数 (CFutureGridTradeParamWidget)"),
+                     [](QWidget* parent) {
+                         const QString strategy = QString::fromUtf8("期货网格");
+                         return loadedEditor<CFutureGridTradeParamWidget>(parent, strategy, mainCode(strategy));
+                     }});
+    pages.push_back({"CFutureGridTradeParamWidget-short",
+                     QString::fromUtf8("期货网格参数, 做空 (CFutureGridTradeParamWidget)"), [](QWidget* parent) {
+                         const QString strategy = QString::fromUtf8("期货网格");
+                         auto* editor = loadedEditor<CFutureGridTradeParamWidget>(parent, strategy, mainCode(strategy));
+                         editor->setTradeType(1);
+                         return editor;
+                     }});
+    pages.push_back({"CEnhanceGridHelpDialog", QString::fromUtf8("增强网格策略参数说明 (CEnhanceGridHelpDialog)"),
+                     [](QWidget* parent) { return new CEnhanceGridHelpDialog(parent); }});
+    pages.push_back({"CEnhanceGridHelpDialog-end", QString::fromUtf8("增强网格策略参数说明, 末尾 (CEnhanceGridHelpDialog)"),
+                     [](QWidget* parent) { return scrolledToEnd(new CEnhanceGridHelpDialog(parent)); }});
+    pages.push_back({"CEnhanceGridV2HelpDialog", QString::fromUtf8("增强网格策略V2参数说明 (CEnhanceGridV2HelpDialog)"),
+                     [](QWidget* parent) { return new CEnhanceGridV2HelpDialog(parent); }});
+    pages.push_back({"CEnhanceGridV2HelpDialog-end",
+                     QString::fromUtf8("增强网格策略V2参数说明, 末尾 (CEnhanceGridV2HelpDialog)"),
+                     [](QWidget* parent) { return scrolledToEnd(new CEnhanceGridV2HelpDialog(parent)); }});
+    pages.push_back({"CRatioGridHelpDialog", QString::fromUtf8("比例网格基础参数说明 (CRatioGridHelpDialog)"),
+                     [](QWidget* parent) { return ratioHelp(parent, 100); }});
+    pages.push_back({"CRatioGridHelpDialog-101", QString::fromUtf8("比例网格买入参数说明 (CRatioGridHelpDialog)"),
+                     [](QWidget* parent) { return ratioHelp(parent, 101); }});
+    pages.push_back({"CRatioGridHelpDialog-102", QString::fromUtf8("比例网格卖出参数说明 (CRatioGridHelpDialog)"),
+                     [](QWidget* parent) { return ratioHelp(parent, 102); }});
 }

@@ -1,5 +1,118 @@
 #include "shell/ShellPage.h"
 
-void addSettingPages(std::vector<ShellPage>&)
+#include "hostapi/CComboBox.h"
+#include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/CTradeStrategyData.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "strategysetting/CStrategySettingDialog.h"
+
+namespace {
+
+QString u(const char* text)
 {
+    return QString::fromUtf8(text);
+}
+
+// How a page opens the dialog: mode, strategy, account type and account
+// (entry texts), and the main chart code.
+struct SettingView {
+    EGridStrategyMode mode;
+    const char* strategy;
+    const char* accountType;
+    const char* account;
+    const char* mainCode;
+    const char* tradeMode = nullptr;
+};
+
+void chooseText(QWidget* dialog, const char* comboName, const char* text)
+{
+    auto* combo = dialog->findChild<CComboBox*>(comboName);
+    if (!combo || !text)
+        return;
+    const int index = combo->findText(u(text));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+// A new trade as the host opens it, then chosen the way a trader would: the
+// strategy first (its combo event switches the view), then the account type,
+// which lists its accounts, and the account.
+QWidget* openDialog(QWidget* parent, const SettingView& view)
+{
+    auto* dialog = new CStrategySettingDialog(parent);
+    dialog->setMode(view.mode);
+    dialog->setIsCheckWhiteList(view.mode);
+    dialog->newParam();
+    chooseText(dialog, "m_pStrategyCombo", view.strategy);
+    chooseText(dialog, "m_pAccountTypeCombo", view.accountType);
+    chooseText(dialog, "m_pAccountCombo", view.account);
+    chooseText(dialog, "m_pTradeModeCombo", view.tradeMode);
+    if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
+        code->setStockCode(u(view.mainCode));
+    return dialog;
+}
+
+// A stored trade of the profile opened for editing or viewing.
+template <class TRecord>
+QWidget* openRecord(QWidget* parent, EGridStrategyMode mode, const boost::shared_ptr<TRecord>& record)
+{
+    auto* dialog = new CStrategySettingDialog(parent);
+    dialog->setMode(mode);
+    dialog->setIsCheckWhiteList(mode);
+    if (record)
+        dialog->setParam(record);
+    return dialog;
+}
+
+boost::shared_ptr<CTradeStrategyData> storedStrategy(int id)
+{
+    boost::shared_ptr<CTradeStrategyData> record;
+    CStrategyTradeManager::instance()->getStrategy(id, record);
+    return record;
+}
+
+boost::shared_ptr<TradeInterfaceData> storedFramework()
+{
+    const auto stored = CTradeFrameworkSource::instance()->interfaces();
+    return stored.empty() ? boost::shared_ptr<TradeInterfaceData>() : stored.front();
+}
+
+void addView(std::vector<ShellPage>& pages, const char* name, const char* title, const SettingView& view)
+{
+    pages.push_back({u(name), u(title), [view](QWidget* parent) { return openDialog(parent, view); }});
+}
+
+} // namespace
+
+void addSettingPages(std::vector<ShellPage>& pages)
+{
+    const char* stock = "股票账号";
+    addView(pages, "CStrategySettingDialog", "新建策略交易: 普通公式 (CStrategySettingDialog)",
+            {eGridStrategyModeNew, "双均线策略", stock, "10010001", "SH000300"});
+    addView(pages, "CStrategySettingDialog-grid", "新建策略交易: 网格策略",
+            {eGridStrategyModeNew, "网格策略", stock, "10010001", "SH600000"});
+    addView(pages, "CStrategySettingDialog-option", "新建策略交易: 期权网格",
+            {eGridStrategyModeNew, "期权网格", "股票期权账号", "30030001", "SH10009865"});
+    addView(pages, "CStrategySettingDialog-ratio", "新建策略交易: 比例网格",
+            {eGridStrategyModeNew, "比例网格", stock, "10010001", "SH510300"});
+    addView(pages, "CStrategySettingDialog-enhanced", "新建策略交易: 增强网格策略 (信用账号)",
+            {eGridStrategyModeNew, "增强网格策略", "信用账号", "20020001", "SH510300", "两融买卖"});
+    addView(pages, "CStrategySettingDialog-enhanced-v2", "新建策略交易: 增强网格策略V2",
+            {eGridStrategyModeNew, "增强网格策略V2", stock, "10010001", "SH510050"});
+    addView(pages, "CStrategySettingDialog-future", "新建策略交易: 期货网格",
+            {eGridStrategyModeNew, "期货网格", nullptr, "80012345", "SHFErb2605"});
+    addView(pages, "CStrategySettingDialog-framework", "新建策略交易: 交易框架",
+            {eGridStrategyModeNew, "日内回转", stock, "10010001", "SH000300"});
+    addView(pages, "CStrategySettingDialog-framework-locked", "新建策略交易: 只读交易框架",
+            {eGridStrategyModeNew, "篮子交易", stock, "10010001", "SH000300"});
+    pages.push_back({"CStrategySettingDialog-edit", u("编辑策略交易: 已保存的网格策略"), [](QWidget* parent) {
+                         return openRecord(parent, eGridStrategyModeEdit, storedStrategy(1));
+                     }});
+    pages.push_back({"CStrategySettingDialog-edit-framework", u("编辑策略交易: 已保存的交易框架"),
+                     [](QWidget* parent) { return openRecord(parent, eGridStrategyModeEdit, storedFramework()); }});
+    pages.push_back({"CStrategySettingDialog-readonly", u("查看策略交易: 已保存的普通公式"), [](QWidget* parent) {
+                         return openRecord(parent, eGridStrategyModeReadOnly, storedStrategy(2));
+                     }});
 }

@@ -37,14 +37,23 @@ void configureLogging()
     root->setLevel(log4cxx::Level::getInfo());
 }
 
-// Renders every page offscreen into DIR/<name>.png. Returns the exit code.
-int writeScreenshots(const QString& directory)
+// Renders the main window and every page offscreen into DIR/<name>.png.
+// Returns the exit code.
+int writeScreenshots(const QString& directory, const QString& profilePath)
 {
     if (!QDir().mkpath(directory)) {
         QTextStream(stderr) << "strategy-host: cannot create " << directory << '\n';
         return 1;
     }
     int failures = 0;
+    {
+        CShellWindow window(profilePath);
+        window.show();
+        QApplication::processEvents();
+        const QString file = QDir(directory).filePath("strategy-host.png");
+        if (!window.grab().save(file))
+            ++failures;
+    }
     for (const ShellPage& page : allShellPages()) {
         QWidget* widget = page.create(nullptr);
         if (!widget)
@@ -107,7 +116,7 @@ int main(int argc, char** argv)
     CUiResource::instance()->applyTheme(&app);
 
     if (parser.isSet(screenshotOption))
-        return writeScreenshots(parser.value(screenshotOption));
+        return writeScreenshots(parser.value(screenshotOption), QFileInfo(profilePath).absoluteFilePath());
 
     CShellWindow window(QFileInfo(profilePath).absoluteFilePath());
     window.show();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "hostapi/CBaseWidget.h"
+#include "strategytrade/StrategyTradeExport.h"
+
+// The thin horizontal separator that the strategy dialogs place above and
+// below their parameter areas: one line of the table grid colour across the
+// middle row of the widget. Its users give it a fixed height of 3.
+class STRATEGYTRADE_EXPORT CSpliterLineWidget : public CBaseWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CSpliterLineWidget(QWidget* parent = nullptr);
+    ~CSpliterLineWidget() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,1467 @@
+#include "strategysetting/CStrategySettingDialog.h"
+
+#include "gridparam/CEnhanceGridHelpDialog.h"
+#include "gridparam/CEnhanceGridTradeParamWidget.h"
+#include "gridparam/CEnhanceGridV2HelpDialog.h"
+#include "gridparam/CFutureGridTradeParamWidget.h"
+#include "gridparam/CGridTradeParamWidget.h"
+#include "gridparam/CRatioGridTradeParamWidget.h"
+#include "hostapi/CAccount.h"
+#include "hostapi/CAccountData.h"
+#include "hostapi/CAccountInfo.h"
+#include "hostapi/CAlgorithmAuthorityConfig.h"
+#include "hostapi/CCheckBox.h"
+#include "hostapi/CComboBox.h"
+#include "hostapi/CFormulaCatalogDetail.h"
+#include "hostapi/CFormulaOperateManager.h"
+#include "hostapi/CFormulaParamVisualizeWidget.h"
+#include "hostapi/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CInstrumentDetail.h"
+#include "hostapi/CIntValidator.h"
+#include "hostapi/CLineEdit.h"
+#include "hostapi/CMessageBox.h"
+#include "hostapi/CMessageTip.h"
+#include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/CRadioButtonGroup.h"
+#include "hostapi/CSimpleTextWidget.h"
+#include "hostapi/CSmallNoNormalButton.h"
+#include "hostapi/CSmallNormalButton.h"
+#include "hostapi/CStockManager.h"
+#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/CTradeStrategyData.h"
+#include "hostapi/CUiResource.h"
+#include "hostapi/CUserConfig.h"
+#include "hostapi/CUserDll.h"
+#include "hostapi/CWidgetList.h"
+#include "hostapi/CycleName.h"
+#include "hostapi/HostHash.h"
+#include "hostapi/IDataCenter.h"
+#include "hostapi/KitUtils.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/TraderCenter.h"
+#include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CSpliterLineWidget.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QTime>
+#include <QTimeEdit>
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+
+namespace {
+
+// Mask of every instrument kind the code widget offers; "期权网格" narrows it
+// to options (32) while it is chosen.
+const int kAllTradeTypes = 0xF3FFFF;
+const int kOptionTradeType = 32;
+const int kCodeFilterFlag = 0x10000;
+const int kCodeWidgetId = 5;
+
+const int kDialogWidth = 750;
+const int kMinimumHeight = 400;
+const int kSystemStrategyHeight = 750;
+const int kRowGap = 10;
+const int kLabelGap = 6;
+
+// Strategy kinds (item data of the strategy combo).
+const int kKindFramework = 2;
+const int kKindLockedFramework = -2;
+const int kKindScripted = 1;
+
+// Trader type of credit accounts in the account-type combo.
+const int kCreditAccount = 3;
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// A label of the dialog's rows; `gap` pixels more than its text so that the
+// control after it does not touch it.
+CSimpleTextWidget* makeLabel(const char* text, QWidget* parent, int style = 0, int gap = kLabelGap)
+{
+    auto* label = new CSimpleTextWidget(false, style, u(text), parent);
+    label->setFixedSize(label->sizeHint().width() + gap, 20);
+    return label;
+}
+
+CCheckBox* makeCheck(int id, const char* text, QWidget* parent, const char* name)
+{
+    auto* check = new CCheckBox(id, QString(), u(text), parent);
+    check->setObjectName(name);
+    return check;
+}
+
+CComboBox* makeCombo(int id, QWidget* parent, const char* name)
+{
+    auto* combo = new CComboBox(id, parent);
+    combo->setObjectName(name);
+    combo->setFixedSize(170, 20);
+    return combo;
+}
+
+// A row of the top list. Rows that do not fill their width end in a stretch,
+// so that their controls stay together at the start instead of the widget list
+// spreading the free length between them.
+CWidgetList* makeRow(QWidget* parent, const char* name = nullptr)
+{
+    auto* row = new CWidgetList(Qt::Horizontal, parent);
+    if (name)
+        row->setObjectName(name);
+    row->setMargin(0, 0, 0, 0);
+    return row;
+}
+
+QTimeEdit* makeTimeEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QTimeEdit(parent);
+    edit->setObjectName(name);
+    edit->setDisplayFormat("HH:mm");
+    edit->setFixedSize(60, 22);
+    edit->setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
+    edit->setTime(QTime(14, 45));
+    return edit;
+}
+
+// Keeps a row's 10-pixel gap in the top list shown exactly while the row is,
+// so that rows the view switching hides leave no empty bands behind and each
+// editor fits the height its view gives the dialog.
+class CRowGapFollower : public QObject
+{
+public:
+    CRowGapFollower(QWidget* row, QWidget* gap)
+        : QObject(row)
+        , m_pGap(gap)
+    {
+        row->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent)
+            m_pGap->show();
+        else if (event->type() == QEvent::HideToParent)
+            m_pGap->hide();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* m_pGap;
+};
+
+QWidget* makeGap(CWidgetList* list)
+{
+    auto* gap = new QWidget(list);
+    gap->setFixedHeight(kRowGap);
+    list->addFixedWidget(gap, eAnchorFill);
+    return gap;
+}
+
+// Adds a row to the top list with its gap before it.
+void addRowAfterGap(CWidgetList* list, CWidgetList* row)
+{
+    QWidget* gap = makeGap(list);
+    list->addFixedWidget(row, eAnchorFill);
+    new CRowGapFollower(row, gap);
+}
+
+// Adds a row to the top list with its gap after it.
+void addRowBeforeGap(CWidgetList* list, CWidgetList* row)
+{
+    list->addFixedWidget(row, eAnchorFill);
+    QWidget* gap = makeGap(list);
+    new CRowGapFollower(row, gap);
+}
+
+void setAllVisible(std::initializer_list<QWidget*> widgets, bool visible)
+{
+    for (QWidget* widget : widgets)
+        widget->setVisible(visible);
+}
+
+void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
+{
+    for (QWidget* widget : widgets)
+        widget->setEnabled(enabled);
+}
+
+// Index of the first entry whose item data equals `data`, -1 when none has.
+int indexOfData(const CComboBox* combo, int data)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        const QVariant item = combo->itemData(i);
+        if (item.isValid() && item.toInt() == data)
+            return i;
+    }
+    return -1;
+}
+
+// hour * 100 + minute, and back; a value below 0 means 14:45.
+QTime balanceTime(int value)
+{
+    return value < 0 ? QTime(14, 45) : QTime(value / 100, value % 100);
+}
+
+int timeValue(const QTime& time)
+{
+    return time.hour() * 100 + time.minute();
+}
+
+// Selects the entry with that item data; no match keeps the current entry.
+void selectData(CComboBox* combo, int data)
+{
+    const int index = indexOfData(combo, data);
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
+} // namespace
+
+CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
+    : CCommonDialog(parent)
+{
+    createUi();
+
+    setTitle(u("新建策略交易"));
+    setCloseEnabled(true);
+    setMinimumSize(kDialogWidth, kMinimumHeight);
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kMinimumHeight);
+
+    connect(CFormulaOperateManager::instance(), &CFormulaOperateManager::sigFormulaChanged, this,
+            &CStrategySettingDialog::slotFormulaChanged);
+
+    initParams();
+    // Without any strategy no view switching runs; the rows still need their width.
+    fitContentWidth();
+}
+
+CStrategySettingDialog::~CStrategySettingDialog()
+{
+    disconnect();
+}
+
+void CStrategySettingDialog::createUi()
+{
+    m_pMainList = new CWidgetList(Qt::Vertical, this);
+    m_pMainList->setObjectName("m_pMainList");
+    m_pMainList->setSpacing(0);
+    m_pMainList->setMargin(0, 0, 0, 0);
+
+    createSelectionRows();
+    createSwitchRows();
+    createParameterArea();
+    createBottomBar();
+    setInnerWidget(m_pMainList);
+}
+
+// Rows 1 to 3: strategy, code, account type, period, trade mode or futures
+// direction, account and credit trade type.
+void CStrategySettingDialog::createSelectionRows()
+{
+    // Row 1: strategy and main chart code.
+    CWidgetList* strategyRow = makeRow(m_pMainList, "strategy_row");
+    m_pStrategyCombo = makeCombo(0, strategyRow, "m_pStrategyCombo");
+    m_pCodeWidget = new COpSelectCodeWidget(kCodeWidgetId, strategyRow);
+    m_pCodeWidget->setObjectName("m_pCodeWidget");
+    m_pCodeWidget->setFixedSize(170, 20);
+    m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
+    m_pCodeWidget->setTradeType(kAllTradeTypes);
+    strategyRow->addFixedSpace(20);
+    strategyRow->addFixedWidget(makeLabel("策略类型", strategyRow), eAnchorCenter);
+    strategyRow->addFixedWidget(m_pStrategyCombo, eAnchorCenter);
+    strategyRow->addStretchSpace(1);
+    strategyRow->addFixedWidget(makeLabel("主图代码", strategyRow), eAnchorCenter);
+    strategyRow->addFixedWidget(m_pCodeWidget, eAnchorCenter);
+    strategyRow->addFixedSpace(20);
+    addRowAfterGap(m_pMainList, strategyRow);
+
+    // Row 2: account type, period, and the trade mode or futures direction.
+    CWidgetList* typeRow = makeRow(m_pMainList, "account_type_row");
+    m_pAccountTypeCombo = makeCombo(4, typeRow, "m_pAccountTypeCombo");
+    m_pPeriodLabel = makeLabel("运行周期", typeRow, 3);
+    m_pPeriodLabel->setObjectName("m_pPeriodLabel");
+    m_pPeriodCombo = makeCombo(3, typeRow, "m_pPeriodCombo");
+    m_pTradeModeLabel = makeLabel("交易方式", typeRow);
+    m_pTradeModeLabel->setObjectName("m_pTradeModeLabel");
+    m_pTradeModeCombo = makeCombo(19, typeRow, "m_pTradeModeCombo");
+    m_pFutureDirectionCombo = makeCombo(20, typeRow, "m_pFutureDirectionCombo");
+    typeRow->addFixedSpace(20);
+    typeRow->addFixedWidget(makeLabel("账号类型", typeRow), eAnchorCenter);
+    typeRow->addFixedWidget(m_pAccountTypeCombo, eAnchorCenter);
+    typeRow->addStretchSpace(1);
+    typeRow->addFixedWidget(m_pPeriodLabel, eAnchorCenter);
+    typeRow->addFixedWidget(m_pPeriodCombo, eAnchorCenter);
+    typeRow->addFixedWidget(m_pTradeModeLabel, eAnchorCenter);
+    typeRow->addFixedWidget(m_pTradeModeCombo, eAnchorCenter);
+    typeRow->addFixedWidget(m_pFutureDirectionCombo, eAnchorCenter);
+    typeRow->addFixedSpace(20);
+    setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo, m_pFutureDirectionCombo}, false);
+    addRowAfterGap(m_pMainList, typeRow);
+
+    // Row 3: account and, for frameworks on credit accounts, the credit trade type.
+    CWidgetList* accountRow = makeRow(m_pMainList, "account_row");
+    m_pAccountCombo = makeCombo(1, accountRow, "m_pAccountCombo");
+    m_pCreditTradeTypeLabel = makeLabel("交易类型", accountRow);
+    m_pCreditTradeTypeLabel->setObjectName("m_pCreditTradeTypeLabel");
+    m_pCreditTradeTypeCombo = makeCombo(2, accountRow, "m_pCreditTradeTypeCombo");
+    m_pCreditTradeTypeCombo->addItem(u("担保品买卖"), 1);
+    m_pCreditTradeTypeCombo->addItem(u("优先担保品买卖"), 2);
+    m_pCreditTradeTypeCombo->addItem(u("优先融资买入"), 3);
+    accountRow->addFixedSpace(20);
+    accountRow->addFixedWidget(makeLabel("资金账号", accountRow), eAnchorCenter);
+    accountRow->addFixedWidget(m_pAccountCombo, eAnchorCenter);
+    accountRow->addStretchSpace(1);
+    accountRow->addFixedWidget(m_pCreditTradeTypeLabel, eAnchorCenter);
+    accountRow->addFixedWidget(m_pCreditTradeTypeCombo, eAnchorCenter);
+    accountRow->addFixedSpace(20);
+    setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, false);
+    addRowAfterGap(m_pMainList, accountRow);
+}
+
+// Rows 4 to 10: remark, pool type and the run switches of both record types.
+void CStrategySettingDialog::createSwitchRows()
+{
+    // Row 4: the remark of a scripted strategy.
+    m_pRemarkRow = makeRow(m_pMainList, "m_pRemarkRow");
+    CSimpleTextWidget* remarkLabel = makeLabel("策略备注", m_pRemarkRow);
+    m_pRemarkEdit = new CLineEdit(1, m_pRemarkRow, false);
+    m_pRemarkEdit->setObjectName("m_pRemarkEdit");
+    m_pRemarkEdit->setFixedSize(170, 20);
+    m_pRemarkRow->addFixedSpace(20);
+    m_pRemarkRow->addFixedWidget(remarkLabel, eAnchorCenter);
+    m_pRemarkRow->addFixedWidget(m_pRemarkEdit, eAnchorCenter);
+    // The leading space is counted too, or the edit would be cut short.
+    m_pRemarkRow->setFixedWidth(20 + m_pRemarkEdit->width() + remarkLabel->width());
+    addRowAfterGap(m_pMainList, m_pRemarkRow);
+    m_pRemarkRow->hide();
+
+    // Row 5: security pool type of a margin-trading strategy.
+    m_pPoolTypeRow = makeRow(m_pMainList, "m_pPoolTypeRow");
+    m_pPoolTypeGroup = new CRadioButtonGroup(m_pPoolTypeRow, 21, 15, false);
+    m_pPoolTypeGroup->setObjectName("m_pPoolTypeGroup");
+    m_pPoolTypeGroup->setFixedHeight(20);
+    m_pPoolTypeGroup->addButton(48, u("普通"));
+    m_pPoolTypeGroup->addButton(49, u("专项"));
+    m_pPoolTypeGroup->setChecked(48);
+    m_pPoolTypeRow->addFixedSpace(20);
+    m_pPoolTypeRow->addFixedWidget(makeLabel("券池类型", m_pPoolTypeRow), eAnchorCenter);
+    m_pPoolTypeRow->addFixedWidget(m_pPoolTypeGroup, eAnchorCenter);
+    m_pPoolTypeRow->addStretchSpace(1);
+    addRowAfterGap(m_pMainList, m_pPoolTypeRow);
+    m_pPoolTypeRow->hide();
+
+    // Row 6: cancel the orders when the strategy stops.
+    m_pCancelOnStopRow = makeRow(m_pMainList, "m_pCancelOnStopRow");
+    m_pCancelOnStopRow->setMargin(20, 0, 0, 0);
+    m_pCancelOnStopCheck = makeCheck(23, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
+    m_pCancelOnStopCheck->setFixedSize(170, 20);
+    m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
+    m_pCancelOnStopRow->addStretchSpace(1);
+    m_pCancelOnStopRow->setFixedHeight(20);
+    addRowAfterGap(m_pMainList, m_pCancelOnStopRow);
+    m_pCancelOnStopRow->hide();
+
+    // Row 7: strategy auto-run and the delay after the account's login.
+    m_pDelayRow = makeRow(m_pMainList, "m_pDelayRow");
+    m_pDelayRow->setMargin(20, 0, 0, 0);
+    m_pStrategyAutoRunCheck = makeCheck(17, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
+    m_pStrategyAutoRunCheck->setFixedSize(170, 20);
+    m_pLoginDelayEdit = new CLineEdit(22, m_pDelayRow, false);
+    m_pLoginDelayEdit->setObjectName("m_pLoginDelayEdit");
+    m_pLoginDelayEdit->setFixedSize(50, 20);
+    m_pLoginDelayEdit->setValidator(new CIntValidator(1, 99999, m_pLoginDelayEdit));
+    m_pDelayRow->addFixedWidget(m_pStrategyAutoRunCheck, eAnchorCenter);
+    m_pDelayRow->addFixedSpace(10);
+    m_pDelayRow->addFixedWidget(makeLabel("账号登录成功后延迟", m_pDelayRow), eAnchorCenter);
+    m_pDelayRow->addFixedWidget(m_pLoginDelayEdit, eAnchorCenter);
+    m_pDelayRow->addFixedWidget(makeLabel("秒", m_pDelayRow), eAnchorCenter);
+    m_pDelayRow->addStretchSpace(1);
+    m_pDelayRow->setFixedHeight(20);
+    addRowAfterGap(m_pMainList, m_pDelayRow);
+
+    // Row 8: strategy auto-balance and its time, under the switches of row 7.
+    CWidgetList* strategyBalanceRow = makeRow(m_pMainList, "strategy_balance_row");
+    strategyBalanceRow->setMargin(20, 0, 0, 0);
+    m_pStrategyBalanceCheck = makeCheck(18, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
+    m_pStrategyBalanceCheck->setFixedSize(170, 20);
+    m_pStrategyBalanceLabel = makeLabel(" 自动配平时间 ", strategyBalanceRow, 0, 0);
+    m_pStrategyBalanceLabel->setObjectName("m_pStrategyBalanceLabel");
+    m_pStrategyBalanceTimeEdit = makeTimeEdit(strategyBalanceRow, "m_pStrategyBalanceTimeEdit");
+    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceCheck, eAnchorCenter);
+    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceLabel, eAnchorCenter);
+    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceTimeEdit, eAnchorCenter);
+    strategyBalanceRow->addStretchSpace(1);
+    addRowAfterGap(m_pMainList, strategyBalanceRow);
+
+    // Row 9: the framework's run switches.
+    m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
+    m_pAutoRunCheck = makeCheck(5, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
+    m_pAutoRunCheck->setFixedSize(170, 20);
+    m_pStopOnSwitchCheck = makeCheck(6, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
+    m_pStopOnSwitchCheck->setFixedSize(170, 20);
+    m_pRunOptionRow->addFixedSpace(20);
+    m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
+    m_pRunOptionRow->addFixedSpace(20);
+    m_pRunOptionRow->addFixedWidget(m_pStopOnSwitchCheck, eAnchorCenter);
+    m_pRunOptionRow->addFixedSpace(20);
+    m_pRunOptionRow->addStretchSpace(1);
+    addRowBeforeGap(m_pMainList, m_pRunOptionRow);
+
+    // Row 10: the net buy and sell limits. Never shown; their values still
+    // travel in the framework record.
+    m_pNetLimitRow = makeRow(m_pMainList, "m_pNetLimitRow");
+    m_pNetBuyCheck = makeCheck(12, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
+    m_pNetBuyEdit = new CLineEdit(14, m_pNetLimitRow, false);
+    m_pNetBuyEdit->setObjectName("m_pNetBuyEdit");
+    m_pNetBuyEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetBuyEdit));
+    m_pNetSellCheck = makeCheck(13, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
+    m_pNetSellEdit = new CLineEdit(15, m_pNetLimitRow, false);
+    m_pNetSellEdit->setObjectName("m_pNetSellEdit");
+    m_pNetSellEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetSellEdit));
+    m_pForbidWhiteListCheck = makeCheck(16, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
+    m_pForbidWhiteListCheck->setChecked(false);
+    m_pNetLimitRow->addFixedSpace(20);
+    m_pNetLimitRow->addFixedWidget(m_pNetBuyCheck, eAnchorCenter);
+    m_pNetLimitRow->addFixedWidget(m_pNetBuyEdit, eAnchorCenter);
+    m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
+    m_pNetLimitRow->addFixedWidget(m_pNetSellCheck, eAnchorCenter);
+    m_pNetLimitRow->addFixedWidget(m_pNetSellEdit, eAnchorCenter);
+    m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
+    m_pNetLimitRow->addFixedWidget(m_pForbidWhiteListCheck, eAnchorCenter);
+    m_pNetLimitRow->addStretchSpace(1);
+    addRowBeforeGap(m_pMainList, m_pNetLimitRow);
+    m_pNetLimitRow->hide();
+}
+
+void CStrategySettingDialog::createParameterArea()
+{
+    // The parameter area between its two separators; one editor at a time.
+    m_pTopLine = new CSpliterLineWidget(m_pMainList);
+    m_pTopLine->setFixedHeight(3);
+    m_pMainList->addFixedWidget(m_pTopLine, eAnchorFill);
+
+    m_pEditorList = new CWidgetList(Qt::Horizontal, m_pMainList);
+    m_pEditorList->setObjectName("m_pEditorList");
+    m_pEditorList->setMargin(0, 0, 0, 0);
+    m_pFormulaParamWidget = new CFormulaParamVisualizeWidget(m_pEditorList);
+    m_pFormulaParamWidget->setObjectName("m_pFormulaParamWidget");
+    m_pFormulaParamWidget->setFormulaDetail(CFormulaOperateManager::instance()->getFormulaExpandData(u("网格策略")));
+    m_pEditorList->addStretchWidget(m_pFormulaParamWidget, 1, eAnchorFill);
+    m_pGridWidget = new CGridTradeParamWidget(m_pEditorList);
+    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorFill);
+    m_pGridWidget->hide();
+    m_pRatioGridWidget = new CRatioGridTradeParamWidget(m_pEditorList);
+    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorFill);
+    m_pRatioGridWidget->hide();
+    m_pEnhanceGridWidget = new CEnhanceGridTradeParamWidget(m_pEditorList);
+    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorFill);
+    m_pEnhanceGridWidget->hide();
+    m_pFutureGridWidget = new CFutureGridTradeParamWidget(m_pEditorList);
+    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorFill);
+    m_pFutureGridWidget->hide();
+    m_pRevolveWidget = new CRevolveTradeParamWidget(m_pEditorList);
+    m_pEditorList->addStretchWidget(m_pRevolveWidget, 1, eAnchorFill);
+    m_pRevolveWidget->hide();
+    m_pMainList->addStretchWidget(m_pEditorList, 1, eAnchorFill);
+
+    m_pBottomLine = new CSpliterLineWidget(m_pMainList);
+    m_pBottomLine->setFixedHeight(3);
+    m_pMainList->addFixedWidget(m_pBottomLine, eAnchorFill);
+}
+
+void CStrategySettingDialog::createBottomBar()
+{
+    // Bottom bar: the risk and balance column, the hint, "确定" and "取消".
+    CWidgetList* bottomBar = makeRow(m_pMainList, "bottom_bar");
+    bottomBar->setSpacing(0);
+    bottomBar->setFixedHeight(80);
+    auto* column = new CWidgetList(Qt::Vertical, bottomBar);
+    column->setObjectName("bottom_column");
+    column->setMargin(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->setFixedSize(600, 80);
+
+    m_pLossRow = makeRow(column, "m_pLossRow");
+    m_pLossRow->setSpacing(0);
+    m_pLossCheck = makeCheck(7, "启用策略亏损停止", m_pLossRow, "m_pLossCheck");
+    m_pLossLabel = makeLabel(" 策略亏损限额 ", m_pLossRow, 0, 0);
+    m_pLossLabel->setObjectName("m_pLossLabel");
+    m_pLossLimitEdit = new CLineEdit(9, m_pLossRow, false);
+    m_pLossLimitEdit->setObjectName("m_pLossLimitEdit");
+    m_pLossLimitEdit->setFixedSize(60, 22);
+    m_pLossLimitEdit->setValidator(new CIntValidator(0, 2147483647, m_pLossLimitEdit));
+    m_pLossUnitLabel = makeLabel("元", m_pLossRow, 0, 0);
+    m_pLossUnitLabel->setObjectName("m_pLossUnitLabel");
+    m_pBalanceOnLossCheck = makeCheck(8, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
+    m_pLossRow->addFixedWidget(m_pLossCheck, eAnchorFill);
+    m_pLossRow->addFixedSpace(5);
+    m_pLossRow->addFixedWidget(m_pLossLabel, eAnchorFill);
+    m_pLossRow->addFixedSpace(5);
+    m_pLossRow->addFixedWidget(m_pLossLimitEdit, eAnchorCenter);
+    m_pLossRow->addFixedSpace(5);
+    m_pLossRow->addFixedWidget(m_pLossUnitLabel, eAnchorCenter);
+    m_pLossRow->addFixedSpace(10);
+    m_pLossRow->addFixedWidget(m_pBalanceOnLossCheck, eAnchorFill);
+    m_pLossRow->addStretchSpace(1);
+
+    m_pBalanceRow = makeRow(column, "m_pBalanceRow");
+    m_pBalanceRow->setSpacing(0);
+    m_pBalanceCheck = makeCheck(10, "启用策略自动配平", m_pBalanceRow, "m_pBalanceCheck");
+    m_pBalanceLabel = makeLabel(" 自动配平时间 ", m_pBalanceRow, 0, 0);
+    m_pBalanceLabel->setObjectName("m_pBalanceLabel");
+    m_pBalanceTimeEdit = makeTimeEdit(m_pBalanceRow, "m_pBalanceTimeEdit");
+    m_pBalanceRow->addFixedWidget(m_pBalanceCheck, eAnchorFill);
+    m_pBalanceRow->addFixedSpace(5);
+    m_pBalanceRow->addFixedWidget(m_pBalanceLabel, eAnchorFill);
+    m_pBalanceRow->addFixedSpace(5);
+    m_pBalanceRow->addFixedWidget(m_pBalanceTimeEdit, eAnchorCenter);
+    m_pBalanceRow->addStretchSpace(1);
+
+    m_pParamButtonRow = makeRow(column, "m_pParamButtonRow");
+    m_pParamButtonRow->setSpacing(0);
+    auto* loadButton = new CSmallNoNormalButton(1004, false, m_pParamButtonRow, false);
+    loadButton->setObjectName("load_param_button");
+    loadButton->setText(u("加载参数"));
+    loadButton->setFixedSize(60, 24);
+    auto* saveButton = new CSmallNoNormalButton(1005, false, m_pParamButtonRow, false);
+    saveButton->setObjectName("save_param_button");
+    saveButton->setText(u("保存参数"));
+    saveButton->setFixedSize(60, 24);
+    m_pParamButtonRow->addFixedWidget(loadButton, eAnchorFill);
+    m_pParamButtonRow->addFixedSpace(10);
+    m_pParamButtonRow->addFixedWidget(saveButton, eAnchorFill);
+    m_pParamButtonRow->addStretchSpace(1);
+
+    m_pHelpButton = new CSmallNoNormalButton(1006, false, column, false);
+    m_pHelpButton->setObjectName("m_pHelpButton");
+    m_pHelpButton->setText(u("使用说明"));
+    m_pHelpButton->setFixedSize(60, 24);
+
+    column->addFixedWidget(m_pLossRow, eAnchorFill);
+    column->addFixedWidget(m_pBalanceRow, eAnchorFill);
+    column->addFixedWidget(m_pParamButtonRow, eAnchorFill);
+    column->addFixedWidget(m_pHelpButton, eAnchorLeading);
+
+    m_pHintLabel = new CSimpleTextWidget(false, 0, u("保存失败!增强交易同时运行文件数量已达上限!"), bottomBar);
+    m_pHintLabel->setObjectName("m_pHintLabel");
+    m_pHintLabel->setFontKey("fnt_default_normal_fix");
+    m_pHintLabel->setTextColorKey("clr_global_rise");
+    m_pOkButton = new CSmallNormalButton(1002, false, 1, this);
+    m_pOkButton->setObjectName("m_pOkButton");
+    m_pOkButton->setText(u("确定"));
+    m_pOkButton->setFixedSize(78, 26);
+    auto* cancelButton = new CSmallNormalButton(1003, false, 1, this);
+    cancelButton->setObjectName("cancel_button");
+    cancelButton->setText(u("取消"));
+    cancelButton->setFixedSize(78, 26);
+
+    bottomBar->addFixedSpace(10);
+    bottomBar->addFixedWidget(column, eAnchorCenter);
+    bottomBar->addStretchSpace(1);
+    bottomBar->addStretchSpace(1);
+    bottomBar->addFixedWidget(m_pHintLabel, eAnchorCenter);
+    bottomBar->addFixedWidget(m_pOkButton, eAnchorCenter);
+    bottomBar->addFixedSpace(10);
+    bottomBar->addFixedWidget(cancelButton, eAnchorCenter);
+    bottomBar->addFixedSpace(10);
+    m_pHintLabel->hide();
+
+    m_pMainList->addFixedSpace(kRowGap);
+    m_pMainList->addFixedWidget(bottomBar, eAnchorFill);
+    m_pMainList->addFixedSpace(kRowGap);
+}
+
+void CStrategySettingDialog::setMode(EGridStrategyMode mode)
+{
+    m_eMode = mode;
+    const bool ok = m_nStrategyKind != kKindLockedFramework;
+    const bool own = m_nStrategyKind != kKindFramework && m_nStrategyKind != kKindLockedFramework;
+
+    switch (mode) {
+    case eGridStrategyModeNew:
+        m_pStrategyCombo->setEnabled(true);
+        setAllEnabled({m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo, m_pCodeWidget, m_pPeriodCombo,
+                       m_pRunOptionRow, m_pLossRow, m_pBalanceRow, m_pOkButton, m_pForbidWhiteListCheck,
+                       m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
+                      ok);
+        m_pRevolveWidget->setIsCheckWhiteList(false);
+        break;
+    case eGridStrategyModeEdit: {
+        const bool firstAccount = m_pAccountCombo->currentIndex() == 0;
+        m_pStrategyCombo->setEnabled(false);
+        m_pAccountCombo->setEnabled(firstAccount || own);
+        m_pAccountTypeCombo->setEnabled(firstAccount || own);
+        m_pCreditTradeTypeCombo->setEnabled(own);
+        setAllEnabled({m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pEditorList, m_pLossRow, m_pBalanceRow,
+                       m_pOkButton, m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo,
+                       m_pPoolTypeGroup},
+                      ok);
+        m_pRevolveWidget->setIsCheckWhiteList(true);
+        break;
+    }
+    case eGridStrategyModeReadOnly:
+        setAllEnabled({m_pStrategyCombo, m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo,
+                       m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pLossRow, m_pBalanceRow,
+                       m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
+                      false);
+        m_pEditorList->setEnabled(ok);
+        m_pRevolveWidget->setIsCheckWhiteList(true);
+        break;
+    default:
+        break;
+    }
+    // The futures grid trades on futures accounts only, in every mode.
+    if (m_strCurrentStrategy == u("期货网格"))
+        m_pAccountTypeCombo->setEnabled(false);
+}
+
+void CStrategySettingDialog::setHomePageType(bool homePage)
+{
+    m_bHomePage = homePage;
+}
+
+void CStrategySettingDialog::setIsCheckWhiteList(EGridStrategyMode mode)
+{
+    switch (mode) {
+    case eGridStrategyModeNew:
+        m_pRevolveWidget->setIsCheckWhiteList(false);
+        break;
+    case eGridStrategyModeEdit:
+    case eGridStrategyModeReadOnly:
+        m_pRevolveWidget->setIsCheckWhiteList(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void CStrategySettingDialog::refreshUI()
+{
+    refreshStrategys();
+    updateUi();
+}
+
+void CStrategySettingDialog::setBtnOKState(bool enabled)
+{
+    m_pOkButton->setEnabled(enabled);
+}
+
+void CStrategySettingDialog::setTxtHintState(bool visible)
+{
+    m_pHintLabel->setVisible(visible);
+}
+
+void CStrategySettingDialog::setLossDetailsVisible(bool visible)
+{
+    setAllVisible({m_pLossLabel, m_pLossLimitEdit, m_pLossUnitLabel, m_pBalanceOnLossCheck}, visible);
+}
+
+void CStrategySettingDialog::setBalanceDetailsVisible(bool visible)
+{
+    setAllVisible({m_pBalanceLabel, m_pBalanceTimeEdit}, visible);
+}
+
+void CStrategySettingDialog::setStrategyBalanceDetailsVisible(bool visible)
+{
+    setAllVisible({m_pStrategyBalanceLabel, m_pStrategyBalanceTimeEdit}, visible);
+}
+
+void CStrategySettingDialog::unlockForNewTrade()
+{
+    if (m_eMode != eGridStrategyModeNew || m_nStrategyKind == kKindLockedFramework)
+        return;
+    setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
+                   m_pEditorList, m_pLossRow, m_pBalanceRow, m_pForbidWhiteListCheck, m_pTradeModeCombo,
+                   m_pFutureDirectionCombo, m_pPoolTypeGroup},
+                  true);
+}
+
+void CStrategySettingDialog::updateUi()
+{
+    m_pCodeWidget->setTradeType(kAllTradeTypes);
+    const QString name = m_pStrategyCombo->currentText();
+    if (name.isEmpty())
+        return;
+
+    m_pOkButton->setEnabled(true);
+    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pFormulaParamWidget, m_pParamButtonRow, m_pRatioGridWidget,
+                   m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
+                   m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
+                   m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
+                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
+                   m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
+                  false);
+    m_pAccountTypeCombo->setEnabled(true);
+    m_pCreditTradeTypeCombo->setEnabled(true);
+    unlockForNewTrade();
+
+    const int kind = m_nStrategyKind;
+    m_pRemarkRow->setVisible(kind == kKindScripted);
+    const bool creditAccount = m_pAccountTypeCombo->currentData().toInt() == kCreditAccount;
+
+    int height = 600;
+    if (kind == kKindFramework || kind == kKindLockedFramework) {
+        setAllVisible({m_pRunOptionRow, m_pTopLine, m_pRevolveWidget, m_pPeriodLabel, m_pPeriodCombo}, true);
+        setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, creditAccount);
+        setAllVisible({m_pBalanceRow, m_pBalanceCheck}, true);
+        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
+        m_pLossRow->show();
+        setLossDetailsVisible(m_pLossCheck->isChecked());
+        setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
+                       m_pEditorList, m_pLossRow, m_pBalanceRow, m_pOkButton},
+                      kind == kKindFramework);
+    } else if (kind == kKindScripted && (name == u("网格策略") || name == u("期权网格"))) {
+        setAllVisible({m_pTopLine, m_pGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
+        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
+        m_pGridWidget->adjustFormulaType(name);
+        if (name == u("期权网格"))
+            m_pCodeWidget->setTradeType(kOptionTradeType);
+    } else if (kind == kKindScripted && name == u("比例网格")) {
+        setAllVisible({m_pTopLine, m_pRatioGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
+        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
+        height = 700;
+    } else if (kind == kKindScripted && (name == u("增强网格策略") || name == u("增强网格策略V2"))) {
+        setAllVisible({m_pTopLine, m_pHelpButton, m_pEnhanceGridWidget, m_pDelayRow, m_pCancelOnStopRow}, true);
+        setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo}, creditAccount);
+        m_pEnhanceGridWidget->adjustFormulaType(name);
+        height = 700;
+    } else if (kind == kKindScripted && name == u("期货网格")) {
+        setAllVisible({m_pTopLine, m_pTradeModeLabel, m_pDelayRow, m_pCancelOnStopRow, m_pFutureDirectionCombo,
+                       m_pFutureGridWidget},
+                      true);
+        m_pFutureGridWidget->adjustFormulaType(name);
+        // Choosing the entry reloads the accounts (event 4) for futures accounts.
+        const int futures = m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (futures >= 0)
+            m_pAccountTypeCombo->setCurrentIndex(futures);
+        m_pAccountTypeCombo->setEnabled(false);
+    } else {
+        m_pDelayRow->show();
+        if (kind == kKindScripted) {
+            m_pStrategyBalanceCheck->show();
+            setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
+        }
+        setAllVisible({m_pPeriodLabel, m_pPeriodCombo, m_pTopLine, m_pFormulaParamWidget, m_pParamButtonRow}, true);
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(name);
+        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+        m_pFormulaParamWidget->setFormulaDetail(params);
+        height = params && !params->m_vecParams.empty() ? 600 : 310;
+    }
+
+    resize(width(), height);
+    m_pMainList->updateWidgetLength();
+    fitContentWidth();
+}
+
+void CStrategySettingDialog::fitContentWidth()
+{
+    // Bring every row's layout up to date first (deepest rows first), so the
+    // top list's minimum reflects what is shown now.
+    const QList<CWidgetList*> lists = m_pMainList->findChildren<CWidgetList*>();
+    for (auto it = lists.crbegin(); it != lists.crend(); ++it)
+        (*it)->updateWidgetLength();
+    m_pMainList->updateWidgetLength();
+    const int needed = std::max(kDialogWidth, m_pMainList->minimumSizeHint().width() + 2 * frameWidth());
+    setMinimumWidth(needed);
+    if (width() < needed)
+        resize(needed, height());
+}
+
+void CStrategySettingDialog::paintEvent(QPaintEvent* event)
+{
+    CCommonDialog::paintEvent(event);
+    QPainter painter(this);
+    const int m = frameWidth();
+    const int t = titleBarHeight();
+    painter.fillRect(QRect(m + 1, t + m, width() - (2 * m + 2), height() - 2 * m - t),
+                     CUiResource::instance()->getColor("tc_clr_grid_strategy_background"));
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+void CStrategySettingDialog::initParams()
+{
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+
+    m_pAccountCombo->clear();
+    m_pAccountCombo->addItem(u("请选择账号"));
+    if (config) {
+        for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
+            if (!account)
+                continue;
+            const CAccountInfo info = account->toInfo();
+            m_pAccountCombo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
+        }
+    }
+
+    m_pAccountTypeCombo->clear();
+    m_pAccountTypeCombo->addItem(u("请选择账号类型"));
+    m_pAccountTypeCombo->addItem(u("股票账号"), 2);
+    m_pAccountTypeCombo->addItem(u("期货账号"), 1);
+    m_pAccountTypeCombo->addItem(u("信用账号"), 3);
+    m_pAccountTypeCombo->addItem(u("股票期权账号"), 6);
+    m_pAccountTypeCombo->addItem(u("沪港通账号"), 7);
+    m_pAccountTypeCombo->addItem(u("深港通账号"), 11);
+
+    refreshStrategys();
+
+    // Periods 0 to 12 are lengths in seconds; 10, 11, 13 and 0 are the host's
+    // codes of its other periods.
+    static const int periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
+                                  2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
+    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i)
+        m_pPeriodCombo->addItem(getCycleName(i), periods[i]);
+    m_pPeriodCombo->addItem(u("扩展分笔"), 1);
+
+    m_pTradeModeCombo->clear();
+    m_pTradeModeCombo->addItem(u("担保品买卖"), 0);
+    m_pTradeModeCombo->addItem(u("两融买卖"), 1);
+    m_pFutureDirectionCombo->clear();
+    m_pFutureDirectionCombo->addItem(u("做多(买入开仓/卖出平仓)"), 0);
+    m_pFutureDirectionCombo->addItem(u("做空(卖出开仓/买入平仓)"), 1);
+}
+
+void CStrategySettingDialog::loadAccount()
+{
+    m_pAccountCombo->clear();
+    m_pAccountCombo->addItem(u("请选择账号"));
+    const int type = m_pAccountTypeCombo->currentData().toInt();
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    if (!config)
+        return;
+    for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
+        if (account && account->getType() == type)
+            m_pAccountCombo->addItem(sToQs(account->m_strDisplayId), sToQs(account->getKey()));
+    }
+}
+
+void CStrategySettingDialog::refreshStrategys()
+{
+    m_pStrategyCombo->clear();
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    if (!config)
+        return;
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    if (config->hasShowTradeFrameworkPermission())
+        loadTradeFramework(m_pStrategyCombo);
+    if (config->hasLocalShowTradeFrameworkPermission())
+        loadLocalFramework(m_pStrategyCombo);
+    if (config->hasSystemStrategyAuth() && config->hasShowSystemStrategyAuth()) {
+        if (boost::shared_ptr<CFormulaCatalogDetail> system = formulas->getCatalog(formulas->getCatalogName(5)))
+            loadStrategy(system.get(), m_pStrategyCombo);
+    }
+    if (config->hasShowMineStrategyAuth()) {
+        if (boost::shared_ptr<CFormulaCatalogDetail> mine = formulas->getCatalog(formulas->getCatalogName(4)))
+            loadStrategy(mine.get(), m_pStrategyCombo);
+    }
+}
+
+void CStrategySettingDialog::loadStrategy(CFormulaCatalogDetail* catalogue, CComboBox* combo)
+{
+    if (!catalogue || !combo)
+        return;
+    for (const boost::shared_ptr<CFormulaCatalogDetail>& child : catalogue->children()) {
+        if (!child)
+            continue;
+        boost::shared_ptr<CUserConfig> config = getUserConfig();
+        if (!config)
+            return;
+        // Algorithms (model type 5) may be denied to the user by name.
+        if (child->modelType() == 5 && !config->checkStrategyAuthByName(child->catalogName()))
+            continue;
+        if (child->catalogType() == CFormulaCatalogDetail::kFormula) {
+            const int scriptType = child->getScriptType();
+            const char* icon = scriptType == 0 ? "ic_img_formula_vba" : "ic_img_formula_python";
+            combo->addItem(CUiResource::instance()->getIcon(icon), child->catalogName(), scriptType);
+        } else {
+            loadStrategy(child.get(), combo);
+        }
+    }
+}
+
+void CStrategySettingDialog::loadTradeFramework(CComboBox* combo)
+{
+    if (!combo)
+        return;
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
+    for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList()) {
+        int kind = kKindFramework;
+        // The entry's texts name the users that may see the framework but not store it.
+        if (framework.second && config) {
+            const std::vector<std::string>& texts = framework.second->m_vecTexts;
+            if (std::find(texts.begin(), texts.end(), config->userText()) != texts.end())
+                kind = kKindLockedFramework;
+        }
+        combo->addItem(icon, sToQs(framework.first), kind);
+    }
+}
+
+void CStrategySettingDialog::loadLocalFramework(CComboBox* combo)
+{
+    if (!combo)
+        return;
+    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
+    for (const QString& name : getUserDll()->getStrategyDll()) {
+        if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            combo->addItem(icon, name, kKindFramework);
+    }
+}
+
+void CStrategySettingDialog::setCurrentTradeType(int tradeType)
+{
+    switch (tradeType) {
+    case 0:
+    case 1:
+        m_pCreditTradeTypeCombo->setCurrentIndex(0);
+        break;
+    case 2:
+        m_pCreditTradeTypeCombo->setCurrentIndex(1);
+        break;
+    case 3:
+        m_pCreditTradeTypeCombo->setCurrentIndex(2);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString text, void* data)
+{
+    switch (type) {
+    case 5:
+        switch (id) {
+        case 1002:
+            onOk();
+            return true;
+        case 1003:
+            hide();
+            return true;
+        case 1004:
+            loadVisualizeParam();
+            return true;
+        case 1005:
+            saveVisualizeParam();
+            return true;
+        case 1006:
+            if (m_pStrategyCombo->currentText() == u("增强网格策略V2")) {
+                CEnhanceGridV2HelpDialog help(this);
+                help.exec();
+            } else {
+                CEnhanceGridHelpDialog help(this);
+                help.exec();
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+
+    case 69:
+        switch (id) {
+        case 7:
+            setLossDetailsVisible(value == 1);
+            if (value == 0)
+                m_pBalanceOnLossCheck->setChecked(false);
+            break;
+        case 10:
+            setBalanceDetailsVisible(value == 1);
+            break;
+        case 18:
+            setStrategyBalanceDetailsVisible(value == 1);
+            break;
+        case 16:
+            m_pRevolveWidget->setTableControlEnable(value != 1);
+            break;
+        default:
+            break;
+        }
+        return true;
+
+    case 73:
+        switch (id) {
+        case 0:
+            if (m_bRefreshingStrategies)
+                return false;
+            onStrategyChosen(value);
+            break;
+        case 1:
+            if (m_nStrategyKind == kKindFramework) {
+                const QVariant key = m_pAccountCombo->itemData(value);
+                if (key.isValid())
+                    m_pRevolveWidget->requestAccount(qsToS(key.toString()));
+            }
+            break;
+        case 4:
+            loadAccount();
+            updateUi();
+            break;
+        case 19:
+            m_pPoolTypeRow->setVisible(m_pTradeModeCombo->itemData(value).toInt() == 1);
+            break;
+        case 20:
+            m_pFutureGridWidget->setTradeType(m_pFutureDirectionCombo->itemData(value).toInt());
+            break;
+        default:
+            break;
+        }
+        return true;
+
+    case 1085:
+        m_pGridWidget->setPriceType(text);
+        m_pRatioGridWidget->setPriceType(text);
+        m_pEnhanceGridWidget->setPriceType(text);
+        m_pFutureGridWidget->setPriceType(text);
+        return true;
+
+    default:
+        break;
+    }
+    return CCommonDialog::handleEvent(type, id, value, text, data);
+}
+
+void CStrategySettingDialog::onStrategyChosen(int index)
+{
+    m_nStrategyKind = m_pStrategyCombo->itemData(index).toInt();
+    const QString name = m_pStrategyCombo->itemText(index);
+    if (m_nStrategyKind == 0 || m_nStrategyKind == kKindScripted) {
+        if (boost::shared_ptr<CFormulaDetail> formula = CFormulaOperateManager::instance()->getFormula(name)) {
+            selectData(m_pPeriodCombo, static_cast<int>(formula->m_nPeriod));
+            const bool grid = formula->m_strName == u("网格策略");
+            setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, !grid);
+        }
+    }
+    updateUi();
+    if (m_nStrategyKind == kKindFramework) {
+        const QVariant key = m_pAccountCombo->currentData();
+        if (key.isValid())
+            m_pRevolveWidget->requestAccount(qsToS(key.toString()));
+        setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, true);
+        if (m_eMode == eGridStrategyModeNew) {
+            m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(name));
+            handleEvent(69, 10, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
+        }
+    }
+}
+
+void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
+{
+    m_bRefreshingStrategies = true;
+    m_strCurrentStrategy = m_pStrategyCombo->currentText();
+    refreshStrategys();
+    m_bRefreshingStrategies = false;
+
+    const int refilled = m_pStrategyCombo->currentIndex();
+    m_pStrategyCombo->setCurrentText(m_strCurrentStrategy);
+    // When the strategy is no longer listed the combo stays on the entry the
+    // refill made current, without a change event; the view must follow that
+    // entry rather than keep showing the strategy that is gone.
+    if (refilled >= 0 && m_pStrategyCombo->currentIndex() == refilled
+        && m_pStrategyCombo->currentText() != m_strCurrentStrategy)
+        onStrategyChosen(refilled);
+}
+
+// ---------------------------------------------------------------------------
+// Records
+
+void CStrategySettingDialog::newParam()
+{
+    m_nRecordId = -1;
+    m_nHidden1 = 0;
+    m_nHidden2 = 0;
+    m_nHidden3 = 0;
+    m_nHidden4Interface = 0;
+    m_nHidden4Strategy = 0;
+
+    m_pCodeWidget->setStockCode("SH000300");
+    m_pPeriodCombo->setCurrentIndex(0);
+
+    m_pAutoRunCheck->setChecked(false);
+    m_pStopOnSwitchCheck->setChecked(false);
+    m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
+
+    m_pLossCheck->setChecked(false);
+    m_pBalanceOnLossCheck->setChecked(false);
+    m_pLossLimitEdit->setInt(0);
+    m_pBalanceCheck->setChecked(false);
+    m_pBalanceTimeEdit->setTime(QTime(14, 45));
+    // The switches were cleared silently; what they govern goes with them.
+    setLossDetailsVisible(false);
+    setBalanceDetailsVisible(false);
+
+    m_pNetBuyCheck->setChecked(false);
+    m_pNetSellCheck->setChecked(false);
+    m_pNetBuyEdit->setInt(0);
+    m_pNetSellEdit->setInt(0);
+
+    m_pStrategyCombo->setCurrentIndex(0);
+    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
+
+    m_pAccountCombo->setCurrentIndex(0);
+    m_pTradeModeCombo->setCurrentIndex(0);
+    m_pFutureDirectionCombo->setCurrentIndex(0);
+}
+
+void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)
+{
+    if (!record)
+        return;
+    m_nRecordId = record->m_nId;
+    m_nHidden1 = record->m_nHiddenB;
+    m_nHidden2 = record->m_nHiddenC;
+    m_nHidden3 = record->m_nHiddenA;
+    m_nHidden4Interface = record->m_nHiddenD;
+    m_nStrategyKind = -1;
+    m_strAccountKey = sToQs(record->m_strAccountKey);
+
+    m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
+
+    const QString name = sToQs(record->m_strName);
+    int strategyIndex = -1;
+    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
+        const int kind = m_pStrategyCombo->itemData(i).toInt();
+        if (m_pStrategyCombo->itemText(i) == name && (kind == kKindFramework || kind == kKindLockedFramework)) {
+            strategyIndex = i;
+            m_nStrategyKind = kind;
+            m_strCurrentStrategy = name;
+            break;
+        }
+    }
+
+    selectData(m_pAccountTypeCombo, record->m_nAccountType);
+    const int accountIndex = m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId),
+                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
+    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+
+    m_pAutoRunCheck->setChecked(record->m_bAutoRun);
+    m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);
+    m_pForbidWhiteListCheck->setChecked(record->m_bForbidWhiteList);
+    m_pRevolveWidget->setTableControlEnable(!record->m_bForbidWhiteList);
+    m_pRevolveWidget->setParam(record);
+
+    m_pLossCheck->setChecked(record->m_bLossStop);
+    m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
+    setLossDetailsVisible(record->m_bLossStop);
+    m_pLossLimitEdit->setInt(static_cast<int>(record->m_dLossLimit));
+
+    // The net limits travel as tagged entries of the stock list; -1 is "off".
+    m_pNetBuyCheck->setChecked(false);
+    m_pNetSellCheck->setChecked(false);
+    m_pNetBuyEdit->setInt(0);
+    m_pNetSellEdit->setInt(0);
+    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& entry : record->m_vecStocks) {
+        if (!entry || entry->m_nStrategyVolume == -1)
+            continue;
+        if (entry->m_strExchangeId == "xxxxxx" && entry->m_strInstrumentId == "xxxxxx") {
+            m_pNetBuyCheck->setChecked(true);
+            m_pNetBuyEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
+        } else if (entry->m_strExchangeId == "yyyyyy" && entry->m_strInstrumentId == "yyyyyy") {
+            m_pNetSellCheck->setChecked(true);
+            m_pNetSellEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
+        }
+    }
+
+    m_pBalanceCheck->setChecked(record->m_bAutoBalance);
+    setBalanceDetailsVisible(record->m_bAutoBalance);
+    m_pBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
+    if (accountIndex >= 0)
+        m_pAccountCombo->setCurrentIndex(accountIndex);
+
+    if (strategyIndex >= 0)
+        m_pStrategyCombo->setCurrentIndex(strategyIndex);
+    m_pRevolveWidget->setParam(record);
+
+    if (accountIndex < 0) {
+        m_pAccountCombo->setCurrentIndex(0);
+        const QVariant key = m_pAccountCombo->itemData(0);
+        if (key.isValid())
+            m_pRevolveWidget->setAccount(qsToS(key.toString()));
+    }
+    setCurrentTradeType(record->m_nCreditTradeType);
+}
+
+void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
+{
+    if (!record)
+        return;
+    m_nRecordId = record->m_nId;
+    m_nHidden1 = record->m_nHiddenB;
+    m_nHidden2 = record->m_nHiddenC;
+    m_nHidden3 = record->m_nHiddenA;
+    m_nHidden4Strategy = record->m_nHiddenD;
+    m_nStrategyKind = -1;
+
+    m_pCodeWidget->setStockCode(record->m_strMainCode);
+
+    m_pStrategyAutoRunCheck->setChecked(record->m_bAutoRun);
+    m_pStrategyBalanceCheck->setChecked(record->m_bAutoBalance);
+    setStrategyBalanceDetailsVisible(record->m_bAutoBalance);
+    m_pLoginDelayEdit->setInt(record->m_nLoginDelay <= 1 ? 10 : record->m_nLoginDelay);
+    m_pCancelOnStopCheck->setChecked(record->m_bCancelOnStop);
+    m_pStrategyBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
+
+    int strategyIndex = -1;
+    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
+        const int kind = m_pStrategyCombo->itemData(i).toInt();
+        if (m_pStrategyCombo->itemText(i) == record->m_strName && kind != kKindFramework) {
+            strategyIndex = i;
+            m_nStrategyKind = kind;
+            m_strCurrentStrategy = record->m_strName;
+            break;
+        }
+    }
+
+    selectData(m_pAccountTypeCombo, record->m_nAccountType);
+    const int accountIndex =
+        m_pAccountCombo->findText(record->m_strAccountDisplayId, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (accountIndex >= 0)
+        m_pAccountCombo->setCurrentIndex(accountIndex);
+
+    if (strategyIndex >= 0)
+        m_pStrategyCombo->setCurrentIndex(strategyIndex);
+
+    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+    selectData(m_pTradeModeCombo, record->m_nTradeMode);
+    selectData(m_pFutureDirectionCombo, record->m_nFutureDirection);
+
+    m_pPoolTypeRow->setVisible(record->m_nTradeMode == 1);
+    m_pPoolTypeGroup->setChecked(record->m_nSecurityPoolType);
+
+    const QString& name = record->m_strName;
+    if (name == u("网格策略") || name == u("期权网格")) {
+        m_pGridWidget->adjustFormulaType(name);
+        m_pGridWidget->setPriceType(record->m_strMainCode);
+        m_pGridWidget->setParam(record->m_pParams);
+    } else if (name == u("比例网格")) {
+        m_pRatioGridWidget->setPriceType(record->m_strMainCode);
+        m_pRatioGridWidget->setParam(record->m_pParams);
+    } else if (name == u("增强网格策略") || name == u("增强网格策略V2")) {
+        m_pEnhanceGridWidget->adjustFormulaType(name);
+        m_pEnhanceGridWidget->setPriceType(record->m_strMainCode);
+        m_pEnhanceGridWidget->setParam(record->m_pParams);
+    } else if (name == u("期货网格")) {
+        m_pFutureGridWidget->adjustFormulaType(name);
+        m_pFutureGridWidget->setPriceType(record->m_strMainCode);
+        m_pFutureGridWidget->setParam(record->m_pParams);
+    } else {
+        m_pFormulaParamWidget->setFormulaDetail(record->m_pParams);
+    }
+
+    m_pRemarkEdit->setText(record->m_strRemark);
+}
+
+bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
+{
+    if (!record)
+        return false;
+    boost::shared_ptr<CInstrumentDetail> detail =
+        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
+    if (!detail)
+        return false;
+    // A framework the user may see but not store never becomes a record.
+    if (m_nStrategyKind != kKindFramework)
+        return false;
+
+    record->m_nId = m_nRecordId;
+    record->m_nHiddenA = m_nHidden3;
+    record->m_nHiddenB = m_nHidden1;
+    record->m_nHiddenC = m_nHidden2;
+    record->m_nHiddenD = m_nHidden4Interface;
+    record->m_strName = qsToS(m_pStrategyCombo->currentText());
+    record->m_strAccountDisplayId = qsToS(m_pAccountCombo->currentText());
+    record->m_strAccountKey = qsToS(m_pAccountCombo->currentData().toString());
+    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
+    record->m_strMainCode = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
+    record->m_nPeriod = m_pPeriodCombo->currentData().toLongLong();
+    record->m_bAutoRun = m_pAutoRunCheck->isChecked();
+    record->m_bStopOnDaySwitch = m_pStopOnSwitchCheck->isChecked();
+    record->m_bLossStop = m_pLossCheck->isChecked();
+    record->m_bBalanceOnLossStop = m_pLossCheck->isChecked() && m_pBalanceOnLossCheck->isChecked();
+    record->m_dLossLimit = m_pLossLimitEdit->toInt();
+    record->m_bAutoBalance = m_pBalanceCheck->isChecked();
+    record->m_nBalanceTime = timeValue(m_pBalanceTimeEdit->time());
+    record->m_bForbidWhiteList = m_pForbidWhiteListCheck->isChecked();
+
+    m_pRevolveWidget->getParam(record);
+
+    // Market value of the enabled stocks the host knows, at their valuation price.
+    double total = 0;
+    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& stock : record->m_vecStocks) {
+        if (!stock || stock->m_nStockStop == 0)
+            continue;
+        if (boost::shared_ptr<CInstrumentDetail> known =
+                CStockManager::instance()->getInstrumentDetail(stock->m_strExchangeId, stock->m_strInstrumentId))
+            total += static_cast<double>(stock->m_nStrategyVolume) * known->m_dPrice;
+    }
+
+    const uint64_t accountHash = hash(record->m_strAccountKey);
+    auto accountInfo = [accountHash]() -> boost::shared_ptr<CAccountInfo> {
+        boost::shared_ptr<CAccountData> data = TraderCenter::instance()->getDataCenter()->getAccountData(accountHash);
+        return data ? data->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
+    };
+    auto tagged = [](const boost::shared_ptr<CAccountInfo>& info, const char* market, const char* code,
+                     qint64 value) {
+        boost::shared_ptr<CFrameWorkInstrumentWhiteList> entry(new CFrameWorkInstrumentWhiteList);
+        entry->m_pAccountInfo = info;
+        entry->m_strExchangeId = market;
+        entry->m_strInstrumentId = code;
+        entry->m_nStrategyVolume = value;
+        return entry;
+    };
+
+    boost::shared_ptr<CAccountInfo> info = accountInfo();
+    if (!info)
+        return false;
+    record->m_vecStocks.push_back(
+        tagged(info, "xxxxxx", "xxxxxx", m_pNetBuyCheck->isChecked() ? m_pNetBuyEdit->toInt() : -1));
+    info = accountInfo();
+    if (!info)
+        return false;
+    record->m_vecStocks.push_back(
+        tagged(info, "yyyyyy", "yyyyyy", m_pNetSellCheck->isChecked() ? m_pNetSellEdit->toInt() : -1));
+    record->m_vecStocks.push_back(tagged(info, "marketvalue", "marketvalue", static_cast<qint64>(total * 100)));
+
+    // The commission rates of two reference stocks, in millionths.
+    for (const auto& reference : {std::make_pair("SZ", "000001"), std::make_pair("SH", "600000")}) {
+        boost::shared_ptr<CCommissionRate> rate =
+            TraderCenter::instance()->queryCommission(*info, reference.first, reference.second);
+        if (!rate)
+            continue;
+        const qint64 value = rate->m_bHasRate ? static_cast<qint64>(rate->m_dRate * 1000000) : 0;
+        record->m_vecStocks.push_back(
+            tagged(info, "commission", stockKey(std::string(reference.first), std::string(reference.second)).c_str(), value));
+    }
+
+    record->m_nCreditTradeType =
+        record->m_nAccountType == kCreditAccount ? m_pCreditTradeTypeCombo->currentData().toInt() : 0;
+    return true;
+}
+
+bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
+{
+    if (!record)
+        return false;
+    boost::shared_ptr<CInstrumentDetail> detail =
+        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
+    if (!detail || m_nStrategyKind == kKindFramework)
+        return false;
+
+    const QString name = m_pStrategyCombo->currentText();
+    const bool enhanced = name == u("增强网格策略") || name == u("增强网格策略V2");
+    record->m_nId = m_nRecordId;
+    record->m_nHiddenA = m_nHidden3;
+    record->m_nHiddenB = m_nHidden1;
+    record->m_nHiddenC = m_nHidden2;
+    record->m_nHiddenD = m_nHidden4Strategy;
+    record->m_strName = name;
+    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
+    record->m_strAccountDisplayId = m_pAccountCombo->currentText();
+    record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    // The enhanced grids run on ticks whatever the combo shows.
+    record->m_nPeriod = enhanced ? 0 : m_pPeriodCombo->currentData().toLongLong();
+
+    record->m_pParams.reset(new CFromulaExpandData(name));
+    record->m_pParams->m_strAccount = record->m_strAccountDisplayId;
+
+    record->m_bAutoRun = m_pStrategyAutoRunCheck->isChecked();
+    record->m_bAutoBalance = m_pStrategyBalanceCheck->isChecked();
+    record->m_nTradeMode = m_pTradeModeCombo->currentData().toInt();
+    record->m_nFutureDirection = m_pFutureDirectionCombo->currentData().toInt();
+    record->m_nLoginDelay = m_pLoginDelayEdit->toInt();
+    record->m_bCancelOnStop = m_pCancelOnStopCheck->isChecked();
+    record->m_nBalanceTime = timeValue(m_pStrategyBalanceTimeEdit->time());
+    record->m_nSecurityPoolType = m_pPoolTypeGroup->checkedId();
+    record->m_strRemark = m_pRemarkEdit->text();
+
+    if (boost::shared_ptr<CFormulaCatalogDetail> entry = CFormulaOperateManager::instance()->getCatalog(name)) {
+        record->m_nModelType = entry->modelType();
+        record->m_nScriptType = entry->getScriptType();
+    }
+
+    if (m_nStrategyKind == kKindScripted && (name == u("网格策略") || name == u("期权网格")))
+        m_pGridWidget->getParam(record->m_pParams);
+    else if (m_nStrategyKind == kKindScripted && name == u("比例网格"))
+        m_pRatioGridWidget->getParam(record->m_pParams);
+    else if (m_nStrategyKind == kKindScripted && enhanced)
+        m_pEnhanceGridWidget->getParam(record->m_pParams);
+    else if (m_nStrategyKind == kKindScripted && name == u("期货网格"))
+        m_pFutureGridWidget->getParam(record->m_pParams);
+    else
+        m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);
+    return true;
+}
+
+void CStrategySettingDialog::saveVisualizeParam()
+{
+    const QString name = m_pStrategyCombo ? m_pStrategyCombo->currentText() : QString();
+    if (name.isEmpty() || !m_pFormulaParamWidget->isVisibleTo(this))
+        return;
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    formulas->loadFormulaExpandData(name);
+    boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+    m_pFormulaParamWidget->getFormulaDetail(params);
+    // What is saved is no longer an unsaved edit.
+    if (params && params->saveFile())
+        m_pFormulaParamWidget->setFormulaDetail(params);
+}
+
+void CStrategySettingDialog::loadVisualizeParam()
+{
+    updateUi();
+}
+
+void CStrategySettingDialog::onOk()
+{
+    if (!m_pStrategyCombo)
+        return;
+    if (m_pAccountCombo->currentText() == u("请选择账号")) {
+        CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+        return;
+    }
+
+    const QString name = m_pStrategyCombo->currentText();
+    if (m_pFormulaParamWidget->isVisibleTo(this) && !name.isEmpty()) {
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(name);
+        boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
+        if (saved && !saved->m_vecParams.empty() && m_pFormulaParamWidget->isCellValueChange()) {
+            if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
+                                         QMessageBox::Ok | QMessageBox::No)
+                == QMessageBox::Ok)
+                saveVisualizeParam();
+            updateUi();
+        }
+    }
+
+    const QString accountKey = m_pAccountCombo->currentData().toString();
+    if (!CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey))) {
+        CMessageBox::warning(nullptr, this, u("提示"),
+                             u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
+                             QMessageBox::Ok);
+        return;
+    }
+
+    // Frameworks, also those the user may not store (their getParam refuses
+    // them), become framework records; everything else a strategy record.
+    const int kind = m_pStrategyCombo->currentData().toInt();
+    if (kind == kKindFramework || kind == kKindLockedFramework) {
+        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
+        if (getParam(record))
+            deliverEvent(3197, m_eMode, 0, m_strAccountKey, &record);
+    } else {
+        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
+        if (getParam(record))
+            deliverEvent(3197, m_eMode, 1, QString(), &record);
+    }
+    close();
+}

@@ -1,0 +1,204 @@
+#include "common/TestHost.h"
+
+#include "gridparam/CFutureGridTradeParamWidget.h"
+#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CParamCellDelegate.h"
+#include "hostapi/CSimpleTextWidget.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kProfile = R"({
+  "instruments": [
+    { "market": "CFFEX", "code": "IF2603", "name": "沪深300指数期货2603", "priceTick": 0.2, "unit": "手",
+      "minTradeUnit": 1, "stockTypes": [100007] },
+    { "market": "SHFE", "code": "rb2605", "name": "螺纹钢2605", "priceTick": 1, "unit": "手", "minTradeUnit": 1,
+      "stockTypes": [100008] }
+  ]
+})";
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+boost::shared_ptr<CFromulaExpandData> emptySet()
+{
+    return boost::shared_ptr<CFromulaExpandData>(new CFromulaExpandData(u("期货网格")));
+}
+
+boost::shared_ptr<CFromulaExpandData> fullSet()
+{
+    auto data = emptySet();
+    data->m_dBuyBasePrice = 3150;
+    data->m_dFutureBuyLimitPrice = 3000;
+    data->m_nBuyOrderVolume = 2;
+    data->m_nBuyOrderCount = 3;
+    data->m_dSellBasePrice = 3170;
+    data->m_dFutureSellLimitPrice = 3350;
+    data->m_nSellOrderVolume = 4;
+    data->m_nSellOrderCount = 5;
+    data->m_nFutureClosePriority = 1;
+    data->m_dBaseSpread = 10;
+    data->m_strRestoreBeforeEnd = u("否");
+    data->m_nRestorePriceType = 14;
+    data->m_dGridSpacing = 12;
+    data->m_strRestoreTime = "14:55:00";
+    data->m_nMaxOrderCountDeviation = 3;
+    data->m_dMaxMarginRatio = 30;
+    return data;
+}
+
+struct FutureGridWidget : ::testing::Test {
+    void SetUp() override { testhost::loadProfile(kProfile); }
+
+    CFutureGridTradeParamWidget widget;
+    CMultiParamsTable* base() { return widget.findChild<CMultiParamsTable*>("m_pBaseTable"); }
+    CMultiParamsTable* open() { return widget.findChild<CMultiParamsTable*>("m_pBuyTable"); }
+    CMultiParamsTable* close() { return widget.findChild<CMultiParamsTable*>("m_pSellTable"); }
+
+    boost::shared_ptr<CFromulaExpandData> read()
+    {
+        auto data = emptySet();
+        widget.getParam(data);
+        return data;
+    }
+};
+
+} // namespace
+
+TEST_F(FutureGridWidget, BuildsBaseOpenAndCloseTablesOfSevenRows)
+{
+    EXPECT_EQ(widget.objectName(), "future_grid_trade_param_widget");
+    EXPECT_EQ(widget.size(), QSize(800, 250));
+    QStringList captions;
+    for (CSimpleTextWidget* caption : widget.findChildren<CSimpleTextWidget*>())
+        captions << caption->text();
+    EXPECT_EQ(captions, (QStringList{u("基础"), u("开仓"), u("平仓")}));
+
+    const std::vector<std::pair<CMultiParamsTable*, std::vector<int>>> tables = {
+        {base(), {9, 10, 11, 12, 13, 14, 25}}, {open(), {1, 2, 3, 4, -1, -2, -3}}, {close(), {5, 6, 7, 8, 15, -1, -2}}};
+    for (const auto& table : tables) {
+        ASSERT_NE(table.first, nullptr);
+        ASSERT_EQ(table.first->rowCount(), static_cast<int>(table.second.size()));
+        for (size_t row = 0; row < table.second.size(); ++row)
+            EXPECT_EQ(table.first->itemIdAt(static_cast<int>(row)), table.second[row]);
+        EXPECT_EQ(table.first->height(), 175);
+    }
+    EXPECT_EQ(open()->itemName(2), u("最低价"));
+    EXPECT_EQ(close()->itemName(6), u("最高价"));
+    EXPECT_EQ(open()->cellDelegate(3)->unit(), u("手"));
+    EXPECT_EQ(close()->comboTexts(15), (QStringList{u("今仓"), u("昨仓")}));
+    std::vector<int> priceIds;
+    for (const auto& entry : widget.priceRows())
+        priceIds.push_back(entry.first);
+    EXPECT_EQ(priceIds, (std::vector<int>{1, 2, 5, 6, 9, 12}));
+
+    auto start = read();
+    EXPECT_EQ(start->m_nFutureClosePriority, 0);
+    EXPECT_EQ(start->m_strRestoreBeforeEnd, u("是"));
+    EXPECT_EQ(start->m_nRestorePriceType, 5);
+    EXPECT_EQ(start->m_nBuyOrderVolume, 1);
+    EXPECT_DOUBLE_EQ(start->m_dMaxMarginRatio, 0);
+}
+
+TEST_F(FutureGridWidget, RoundTripsEveryFieldWithTheMarginCapInPercent)
+{
+    widget.adjustFormulaType(u("期货网格"));
+    widget.setPriceType("SHFErb2605");
+    widget.setParam(fullSet());
+    auto out = read();
+    auto in = fullSet();
+    EXPECT_DOUBLE_EQ(out->m_dBuyBasePrice, in->m_dBuyBasePrice);
+    EXPECT_DOUBLE_EQ(out->m_dFutureBuyLimitPrice, in->m_dFutureBuyLimitPrice);
+    EXPECT_EQ(out->m_nBuyOrderVolume, in->m_nBuyOrderVolume);
+    EXPECT_EQ(out->m_nBuyOrderCount, in->m_nBuyOrderCount);
+    EXPECT_DOUBLE_EQ(out->m_dSellBasePrice, in->m_dSellBasePrice);
+    EXPECT_DOUBLE_EQ(out->m_dFutureSellLimitPrice, in->m_dFutureSellLimitPrice);
+    EXPECT_EQ(out->m_nSellOrderVolume, in->m_nSellOrderVolume);
+    EXPECT_EQ(out->m_nSellOrderCount, in->m_nSellOrderCount);
+    EXPECT_EQ(out->m_nFutureClosePriority, 1);
+    EXPECT_EQ(close()->itemText(15), u("昨仓"));
+    EXPECT_DOUBLE_EQ(out->m_dBaseSpread, in->m_dBaseSpread);
+    EXPECT_EQ(out->m_strRestoreBeforeEnd, in->m_strRestoreBeforeEnd);
+    EXPECT_EQ(out->m_nRestorePriceType, in->m_nRestorePriceType);
+    EXPECT_DOUBLE_EQ(out->m_dGridSpacing, in->m_dGridSpacing);
+    EXPECT_EQ(out->m_strRestoreTime, in->m_strRestoreTime);
+    EXPECT_EQ(out->m_nMaxOrderCountDeviation, in->m_nMaxOrderCountDeviation);
+    EXPECT_DOUBLE_EQ(out->m_dMaxMarginRatio, 30);
+    EXPECT_DOUBLE_EQ(base()->itemDouble(25), 30) << "shown as stored, in percent";
+
+    // The limit prices have fields of their own; the stock grid's stay untouched.
+    EXPECT_DOUBLE_EQ(out->m_dBuyLowestPrice, -1);
+    EXPECT_DOUBLE_EQ(out->m_dSellHighestPrice, -1);
+}
+
+TEST_F(FutureGridWidget, UnsetFieldsLeaveTheCells)
+{
+    widget.setParam(fullSet());
+    widget.setParam(emptySet()); // every number -1, every text empty
+    auto out = read();
+    EXPECT_EQ(out->m_nFutureClosePriority, 1);
+    EXPECT_DOUBLE_EQ(out->m_dMaxMarginRatio, 30);
+    EXPECT_EQ(out->m_strRestoreBeforeEnd, u("否"));
+    EXPECT_EQ(out->m_strRestoreTime, "14:55:00");
+    EXPECT_DOUBLE_EQ(out->m_dFutureSellLimitPrice, 3350);
+
+    boost::shared_ptr<CFromulaExpandData> none;
+    widget.setParam(none);
+    widget.getParam(none);
+    EXPECT_FALSE(none);
+}
+
+TEST_F(FutureGridWidget, TradeTypeSwapsTheLimitPriceLabels)
+{
+    open()->setItemDouble(2, 3000);
+    const struct {
+        int direction;
+        const char* open;
+        const char* close;
+    } cases[] = {{1, "最高价", "最低价"}, {0, "最低价", "最高价"}, {7, "最高价", "最低价"}, {-1, "最高价", "最低价"},
+                 {0, "最低价", "最高价"}};
+    for (const auto& c : cases) {
+        widget.setTradeType(c.direction);
+        EXPECT_EQ(open()->itemName(2), u(c.open)) << c.direction;
+        EXPECT_EQ(close()->itemName(6), u(c.close)) << c.direction;
+        EXPECT_DOUBLE_EQ(read()->m_dFutureBuyLimitPrice, 3000) << c.direction << ": only the label changes";
+    }
+}
+
+TEST_F(FutureGridWidget, FormulaTypeResetsLotsAndPriceTypesWhateverTheName)
+{
+    for (const char* name : {"期货网格", "期权网格", ""}) {
+        widget.setParam(fullSet());
+        base()->resetComboData(11, {u("对手价")}, {14}, 0);
+        widget.adjustFormulaType(u(name));
+        auto out = read();
+        EXPECT_EQ(out->m_nBuyOrderVolume, 1) << name;
+        EXPECT_EQ(out->m_nSellOrderVolume, 1) << name;
+        EXPECT_EQ(open()->cellDelegate(3)->unit(), u("手")) << name;
+        EXPECT_EQ(close()->cellDelegate(7)->unit(), u("手")) << name;
+        EXPECT_EQ(base()->comboTexts(11).size(), 13) << name;
+        EXPECT_EQ(out->m_nRestorePriceType, 5) << name;
+    }
+}
+
+TEST_F(FutureGridWidget, PriceTypeAppliesTheContractTickAndKeepsLots)
+{
+    widget.adjustFormulaType(u("期货网格"));
+    widget.setParam(fullSet());
+    widget.setPriceType("CFFEXIF2603");
+    for (auto cell : {std::make_pair(base(), 9), std::make_pair(base(), 12), std::make_pair(open(), 1),
+                      std::make_pair(open(), 2), std::make_pair(close(), 5), std::make_pair(close(), 6)}) {
+        EXPECT_DOUBLE_EQ(cell.first->cellDelegate(cell.second)->tick(), 0.2) << cell.second;
+        EXPECT_EQ(cell.first->cellDelegate(cell.second)->precision(), 1) << cell.second;
+    }
+    EXPECT_EQ(open()->cellDelegate(1)->unit(), QString());
+    EXPECT_EQ(open()->cellDelegate(2)->unit(), u("元"));
+    EXPECT_EQ(base()->cellDelegate(9)->unit(), u("元"));
+    EXPECT_DOUBLE_EQ(base()->cellDelegate(25)->tick(), 0.01) << "the margin cap is no price";
+    // Volumes stay in single lots, whatever the contract's minimum.
+    EXPECT_EQ(read()->m_nBuyOrderVolume, 2);
+    EXPECT_EQ(read()->m_nSellOrderVolume, 4);
+    EXPECT_DOUBLE_EQ(close()->cellDelegate(7)->minimum(), 1);
+    EXPECT_DOUBLE_EQ(close()->cellDelegate(7)->tick(), 1);
+}
