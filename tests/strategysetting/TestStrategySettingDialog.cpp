@@ -3,6 +3,7 @@
 #include "gridparam/CEnhanceGridHelpDialog.h"
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
+#include "hostapi/CEventDeliverer.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/CHostEventBus.h"
@@ -115,10 +116,21 @@ struct Dialog : ::testing::Test {
         testhost::tempAppDir();
     }
 
+    // The dialog's own control of that name: the editors it embeds carry
+    // members of the same names (the revolve list has an m_pHelpButton too).
     template <class T>
     static T* find(QWidget* dialog, const char* name)
     {
-        T* widget = dialog->findChild<T*>(QString::fromLatin1(name));
+        const CEventDeliverer* owner = dynamic_cast<CEventDeliverer*>(dialog);
+        T* widget = nullptr;
+        for (T* candidate : dialog->findChildren<T*>(QString::fromLatin1(name))) {
+            if (CEventDeliverer::ownerOf(candidate) == owner) {
+                widget = candidate;
+                break;
+            }
+            if (!widget)
+                widget = candidate;
+        }
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
@@ -915,7 +927,11 @@ TEST_F(Dialog, FrameworkRecordRoundTripsWithItsTaggedEntries)
 {
     RecordProbe dialog;
     dialog.setMode(eGridStrategyModeEdit);
-    dialog.setParam(framework());
+    // The revolve list shows the record's white list and writes its rows back.
+    FrameworkPtr in = framework();
+    in->m_bUseWhiteList = 1;
+    in->m_vecWhiteList = {stock("SH", "600000", 500), stock("SH", "601318", 300, 0), stock("SZ", "399999", 100)};
+    dialog.setParam(in);
 
     EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u("日内回转"));
     EXPECT_EQ(combo(&dialog, "m_pAccountCombo")->currentText(), "10010001");
@@ -925,9 +941,9 @@ TEST_F(Dialog, FrameworkRecordRoundTripsWithItsTaggedEntries)
     EXPECT_FALSE(find<QWidget>(&dialog, "m_pLossLimitEdit")->isHidden());
     EXPECT_FALSE(find<QWidget>(&dialog, "m_pBalanceTimeEdit")->isHidden());
 
-    // Stocks as the revolve editor writes them: enabled, paused, unknown.
+    // Stocks as the revolve editor writes them: enabled and paused; it leaves
+    // out the stock the host does not know.
     FrameworkPtr out(new TradeInterfaceData);
-    out->m_vecStocks = {stock("SH", "600000", 500), stock("SH", "601318", 300, 0), stock("SZ", "399999", 100)};
     ASSERT_TRUE(dialog.getParam(out));
     EXPECT_EQ(out->m_nId, 7);
     EXPECT_EQ(out->m_strName, "日内回转");
@@ -950,7 +966,7 @@ TEST_F(Dialog, FrameworkRecordRoundTripsWithItsTaggedEntries)
     EXPECT_EQ(out->m_nCreditTradeType, 0) << "not a credit account";
     const std::vector<std::pair<std::string, qint64>> expected = {
         {"SH/600000", 500},          {"SH/601318", 300},
-        {"SZ/399999", 100},          {"xxxxxx/xxxxxx", 1000000},
+        {"xxxxxx/xxxxxx", 1000000},
         {"yyyyyy/yyyyyy", -1},       {"marketvalue/marketvalue", 593000}, // 500 x 11.86 x 100
         {"commission/SZ000001", 250}, {"commission/SH600000", 0},         // no rate known
     };
