@@ -201,6 +201,8 @@ QComboBox, QLineEdit, QTimeEdit, QDoubleSpinBox, QSpinBox, QDateTimeEdit {
     selection-background-color: %selection; min-height: 18px; }
 QComboBox:disabled, QLineEdit:disabled, QTimeEdit:disabled { color: %disabled; border-color: #2b303a; }
 QComboBox:hover, QLineEdit:hover { border-color: %accent; }
+QTimeEdit::up-button, QTimeEdit::down-button, QDateTimeEdit::up-button, QDateTimeEdit::down-button {
+    width: 0; border: none; }
 QComboBox::drop-down { border: none; width: 16px; }
 QComboBox::down-arrow { image: url(:/hostapi/theme/arrow_down.png); width: 9px; height: 5px; margin-right: 6px; }
 QComboBox::down-arrow:disabled { image: url(:/hostapi/theme/arrow_down_disabled.png); }
