@@ -1,0 +1,85 @@
+#include "common/EventRecorder.h"
+#include "common/TestHost.h"
+
+#include "hostapi/COpSelectCodeWidget.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kProfile = R"({
+  "instruments": [
+    { "market": "SH", "code": "600000", "name": "浦发银行" },
+    { "market": "SH", "code": "10009865", "name": "50ETF购3月2800", "unit": "张", "minTradeUnit": 1 },
+    { "market": "SHFE", "code": "rb2605", "name": "螺纹钢2605", "unit": "手", "minTradeUnit": 1 }
+  ]
+})";
+
+struct CodeWidget : ::testing::Test {
+    void SetUp() override
+    {
+        testhost::loadProfile(kProfile);
+        code = new COpSelectCodeWidget(5, &owner);
+    }
+
+    RecordingWidget owner;
+    COpSelectCodeWidget* code = nullptr;
+
+    QStringList offered()
+    {
+        QStringList keys;
+        QAbstractItemModel* model = code->lineEdit()->completer()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            keys << model->index(row, 0).data().toString().section(' ', 0, 0);
+        return keys;
+    }
+};
+
+} // namespace
+
+TEST_F(CodeWidget, ShowsAndAnswersStockKeys)
+{
+    code->setStockCode("600000.SH");
+    EXPECT_EQ(code->lineEdit()->text(), "SH600000");
+    EXPECT_EQ(code->getStockCode(), "SH600000");
+    EXPECT_TRUE(owner.events.empty()) << "setting the code from the host delivers nothing";
+
+    code->setStockCode("SZ399999"); // unknown: kept as typed
+    EXPECT_EQ(code->getStockCode(), "SZ399999");
+}
+
+TEST_F(CodeWidget, ConfirmingAKnownCodeDelivers1085WithItsKey)
+{
+    owner.show();
+    code->lineEdit()->setText("rb2605");
+    QTest::keyClick(code->lineEdit(), Qt::Key_Return);
+    ASSERT_EQ(owner.events.size(), 1u);
+    EXPECT_EQ(owner.events[0].type, 1085);
+    EXPECT_EQ(owner.events[0].id, 5);
+    EXPECT_EQ(owner.events[0].text, "SHFErb2605");
+
+    code->lineEdit()->setText("no such code");
+    QTest::keyClick(code->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(owner.events.size(), 1u);
+}
+
+TEST_F(CodeWidget, TradeTypeMaskFiltersTheCompletion)
+{
+    EXPECT_EQ(offered(), (QStringList{"SH10009865", "SH600000", "SHFErb2605"}));
+    code->setTradeType(COpSelectCodeWidget::eKindOption);
+    EXPECT_EQ(offered(), QStringList{"SH10009865"});
+    code->setTradeType(0xF3FFFF);
+    EXPECT_EQ(offered().size(), 3);
+
+    // Instruments the host learns later are offered once the trader starts typing.
+    testhost::loadProfile(R"({ "instruments": [ { "market": "SZ", "code": "000001", "name": "平安银行" } ] })");
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(code->lineEdit(), &focusIn);
+    EXPECT_EQ(offered(), QStringList{"SZ000001"});
+}
