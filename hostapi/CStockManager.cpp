@@ -1,5 +1,7 @@
 #include "hostapi/CStockManager.h"
 
+#include <algorithm>
+
 CStockManager* CStockManager::instance()
 {
     static CStockManager manager;
@@ -10,8 +12,8 @@ boost::shared_ptr<CInstrumentDetail> CStockManager::getInstrumentDetail(const QS
 {
     if (code.isEmpty())
         return {};
-    const auto byKey = m_hashInstruments.find(code.toStdString());
-    if (byKey != m_hashInstruments.end())
+    const auto byKey = m_mapInstruments.find(code.toStdString());
+    if (byKey != m_mapInstruments.end())
         return byKey->second;
 
     const int dot = code.indexOf(QLatin1Char('.'));
@@ -33,14 +35,19 @@ boost::shared_ptr<CInstrumentDetail> CStockManager::getInstrumentDetail(const QS
 boost::shared_ptr<CInstrumentDetail> CStockManager::getInstrumentDetail(const std::string& market,
                                                                         const std::string& code) const
 {
-    const auto it = m_hashInstruments.find(stockKey(market, code));
-    return it == m_hashInstruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
+    const auto it = m_mapInstruments.find(stockKey(market, code));
+    return it == m_mapInstruments.end() ? boost::shared_ptr<CInstrumentDetail>() : it->second;
 }
 
 std::vector<boost::shared_ptr<CInstrumentDetail>> CStockManager::instruments() const
 {
+    std::vector<std::pair<std::string, boost::shared_ptr<CInstrumentDetail>>> sorted(m_mapInstruments.begin(),
+                                                                                      m_mapInstruments.end());
+    std::sort(sorted.begin(), sorted.end(),
+              [](const auto& left, const auto& right) { return left.first < right.first; });
     std::vector<boost::shared_ptr<CInstrumentDetail>> all;
-    for (const auto& entry : m_mapInstruments)
+    all.reserve(sorted.size());
+    for (const auto& entry : sorted)
         all.push_back(entry.second);
     return all;
 }
@@ -51,13 +58,11 @@ void CStockManager::addInstrument(const boost::shared_ptr<CInstrumentDetail>& de
         return;
     const std::string key = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
     m_mapInstruments[key] = detail;
-    m_hashInstruments[key] = detail;
 }
 
 void CStockManager::clear()
 {
     m_mapInstruments.clear();
-    m_hashInstruments.clear();
 }
 
 std::string stockKey(const std::string& market, const std::string& code)

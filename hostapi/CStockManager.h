@@ -7,7 +7,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,10 +34,9 @@ public:
 private:
     CStockManager() = default;
 
-    std::map<std::string, boost::shared_ptr<CInstrumentDetail>> m_mapInstruments;
-    // The same instruments hashed by stock key: list widgets look up every
-    // instrument of an account on each refresh.
-    std::unordered_map<std::string, boost::shared_ptr<CInstrumentDetail>> m_hashInstruments;
+    // Hashed by stock key: list widgets look up every instrument of an
+    // account on each refresh; instruments() sorts when asked.
+    std::unordered_map<std::string, boost::shared_ptr<CInstrumentDetail>> m_mapInstruments;
 };
 
 // The host's stock key of an instrument: market code followed by instrument

@@ -104,9 +104,8 @@ CComboBox* makeCombo(int id, QWidget* parent, const char* name)
     return combo;
 }
 
-// A row of the top list. Rows that do not fill their width end in a stretch,
-// so that their controls stay together at the start instead of the widget list
-// spreading the free length between them.
+// A row of the top list; the widget list keeps its fixed controls together at
+// the start and leaves the free length at the end.
 CWidgetList* makeRow(QWidget* parent, const char* name = nullptr)
 {
     auto* row = new CWidgetList(Qt::Horizontal, parent);
@@ -361,7 +360,6 @@ void CStrategySettingDialog::createSwitchRows()
     m_pCancelOnStopCheck = makeCheck(23, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
     m_pCancelOnStopCheck->setFixedSize(170, 20);
     m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
-    m_pCancelOnStopRow->addStretchSpace(1);
     m_pCancelOnStopRow->setFixedHeight(20);
     addRowAfterGap(m_pMainList, m_pCancelOnStopRow);
     m_pCancelOnStopRow->hide();
@@ -380,7 +378,6 @@ void CStrategySettingDialog::createSwitchRows()
     m_pDelayRow->addFixedWidget(makeLabel("账号登录成功后延迟", m_pDelayRow), eAnchorCenter);
     m_pDelayRow->addFixedWidget(m_pLoginDelayEdit, eAnchorCenter);
     m_pDelayRow->addFixedWidget(makeLabel("秒", m_pDelayRow), eAnchorCenter);
-    m_pDelayRow->addStretchSpace(1);
     m_pDelayRow->setFixedHeight(20);
     addRowAfterGap(m_pMainList, m_pDelayRow);
 
@@ -395,7 +392,6 @@ void CStrategySettingDialog::createSwitchRows()
     strategyBalanceRow->addFixedWidget(m_pStrategyBalanceCheck, eAnchorCenter);
     strategyBalanceRow->addFixedWidget(m_pStrategyBalanceLabel, eAnchorCenter);
     strategyBalanceRow->addFixedWidget(m_pStrategyBalanceTimeEdit, eAnchorCenter);
-    strategyBalanceRow->addStretchSpace(1);
     addRowAfterGap(m_pMainList, strategyBalanceRow);
 
     // Row 9: the framework's run switches.
@@ -433,7 +429,6 @@ void CStrategySettingDialog::createSwitchRows()
     m_pNetLimitRow->addFixedWidget(m_pNetSellEdit, eAnchorCenter);
     m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
     m_pNetLimitRow->addFixedWidget(m_pForbidWhiteListCheck, eAnchorCenter);
-    m_pNetLimitRow->addStretchSpace(1);
     addRowBeforeGap(m_pMainList, m_pNetLimitRow);
     m_pNetLimitRow->hide();
 }
@@ -507,7 +502,6 @@ void CStrategySettingDialog::createBottomBar()
     m_pLossRow->addFixedWidget(m_pLossUnitLabel, eAnchorCenter);
     m_pLossRow->addFixedSpace(10);
     m_pLossRow->addFixedWidget(m_pBalanceOnLossCheck, eAnchorFill);
-    m_pLossRow->addStretchSpace(1);
 
     m_pBalanceRow = makeRow(column, "m_pBalanceRow");
     m_pBalanceRow->setSpacing(0);
@@ -520,7 +514,6 @@ void CStrategySettingDialog::createBottomBar()
     m_pBalanceRow->addFixedWidget(m_pBalanceLabel, eAnchorFill);
     m_pBalanceRow->addFixedSpace(5);
     m_pBalanceRow->addFixedWidget(m_pBalanceTimeEdit, eAnchorCenter);
-    m_pBalanceRow->addStretchSpace(1);
 
     m_pParamButtonRow = makeRow(column, "m_pParamButtonRow");
     m_pParamButtonRow->setSpacing(0);
