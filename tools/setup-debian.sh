@@ -9,6 +9,7 @@ packages=(
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
+  dpkg-dev file  # the Debian package: dpkg-shlibdeps and the ELF check of CPack
 )
 
 missing=()
