@@ -29,18 +29,16 @@ set(STRATEGYTRADE_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/StrategyTrade)
 # The shell finds its sample profile from where its executable is, so that the
 # installed tree can be moved (a --prefix install, a package).
 file(RELATIVE_PATH STRATEGYTRADE_PROFILE_FROM_BINDIR
-     "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}"
-     "${CMAKE_INSTALL_PREFIX}/${STRATEGYTRADE_INSTALL_DATADIR}/profiles/sample.json")
+     "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}/strategytrade/profiles/sample.json")
 target_compile_definitions(strategy-host PRIVATE
   STRATEGY_HOST_INSTALLED_PROFILE="${STRATEGYTRADE_PROFILE_FROM_BINDIR}")
 
 # Installed binaries find the libraries beside them through a relative RPATH,
 # except in a system library directory (a package for /usr), where the dynamic
 # loader finds them anyway.
-list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}" libdir_is_system)
+list(FIND CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES "${CMAKE_INSTALL_FULL_LIBDIR}" libdir_is_system)
 if(libdir_is_system EQUAL -1)
-  file(RELATIVE_PATH libdir_from_bindir
-       "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}" "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}")
+  file(RELATIVE_PATH libdir_from_bindir "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBDIR}")
   set_target_properties(strategy-host PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
   set_target_properties(hostapi strategytrade PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
