@@ -98,6 +98,8 @@ if(strategytrade_top_level)
   set(CPACK_PACKAGE_CONTACT "strategytrade maintainers <maintainers@users.noreply.c-seed-5cc53019.example>")
   set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # The build's debug information stays in the build tree.
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
