@@ -324,3 +324,20 @@ TEST_F(RatioGridWidget, OtherEventsGoToTheBase)
     EXPECT_TRUE(widget->handleEvent(5, 101, 0, QString(), nullptr));
     EXPECT_TRUE(shown.shown);
 }
+
+// The label column is wider here than in the other editors; the value column
+// still ends at the table's right edge, so that its units, drop-down arrows
+// and the right border show.
+TEST_F(RatioGridWidget, TablesShowTheirWholeValueColumnInsideThePanel)
+{
+    widget->show();
+    QApplication::processEvents();
+    for (CMultiParamsTable* table : {base(), buy(), sell()}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        EXPECT_TRUE(widget->rect().contains(QRect(table->mapTo(widget.get(), QPoint(0, 0)), table->size())));
+        EXPECT_EQ(table->columnWidth(0), 120);
+        EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+        const int last = table->rowCount() - 1;
+        EXPECT_LE(table->rowViewportPosition(last) + table->rowHeight(last), table->viewport()->height());
+    }
+}
