@@ -341,3 +341,29 @@ TEST_F(RatioGridWidget, TablesShowTheirWholeValueColumnInsideThePanel)
         EXPECT_LE(table->rowViewportPosition(last) + table->rowHeight(last), table->viewport()->height());
     }
 }
+
+TEST_F(RatioGridWidget, PercentCellsKeepTheStoredPrecisionThroughARoundTrip)
+{
+    const struct {
+        double fraction;
+        const char* shown;
+    } cases[] = {{0.00125, "0.125"}, {0.03, "3.00"}, {0.0125, "1.25"}, {0.123456, "12.3456"}, {0, "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        auto data = emptySet();
+        data->m_dReverseOrderRatio = c.fraction;
+        data->m_dInitBuyRatio = c.fraction;
+        data->m_dSellGridSpacing = c.fraction;
+        data->m_dMaRatio = c.fraction;
+        widget->setParam(data);
+        EXPECT_EQ(base()->itemText(5).toStdString(), c.shown);
+        EXPECT_EQ(sell()->itemText(13).toStdString(), c.shown);
+        auto out = read();
+        EXPECT_DOUBLE_EQ(out->m_dReverseOrderRatio, c.fraction);
+        EXPECT_DOUBLE_EQ(out->m_dInitBuyRatio, c.fraction);
+        EXPECT_DOUBLE_EQ(out->m_dSellGridSpacing, c.fraction);
+        EXPECT_DOUBLE_EQ(out->m_dMaRatio, c.fraction);
+        // The trader still edits in steps of 0.01 %.
+        EXPECT_DOUBLE_EQ(base()->cellDelegate(5)->tick(), 0.01);
+    }
+}
