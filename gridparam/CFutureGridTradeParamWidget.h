@@ -34,7 +34,9 @@ public:
     // Renames the limit-price rows for the trade direction: 0 long (open at
     // "最低价", close at "最高价"), any other value short (the other way round).
     // A change of direction moves the two limit values with their labels, so
-    // that the lowest price stays the lowest.
+    // that the lowest price stays the lowest; a set loaded afterwards with
+    // setParam is taken as a set of that direction (the dialog sets the
+    // direction first).
     void setTradeType(int direction);
 
 protected:
