@@ -62,7 +62,17 @@ const int kCodeFilterFlag = 0x10000;
 const int kCodeWidgetId = 5;
 
 const int kDialogWidth = 750;
-const int kMinimumHeight = 400;
+// The view of a formula without parameters is the lowest (310); the dialog
+// starts at 400.
+const int kMinimumHeight = 310;
+const int kStartHeight = 400;
+// The code widget of the option view is wider: option codes and names are long.
+const int kCodeWidth = 170;
+const int kOptionCodeWidth = 280;
+// The bottom bar holds the loss, balance and parameter-button rows; the view of
+// a formula without parameters shows only the buttons and needs its height.
+const int kBottomBarHeight = 80;
+const int kLowBottomBarHeight = 40;
 const int kSystemStrategyHeight = 750;
 const int kRowGap = 10;
 const int kLabelGap = 6;
@@ -210,6 +220,20 @@ int timeValue(const QTime& time)
     return time.hour() * 100 + time.minute();
 }
 
+// A stored limit as the integer edits hold it (0 to 2147483647): values
+// beyond are clamped, never wrapped.
+int clampToEdit(double value)
+{
+    if (!(value > 0)) // also NaN
+        return 0;
+    return value >= 2147483647.0 ? 2147483647 : static_cast<int>(value);
+}
+
+int clampToEdit(qint64 value)
+{
+    return static_cast<int>(std::min<qint64>(std::max<qint64>(value, 0), 2147483647));
+}
+
 // Selects the entry with that item data; no match keeps the current entry.
 void selectData(CComboBox* combo, int data)
 {
@@ -229,7 +253,7 @@ CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
     setCloseEnabled(true);
     setMinimumSize(kDialogWidth, kMinimumHeight);
     boost::shared_ptr<CUserConfig> config = getUserConfig();
-    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kMinimumHeight);
+    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kStartHeight);
 
     connect(CFormulaOperateManager::instance(), &CFormulaOperateManager::sigFormulaChanged, this,
             &CStrategySettingDialog::slotFormulaChanged);
@@ -267,7 +291,7 @@ void CStrategySettingDialog::createSelectionRows()
     m_pStrategyCombo = makeCombo(0, strategyRow, "m_pStrategyCombo");
     m_pCodeWidget = new COpSelectCodeWidget(kCodeWidgetId, strategyRow);
     m_pCodeWidget->setObjectName("m_pCodeWidget");
-    m_pCodeWidget->setFixedSize(170, 20);
+    m_pCodeWidget->setFixedSize(kCodeWidth, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
     m_pCodeWidget->setTradeType(kAllTradeTypes);
     strategyRow->addFixedSpace(20);
@@ -447,17 +471,19 @@ void CStrategySettingDialog::createParameterArea()
     m_pFormulaParamWidget->setObjectName("m_pFormulaParamWidget");
     m_pFormulaParamWidget->setFormulaDetail(CFormulaOperateManager::instance()->getFormulaExpandData(u("网格策略")));
     m_pEditorList->addStretchWidget(m_pFormulaParamWidget, 1, eAnchorFill);
+    // The grid editors have a fixed height: they stand at the top of the area
+    // and leave the spare height of the taller views below their tables.
     m_pGridWidget = new CGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorLeading);
     m_pGridWidget->hide();
     m_pRatioGridWidget = new CRatioGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorLeading);
     m_pRatioGridWidget->hide();
     m_pEnhanceGridWidget = new CEnhanceGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorLeading);
     m_pEnhanceGridWidget->hide();
     m_pFutureGridWidget = new CFutureGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorLeading);
     m_pFutureGridWidget->hide();
     m_pRevolveWidget = new CRevolveTradeParamWidget(m_pEditorList);
     m_pEditorList->addStretchWidget(m_pRevolveWidget, 1, eAnchorFill);
@@ -474,12 +500,14 @@ void CStrategySettingDialog::createBottomBar()
     // Bottom bar: the risk and balance column, the hint, "确定" and "取消".
     CWidgetList* bottomBar = makeRow(m_pMainList, "bottom_bar");
     bottomBar->setSpacing(0);
-    bottomBar->setFixedHeight(80);
+    bottomBar->setFixedHeight(kBottomBarHeight);
     auto* column = new CWidgetList(Qt::Vertical, bottomBar);
     column->setObjectName("bottom_column");
     column->setMargin(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setFixedSize(600, 80);
+    column->setFixedSize(600, kBottomBarHeight);
+    m_pBottomBar = bottomBar;
+    m_pBottomColumn = column;
 
     m_pLossRow = makeRow(column, "m_pLossRow");
     m_pLossRow->setSpacing(0);
@@ -572,17 +600,26 @@ void CStrategySettingDialog::createBottomBar()
 void CStrategySettingDialog::setMode(EGridStrategyMode mode)
 {
     m_eMode = mode;
+    applyMode();
+    setIsCheckWhiteList(mode);
+}
+
+void CStrategySettingDialog::applyMode()
+{
     const bool ok = m_nStrategyKind != kKindLockedFramework;
     const bool own = m_nStrategyKind != kKindFramework && m_nStrategyKind != kKindLockedFramework;
+    // The inputs of the strategy record's own rows; only read-only locks them.
+    const std::initializer_list<QWidget*> strategyInputs = {m_pRemarkEdit, m_pDelayRow, m_pStrategyBalanceCheck,
+                                                            m_pStrategyBalanceTimeEdit, m_pCancelOnStopRow};
 
-    switch (mode) {
+    switch (m_eMode) {
     case eGridStrategyModeNew:
         m_pStrategyCombo->setEnabled(true);
         setAllEnabled({m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo, m_pCodeWidget, m_pPeriodCombo,
                        m_pRunOptionRow, m_pLossRow, m_pBalanceRow, m_pOkButton, m_pForbidWhiteListCheck,
                        m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
                       ok);
-        m_pRevolveWidget->setIsCheckWhiteList(false);
+        setAllEnabled(strategyInputs, true);
         break;
     case eGridStrategyModeEdit: {
         const bool firstAccount = m_pAccountCombo->currentIndex() == 0;
@@ -594,22 +631,25 @@ void CStrategySettingDialog::setMode(EGridStrategyMode mode)
                        m_pOkButton, m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo,
                        m_pPoolTypeGroup},
                       ok);
-        m_pRevolveWidget->setIsCheckWhiteList(true);
+        setAllEnabled(strategyInputs, true);
         break;
     }
     case eGridStrategyModeReadOnly:
+        // Only the parameter area stays open, to look through; nothing can
+        // leave the dialog, so "确定" is locked too.
         setAllEnabled({m_pStrategyCombo, m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo,
-                       m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pLossRow, m_pBalanceRow,
+                       m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pLossRow, m_pBalanceRow, m_pOkButton,
                        m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
                       false);
+        setAllEnabled(strategyInputs, false);
         m_pEditorList->setEnabled(ok);
-        m_pRevolveWidget->setIsCheckWhiteList(true);
         break;
     default:
         break;
     }
     // The futures grid trades on futures accounts only, in every mode.
-    if (m_strCurrentStrategy == u("期货网格"))
+    if (m_strCurrentStrategy == u("期货网格")
+        || (m_nStrategyKind == kKindScripted && m_pStrategyCombo->currentText() == u("期货网格")))
         m_pAccountTypeCombo->setEnabled(false);
 }
 
@@ -692,6 +732,8 @@ void CStrategySettingDialog::updateUi()
     m_pAccountTypeCombo->setEnabled(true);
     m_pCreditTradeTypeCombo->setEnabled(true);
     unlockForNewTrade();
+    m_pCodeWidget->setFixedWidth(kCodeWidth);
+    const QString code = m_pCodeWidget->getStockCode();
 
     const int kind = m_nStrategyKind;
     m_pRemarkRow->setVisible(kind == kKindScripted);
@@ -712,22 +754,28 @@ void CStrategySettingDialog::updateUi()
         setAllVisible({m_pTopLine, m_pGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
         setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
         m_pGridWidget->adjustFormulaType(name);
-        if (name == u("期权网格"))
+        m_pGridWidget->setPriceType(code);
+        if (name == u("期权网格")) {
             m_pCodeWidget->setTradeType(kOptionTradeType);
+            m_pCodeWidget->setFixedWidth(kOptionCodeWidth);
+        }
     } else if (kind == kKindScripted && name == u("比例网格")) {
         setAllVisible({m_pTopLine, m_pRatioGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
         setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
+        m_pRatioGridWidget->setPriceType(code);
         height = 700;
     } else if (kind == kKindScripted && (name == u("增强网格策略") || name == u("增强网格策略V2"))) {
         setAllVisible({m_pTopLine, m_pHelpButton, m_pEnhanceGridWidget, m_pDelayRow, m_pCancelOnStopRow}, true);
         setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo}, creditAccount);
         m_pEnhanceGridWidget->adjustFormulaType(name);
+        m_pEnhanceGridWidget->setPriceType(code);
         height = 700;
     } else if (kind == kKindScripted && name == u("期货网格")) {
         setAllVisible({m_pTopLine, m_pTradeModeLabel, m_pDelayRow, m_pCancelOnStopRow, m_pFutureDirectionCombo,
                        m_pFutureGridWidget},
                       true);
         m_pFutureGridWidget->adjustFormulaType(name);
+        m_pFutureGridWidget->setPriceType(code);
         // Choosing the entry reloads the accounts (event 4) for futures accounts.
         const int futures = m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (futures >= 0)
@@ -746,7 +794,11 @@ void CStrategySettingDialog::updateUi()
         m_pFormulaParamWidget->setFormulaDetail(params);
         height = params && !params->m_vecParams.empty() ? 600 : 310;
     }
+    const int barHeight = height == 310 ? kLowBottomBarHeight : kBottomBarHeight;
+    m_pBottomBar->setFixedHeight(barHeight);
+    m_pBottomColumn->setFixedHeight(barHeight);
 
+    applyMode();
     resize(width(), height);
     m_pMainList->updateWidgetLength();
     fitContentWidth();
@@ -1052,6 +1104,16 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
     m_bRefreshingStrategies = true;
     m_strCurrentStrategy = m_pStrategyCombo->currentText();
     refreshStrategys();
+
+    // The same strategy still listed with the same kind is no new choice: its
+    // entry is made current while the change events are still refused, so the
+    // period and the unsaved parameter edits stay.
+    const int kept = m_pStrategyCombo->findText(m_strCurrentStrategy, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (kept >= 0 && m_pStrategyCombo->itemData(kept).toInt() == m_nStrategyKind) {
+        m_pStrategyCombo->setCurrentIndex(kept);
+        m_bRefreshingStrategies = false;
+        return;
+    }
     m_bRefreshingStrategies = false;
 
     const int refilled = m_pStrategyCombo->currentIndex();
@@ -1075,6 +1137,8 @@ void CStrategySettingDialog::newParam()
     m_nHidden3 = 0;
     m_nHidden4Interface = 0;
     m_nHidden4Strategy = 0;
+    m_strUuid.clear();
+    m_strUnlistedStrategy.clear();
 
     m_pCodeWidget->setStockCode("SH000300");
     m_pPeriodCombo->setCurrentIndex(0);
@@ -1099,6 +1163,11 @@ void CStrategySettingDialog::newParam()
 
     m_pStrategyCombo->setCurrentIndex(0);
     m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
+    // The entry may have been the current one already, without a change event.
+    if (m_nStrategyKind == kKindFramework) {
+        m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
+        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
+    }
 
     m_pAccountCombo->setCurrentIndex(0);
     m_pTradeModeCombo->setCurrentIndex(0);
@@ -1116,6 +1185,8 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
     m_nHidden4Interface = record->m_nHiddenD;
     m_nStrategyKind = -1;
     m_strAccountKey = sToQs(record->m_strAccountKey);
+    m_strUuid = record->m_strUuid;
+    m_strUnlistedStrategy = sToQs(record->m_strName);
 
     m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
 
@@ -1127,6 +1198,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
             strategyIndex = i;
             m_nStrategyKind = kind;
             m_strCurrentStrategy = name;
+            m_strUnlistedStrategy.clear();
             break;
         }
     }
@@ -1145,7 +1217,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
     m_pLossCheck->setChecked(record->m_bLossStop);
     m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
     setLossDetailsVisible(record->m_bLossStop);
-    m_pLossLimitEdit->setInt(static_cast<int>(record->m_dLossLimit));
+    m_pLossLimitEdit->setInt(clampToEdit(record->m_dLossLimit));
 
     // The net limits travel as tagged entries of the stock list; -1 is "off".
     m_pNetBuyCheck->setChecked(false);
@@ -1157,10 +1229,10 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
             continue;
         if (entry->m_strExchangeId == "xxxxxx" && entry->m_strInstrumentId == "xxxxxx") {
             m_pNetBuyCheck->setChecked(true);
-            m_pNetBuyEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
+            m_pNetBuyEdit->setInt(clampToEdit(entry->m_nStrategyVolume));
         } else if (entry->m_strExchangeId == "yyyyyy" && entry->m_strInstrumentId == "yyyyyy") {
             m_pNetSellCheck->setChecked(true);
-            m_pNetSellEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
+            m_pNetSellEdit->setInt(clampToEdit(entry->m_nStrategyVolume));
         }
     }
 
@@ -1181,6 +1253,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
             m_pRevolveWidget->setAccount(qsToS(key.toString()));
     }
     setCurrentTradeType(record->m_nCreditTradeType);
+    applyMode();
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
@@ -1193,6 +1266,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData
     m_nHidden3 = record->m_nHiddenA;
     m_nHidden4Strategy = record->m_nHiddenD;
     m_nStrategyKind = -1;
+    m_strUnlistedStrategy = record->m_strName;
 
     m_pCodeWidget->setStockCode(record->m_strMainCode);
 
@@ -1210,6 +1284,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData
             strategyIndex = i;
             m_nStrategyKind = kind;
             m_strCurrentStrategy = record->m_strName;
+            m_strUnlistedStrategy.clear();
             break;
         }
     }
@@ -1251,19 +1326,42 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData
     }
 
     m_pRemarkEdit->setText(record->m_strRemark);
+    applyMode();
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
+    return buildRecord(record) == eRecordBuilt;
+}
+
+bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
+{
+    return buildRecord(record) == eRecordBuilt;
+}
+
+CStrategySettingDialog::ERecordRefusal CStrategySettingDialog::checkStrategyAndCode(
+    boost::shared_ptr<CInstrumentDetail>& detail) const
+{
+    if (m_nStrategyKind == -1)
+        return m_strUnlistedStrategy.isEmpty() ? eNoStrategy : eStrategyNotListed;
+    detail = CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
+    return detail ? eRecordBuilt : eUnknownCode;
+}
+
+CStrategySettingDialog::ERecordRefusal CStrategySettingDialog::buildRecord(
+    const boost::shared_ptr<TradeInterfaceData>& record)
+{
     if (!record)
-        return false;
-    boost::shared_ptr<CInstrumentDetail> detail =
-        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    if (!detail)
-        return false;
+        return eWrongRecordType;
+    boost::shared_ptr<CInstrumentDetail> detail;
+    const ERecordRefusal refusal = checkStrategyAndCode(detail);
+    if (refusal != eRecordBuilt)
+        return refusal;
     // A framework the user may see but not store never becomes a record.
+    if (m_nStrategyKind == kKindLockedFramework)
+        return eLockedFramework;
     if (m_nStrategyKind != kKindFramework)
-        return false;
+        return eWrongRecordType;
 
     record->m_nId = m_nRecordId;
     record->m_nHiddenA = m_nHidden3;
@@ -1284,6 +1382,7 @@ bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> reco
     record->m_bAutoBalance = m_pBalanceCheck->isChecked();
     record->m_nBalanceTime = timeValue(m_pBalanceTimeEdit->time());
     record->m_bForbidWhiteList = m_pForbidWhiteListCheck->isChecked();
+    record->m_strUuid = m_strUuid;
 
     m_pRevolveWidget->getParam(record);
 
@@ -1312,14 +1411,16 @@ bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> reco
         return entry;
     };
 
+    if (!TraderCenter::instance()->getDataCenter()->getAccountData(accountHash))
+        return eNoAccountData;
     boost::shared_ptr<CAccountInfo> info = accountInfo();
     if (!info)
-        return false;
+        return eNoAccountInfo;
     record->m_vecStocks.push_back(
         tagged(info, "xxxxxx", "xxxxxx", m_pNetBuyCheck->isChecked() ? m_pNetBuyEdit->toInt() : -1));
     info = accountInfo();
     if (!info)
-        return false;
+        return eNoAccountInfo;
     record->m_vecStocks.push_back(
         tagged(info, "yyyyyy", "yyyyyy", m_pNetSellCheck->isChecked() ? m_pNetSellEdit->toInt() : -1));
     record->m_vecStocks.push_back(tagged(info, "marketvalue", "marketvalue", static_cast<qint64>(total * 100)));
@@ -1337,17 +1438,20 @@ bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> reco
 
     record->m_nCreditTradeType =
         record->m_nAccountType == kCreditAccount ? m_pCreditTradeTypeCombo->currentData().toInt() : 0;
-    return true;
+    return eRecordBuilt;
 }
 
-bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
+CStrategySettingDialog::ERecordRefusal CStrategySettingDialog::buildRecord(
+    const boost::shared_ptr<CTradeStrategyData>& record)
 {
     if (!record)
-        return false;
-    boost::shared_ptr<CInstrumentDetail> detail =
-        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    if (!detail || m_nStrategyKind == kKindFramework)
-        return false;
+        return eWrongRecordType;
+    boost::shared_ptr<CInstrumentDetail> detail;
+    const ERecordRefusal refusal = checkStrategyAndCode(detail);
+    if (refusal != eRecordBuilt)
+        return refusal;
+    if (m_nStrategyKind == kKindFramework)
+        return eWrongRecordType;
 
     const QString name = m_pStrategyCombo->currentText();
     const bool enhanced = name == u("增强网格策略") || name == u("增强网格策略V2");
@@ -1391,21 +1495,32 @@ bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> reco
         m_pFutureGridWidget->getParam(record->m_pParams);
     else
         m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);
-    return true;
+    return eRecordBuilt;
 }
 
-void CStrategySettingDialog::saveVisualizeParam()
+bool CStrategySettingDialog::saveVisualizeParam()
 {
     const QString name = m_pStrategyCombo ? m_pStrategyCombo->currentText() : QString();
     if (name.isEmpty() || !m_pFormulaParamWidget->isVisibleTo(this))
-        return;
+        return true;
     CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
     formulas->loadFormulaExpandData(name);
     boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-    m_pFormulaParamWidget->getFormulaDetail(params);
+    if (!params)
+        return true;
+    // The widget's cells go into a copy: a failed save must leave neither the
+    // manager's set nor the widget's unsaved state changed.
+    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
+    m_pFormulaParamWidget->getFormulaDetail(edited);
+    QString error;
+    if (!edited->saveFile(&error)) {
+        CMessageBox::warning(nullptr, this, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
+        return false;
+    }
+    *params = *edited;
     // What is saved is no longer an unsaved edit.
-    if (params && params->saveFile())
-        m_pFormulaParamWidget->setFormulaDetail(params);
+    m_pFormulaParamWidget->setFormulaDetail(params);
+    return true;
 }
 
 void CStrategySettingDialog::loadVisualizeParam()
@@ -1415,46 +1530,95 @@ void CStrategySettingDialog::loadVisualizeParam()
 
 void CStrategySettingDialog::onOk()
 {
-    if (!m_pStrategyCombo)
+    // A read-only dialog hands nothing over, whatever enabled the button.
+    if (!m_pStrategyCombo || m_eMode == eGridStrategyModeReadOnly)
         return;
-    if (m_pAccountCombo->currentText() == u("请选择账号")) {
-        CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
         return;
-    }
+    if (deliverRecord())
+        close();
+}
 
+bool CStrategySettingDialog::checkAccountChosen()
+{
+    if (m_pAccountCombo->currentText() != u("请选择账号"))
+        return true;
+    CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+    return false;
+}
+
+bool CStrategySettingDialog::settleEditedParameters()
+{
     const QString name = m_pStrategyCombo->currentText();
-    if (m_pFormulaParamWidget->isVisibleTo(this) && !name.isEmpty()) {
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(name);
-        boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
-        if (saved && !saved->m_vecParams.empty() && m_pFormulaParamWidget->isCellValueChange()) {
-            if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
-                                         QMessageBox::Ok | QMessageBox::No)
-                == QMessageBox::Ok)
-                saveVisualizeParam();
-            updateUi();
-        }
-    }
+    if (!m_pFormulaParamWidget->isVisibleTo(this) || name.isEmpty())
+        return true;
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    formulas->loadFormulaExpandData(name);
+    boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
+    if (!saved || saved->m_vecParams.empty() || !m_pFormulaParamWidget->isCellValueChange())
+        return true;
+    if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
+                                 QMessageBox::Ok | QMessageBox::No)
+        != QMessageBox::Ok)
+        return true; // the record takes the edits as they stand; the file keeps its set
+    if (!saveVisualizeParam())
+        return false; // the trader was told; the edits stay for another try
+    updateUi();
+    return true;
+}
 
+bool CStrategySettingDialog::checkModelTrading()
+{
     const QString accountKey = m_pAccountCombo->currentData().toString();
-    if (!CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey))) {
-        CMessageBox::warning(nullptr, this, u("提示"),
-                             u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
-                             QMessageBox::Ok);
-        return;
-    }
+    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey)))
+        return true;
+    CMessageBox::warning(nullptr, this, u("提示"),
+                         u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
+                         QMessageBox::Ok);
+    return false;
+}
 
-    // Frameworks, also those the user may not store (their getParam refuses
+bool CStrategySettingDialog::deliverRecord()
+{
+    // Frameworks, also those the user may not store (their record refuses
     // them), become framework records; everything else a strategy record.
     const int kind = m_pStrategyCombo->currentData().toInt();
-    if (kind == kKindFramework || kind == kKindLockedFramework) {
+    ERecordRefusal refusal;
+    if (m_pStrategyCombo->count() > 0 && (kind == kKindFramework || kind == kKindLockedFramework)) {
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        if (getParam(record))
+        refusal = buildRecord(record);
+        if (refusal == eRecordBuilt)
             deliverEvent(3197, m_eMode, 0, m_strAccountKey, &record);
     } else {
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        if (getParam(record))
+        refusal = buildRecord(record);
+        if (refusal == eRecordBuilt)
             deliverEvent(3197, m_eMode, 1, QString(), &record);
     }
-    close();
+    if (refusal == eRecordBuilt)
+        return true;
+    CMessageBox::warning(nullptr, this, u("提示"), refusalText(refusal), QMessageBox::Ok);
+    return false;
+}
+
+QString CStrategySettingDialog::refusalText(ERecordRefusal refusal) const
+{
+    switch (refusal) {
+    case eNoStrategy:
+        return u("请选择策略");
+    case eStrategyNotListed:
+        return u("策略%1已不在策略列表中,不能保存").arg(m_strUnlistedStrategy);
+    case eUnknownCode:
+        return u("主图代码%1无效,请重新选择").arg(m_pCodeWidget->getStockCode());
+    case eLockedFramework:
+        return u("当前用户不能保存交易框架%1").arg(m_pStrategyCombo->currentText());
+    case eNoAccountData:
+        return u("账号%1的资金数据不可用,不能保存").arg(m_pAccountCombo->currentText());
+    case eNoAccountInfo:
+        return u("账号%1没有账号信息,不能保存").arg(m_pAccountCombo->currentText());
+    case eWrongRecordType:
+    case eRecordBuilt:
+        break;
+    }
+    return u("策略类型与记录不符,不能保存");
 }

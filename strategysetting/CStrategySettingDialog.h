@@ -8,6 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <string>
+
 class CCheckBox;
 class CComboBox;
 class CEnhanceGridTradeParamWidget;
@@ -15,6 +17,7 @@ class CFormulaCatalogDetail;
 class CFormulaParamVisualizeWidget;
 class CFutureGridTradeParamWidget;
 class CGridTradeParamWidget;
+class CInstrumentDetail;
 class CLineEdit;
 class COpSelectCodeWidget;
 class CRadioButtonGroup;
@@ -95,7 +98,9 @@ protected:
     bool getParam(boost::shared_ptr<TradeInterfaceData> record);
     bool getParam(boost::shared_ptr<CTradeStrategyData> record);
     // "保存参数": writes the formula widget's cells into the formula's saved set.
-    void saveVisualizeParam();
+    // False when the save failed; the trader has been told why and the edits
+    // stay in the widget.
+    bool saveVisualizeParam();
     // "加载参数": shows the formula's saved set again.
     void loadVisualizeParam();
 
@@ -108,12 +113,40 @@ protected slots:
     void slotFormulaChanged(int type, QString catalog, QString formula, int flag);
 
 private:
+    // Why a record could not be built from the controls.
+    enum ERecordRefusal {
+        eRecordBuilt,
+        eNoStrategy,        // the strategy list is empty
+        eStrategyNotListed, // the loaded record's strategy is not in the list
+        eUnknownCode,
+        eLockedFramework,   // a framework the user may see but not store
+        eWrongRecordType,
+        eNoAccountData,
+        eNoAccountInfo,
+    };
+
     void createSelectionRows();
     void createSwitchRows();
     void createParameterArea();
     void createBottomBar();
-    // The OK flow of "确定".
+    // The OK flow of "确定": check, ask, build the record and hand it over.
     void onOk();
+    bool checkAccountChosen();
+    // Asks whether to save edited formula parameters; false when the trader
+    // chose to save and the save failed.
+    bool settleEditedParameters();
+    bool checkModelTrading();
+    // Builds the record of the chosen strategy and delivers it as 3197; says
+    // why and returns false when the record cannot be used.
+    bool deliverRecord();
+    ERecordRefusal buildRecord(const boost::shared_ptr<TradeInterfaceData>& record);
+    ERecordRefusal buildRecord(const boost::shared_ptr<CTradeStrategyData>& record);
+    ERecordRefusal checkStrategyAndCode(boost::shared_ptr<CInstrumentDetail>& detail) const;
+    QString refusalText(ERecordRefusal refusal) const;
+    // Enables the controls for the mode and the chosen strategy; run by setMode
+    // and again after every view switching and record load, so that no later
+    // step unlocks what the mode locks.
+    void applyMode();
     void onStrategyChosen(int index);
     // In a new trade, the controls that a view of a framework the user may
     // not store locked are unlocked again for any other strategy.
@@ -192,4 +225,11 @@ private:
     CSimpleTextWidget* m_pLossUnitLabel = nullptr;
     CWidgetList* m_pPoolTypeRow = nullptr;
     CRadioButtonGroup* m_pPoolTypeGroup = nullptr;
+    CWidgetList* m_pBottomBar = nullptr;
+    CWidgetList* m_pBottomColumn = nullptr;
+    // The framework record's unique id, handed back unchanged.
+    std::string m_strUuid;
+    // The strategy name of the last record given to setParam when the list
+    // does not hold it; empty otherwise.
+    QString m_strUnlistedStrategy;
 };

@@ -45,6 +45,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,7 +80,9 @@ const char* const kProfile = R"({
     { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86 },
     { "market": "SH", "code": "510300", "name": "沪深300ETF", "priceTick": 0.001, "price": 4.712 },
     { "market": "SH", "code": "601318", "name": "中国平安", "priceTick": 0.01, "price": 57.4 },
-    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35 }
+    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35 },
+    { "market": "SH", "code": "10009865", "name": "50ETF购3月2800", "priceTick": 0.0001, "price": 0.1523,
+      "unit": "张" }
   ],
   "catalogs": {
     "系统策略": [
@@ -181,6 +184,7 @@ class RecordProbe : public CStrategySettingDialog
 {
 public:
     using CStrategySettingDialog::getParam;
+    using CStrategySettingDialog::updateUi;
 };
 
 inline StockPtr stock(const char* market, const char* code, qint64 volume, int stop = 1)

@@ -196,3 +196,24 @@ TEST_F(Dialog, HostControlsTheHintAndTheOkButton)
     choose(&dialog, "m_pStrategyCombo", "网格策略");
     EXPECT_TRUE(find<QWidget>(&dialog, "m_pOkButton")->isEnabled()) << "every view switching enables it";
 }
+
+// A catalogue change that keeps the chosen strategy is no new choice: the
+// period the trader set and the parameters edited but not saved stay.
+TEST_F(Dialog, CatalogueChangeKeepsThePeriodAndUnsavedParameterEdits)
+{
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "双均线策略");
+    CComboBox* period = combo(&dialog, "m_pPeriodCombo");
+    period->setCurrentIndex(period->findData(3600));
+    auto* params = find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget");
+    auto* model = qobject_cast<QStandardItemModel*>(params->table()->model());
+    model->setData(model->index(0, CFormulaParamVisualizeWidget::eColValue), 9.0,
+                   CFormulaParamVisualizeWidget::eNumberRole);
+
+    CFormulaOperateManager::instance()->notifyFormulaChanged(1, u("系统策略"), u("MACD策略"), 0);
+
+    EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u("双均线策略"));
+    EXPECT_EQ(period->currentData().toInt(), 3600);
+    EXPECT_TRUE(params->isCellValueChange());
+    EXPECT_DOUBLE_EQ(params->params().at(0).m_dValue, 9);
+}

@@ -32,8 +32,8 @@ TEST_F(Dialog, ModesEnableTheirControls)
         {1, "日内回转", true, ".xx.xxxxxxxxxxx"},
         {1, "篮子交易", false, "..............."},
         {1, "篮子交易", true, ".xx............"},
-        {2, "双均线策略", false, ".......x..-...."},
-        {2, "篮子交易", false, "..........-...."},
+        {2, "双均线策略", false, ".......x......."},
+        {2, "篮子交易", false, "..............."},
         {7, "双均线策略", false, "---------------"},
     };
     for (const ModeCase& c : cases) {
@@ -71,4 +71,59 @@ TEST_F(Dialog, FuturesGridLocksTheAccountTypeInEveryMode)
         dialog.setMode(static_cast<EGridStrategyMode>(mode));
         EXPECT_FALSE(find<QWidget>(&dialog, "m_pAccountTypeCombo")->isEnabled());
     }
+}
+
+// Read-only stays read-only whatever the host loads afterwards: no input
+// outside the parameter area, no "确定", and no record leaves the dialog even
+// when the host enables the button again.
+TEST_F(Dialog, ReadOnlyStaysReadOnlyAfterSetParamInEveryView)
+{
+    const char* const inputs[] = {
+        "m_pStrategyCombo", "m_pAccountCombo",   "m_pAccountTypeCombo",  "m_pCreditTradeTypeCombo",
+        "m_pCodeWidget",    "m_pPeriodCombo",    "m_pRunOptionRow",      "m_pLossRow",
+        "m_pBalanceRow",    "m_pOkButton",       "m_pForbidWhiteListCheck", "m_pTradeModeCombo",
+        "m_pFutureDirectionCombo", "m_pPoolTypeGroup", "m_pRemarkEdit", "m_pDelayRow",
+        "m_pStrategyBalanceCheck", "m_pStrategyBalanceTimeEdit", "m_pCancelOnStopRow",
+    };
+    const char* const strategies[] = {"双均线策略", "网格策略", "期权网格",      "比例网格",
+                                      "增强网格策略", "增强网格策略V2", "期货网格"};
+    auto check = [&](RecordProbe& dialog) {
+        for (const char* name : inputs)
+            EXPECT_FALSE(find<QWidget>(&dialog, name)->isEnabled()) << name;
+        dialog.updateUi();
+        for (const char* name : inputs)
+            EXPECT_FALSE(find<QWidget>(&dialog, name)->isEnabled()) << name << " after updateUi";
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        dialog.setBtnOKState(true);
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        EXPECT_TRUE(host.ids.empty()) << "a read-only dialog delivered a record";
+    };
+    for (const char* name : strategies) {
+        SCOPED_TRACE(name);
+        RecordProbe dialog;
+        dialog.setMode(eGridStrategyModeReadOnly);
+        StrategyPtr record = strategy(name);
+        record->m_strMainCode = "SH600000";
+        dialog.setParam(record);
+        EXPECT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u(name));
+        check(dialog);
+    }
+    SCOPED_TRACE("framework");
+    RecordProbe dialog;
+    dialog.setMode(eGridStrategyModeReadOnly);
+    dialog.setParam(framework());
+    check(dialog);
+}
+
+TEST_F(Dialog, EditModeKeepsAFrameworkTradesAccountLocked)
+{
+    CStrategySettingDialog dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    dialog.setParam(framework());
+    EXPECT_EQ(combo(&dialog, "m_pAccountCombo")->currentText(), "10010001");
+    for (const char* name : {"m_pStrategyCombo", "m_pAccountCombo", "m_pAccountTypeCombo", "m_pCreditTradeTypeCombo"})
+        EXPECT_FALSE(find<QWidget>(&dialog, name)->isEnabled()) << name;
+    EXPECT_TRUE(find<QWidget>(&dialog, "m_pOkButton")->isEnabled());
 }

@@ -212,9 +212,9 @@ TEST_F(Dialog, NewParamResetsTheFrameworkSide)
     EXPECT_EQ(combo(&dialog, "m_pPeriodCombo")->currentIndex(), 0);
     EXPECT_EQ(find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->getStockCode(), "SH000300");
     for (const char* name : {"m_pAutoRunCheck", "m_pStopOnSwitchCheck", "m_pLossCheck", "m_pBalanceOnLossCheck",
-                             "m_pBalanceCheck", "m_pNetBuyCheck", "m_pNetSellCheck"})
+                             "m_pNetBuyCheck", "m_pNetSellCheck"})
         EXPECT_FALSE(find<CCheckBox>(&dialog, name)->isChecked()) << name;
-    EXPECT_TRUE(find<QWidget>(&dialog, "m_pBalanceTimeEdit")->isHidden()) << "hidden with its switch";
+    EXPECT_TRUE(find<QWidget>(&dialog, "m_pLossLimitEdit")->isHidden()) << "hidden with its switch";
     EXPECT_EQ(find<QTimeEdit>(&dialog, "m_pBalanceTimeEdit")->time(), QTime(14, 45));
     EXPECT_EQ(find<QLineEdit>(&dialog, "m_pLossLimitEdit")->text(), "0");
 
@@ -225,4 +225,65 @@ TEST_F(Dialog, NewParamResetsTheFrameworkSide)
     EXPECT_EQ(out->m_nId, -1);
     EXPECT_EQ(out->m_nHiddenB, 0);
     EXPECT_EQ(out->m_strMainCode, "SH000300");
+}
+
+// The host keeps a framework entry's identity by its UUID; an edit hands it
+// back unchanged.
+TEST_F(Dialog, FrameworkRecordKeepsItsStoredUuid)
+{
+    RecordProbe dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    FrameworkPtr in = framework();
+    in->m_strUuid = "6f1c2a9e-3b7d-4c52-9a1e-0d4b8f2e7c31";
+    dialog.setParam(in);
+    FrameworkPtr out(new TradeInterfaceData);
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_EQ(out->m_strUuid, in->m_strUuid);
+
+    dialog.newParam();
+    FrameworkPtr fresh(new TradeInterfaceData);
+    choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+    choose(&dialog, "m_pAccountCombo", "10010001");
+    ASSERT_TRUE(dialog.getParam(fresh));
+    EXPECT_EQ(fresh->m_strUuid, "") << "a new trade gets its UUID from the host";
+}
+
+// A new trade takes the store's first auto-balance switch for the framework
+// it stands on, also when that is the entry the list already showed.
+TEST_F(Dialog, NewParamAppliesTheFirstAutoBalanceOfTheChosenFramework)
+{
+    CStrategySettingDialog dialog;
+    dialog.setMode(eGridStrategyModeNew);
+    ASSERT_EQ(combo(&dialog, "m_pStrategyCombo")->currentText(), u("日内回转"));
+    dialog.newParam();
+    EXPECT_TRUE(find<CCheckBox>(&dialog, "m_pBalanceCheck")->isChecked());
+    EXPECT_FALSE(find<QWidget>(&dialog, "m_pBalanceTimeEdit")->isHidden());
+}
+
+// Stored limits beyond what the edits hold are clamped into their range.
+TEST_F(Dialog, StoredLimitsOutsideTheEditRangeAreClamped)
+{
+    struct Case {
+        double lossLimit;
+        qint64 netBuy;
+        const char* shownLoss;
+        const char* shownNetBuy;
+    };
+    const Case cases[] = {
+        {5e9, 1LL << 40, "2147483647", "2147483647"},
+        {2147483647.0, 2147483647, "2147483647", "2147483647"},
+        {-3.5, -7, "0", "0"},
+        {1e300, 12, "2147483647", "12"},
+        {std::nan(""), 0, "0", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lossLimit);
+        RecordProbe dialog;
+        FrameworkPtr in = framework();
+        in->m_dLossLimit = c.lossLimit;
+        in->m_vecStocks = {stock("xxxxxx", "xxxxxx", c.netBuy)};
+        dialog.setParam(in);
+        EXPECT_EQ(find<QLineEdit>(&dialog, "m_pLossLimitEdit")->text(), c.shownLoss);
+        EXPECT_EQ(find<QLineEdit>(&dialog, "m_pNetBuyEdit")->text(), c.shownNetBuy);
+    }
 }

@@ -88,16 +88,11 @@ TEST_F(Dialog, ViewSwitchingShowsOneEditorWithItsRowsAndHeight)
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines[0]->isVisibleTo(&dialog) && lines[1]->isVisibleTo(&dialog));
 
-        // 310 is below the dialog's minimum height of 400.
-        EXPECT_EQ(dialog.height(), std::max(c.height, 400));
+        EXPECT_EQ(dialog.height(), c.height);
         const QSize needed = find<CWidgetList>(&dialog, "m_pMainList")->minimumSizeHint();
         EXPECT_LE(needed.height(), dialog.maskRect().height()) << "rows squeezed or cut off";
         EXPECT_LE(needed.width(), dialog.maskRect().width()) << "rows cut off at the right";
         EXPECT_GE(dialog.width(), 750);
-
-        dialog.setMinimumHeight(0);
-        dialog.updateUi();
-        EXPECT_EQ(dialog.height(), c.height) << "the height the view asks for";
     }
 }
 
@@ -188,7 +183,7 @@ TEST_F(Dialog, StartsAt400WithoutUserConfigAnd750ForSystemStrategies)
     {
         CStrategySettingDialog dialog;
         EXPECT_EQ(dialog.title(), u("新建策略交易"));
-        EXPECT_EQ(dialog.minimumHeight(), 400);
+        EXPECT_EQ(dialog.minimumHeight(), 310) << "low enough for a formula without parameters";
         EXPECT_EQ(dialog.height(), 400);
         EXPECT_GE(dialog.width(), 750);
         EXPECT_LE(find<CWidgetList>(&dialog, "m_pMainList")->minimumSizeHint().width(), dialog.maskRect().width())
@@ -197,4 +192,68 @@ TEST_F(Dialog, StartsAt400WithoutUserConfigAnd750ForSystemStrategies)
     testhost::loadProfile(R"({ "userConfig": { "rights": { "hasSystemStrategyAuth": true } } })");
     CStrategySettingDialog dialog;
     EXPECT_EQ(dialog.height(), 750);
+}
+
+// A new trade opens on the host's default code; each grid view shows the price
+// rows at the tick of the code standing in the code widget when it is chosen.
+TEST_F(Dialog, GridViewsTakeTheTickOfTheCodeShown)
+{
+    struct Case {
+        const char* strategy;
+        const char* editor;
+        int buyRow; // a row of the buy table that follows the code's tick
+    };
+    const Case cases[] = {
+        {"网格策略", "grid_trade_param_widget", 1},
+        {"期权网格", "grid_trade_param_widget", 1},
+        {"比例网格", "ratio_grid_trade_param_widget", 10},
+        {"增强网格策略", "enhance_grid_trade_param_widget", 1},
+        {"增强网格策略V2", "enhance_grid_trade_param_widget", 1},
+        {"期货网格", "future_grid_trade_param_widget", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strategy);
+        CStrategySettingDialog dialog;
+        dialog.setMode(eGridStrategyModeNew);
+        dialog.newParam();
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH510300");
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        auto* buy = dialog.findChild<QWidget*>(c.editor)->findChild<CMultiParamsTable*>("m_pBuyTable");
+        ASSERT_NE(buy, nullptr);
+        EXPECT_DOUBLE_EQ(buy->cellDelegate(c.buyRow)->tick(), 0.001);
+    }
+}
+
+TEST_F(Dialog, OptionViewShowsTheWholeInstrumentName)
+{
+    CStrategySettingDialog dialog;
+    auto* code = find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget");
+    code->setStockCode("SH10009865");
+    choose(&dialog, "m_pStrategyCombo", "期权网格");
+    dialog.show();
+    QCoreApplication::processEvents();
+    auto* name = code->findChild<QWidget*>("code_name_label");
+    ASSERT_NE(name, nullptr);
+    EXPECT_LE(name->geometry().right(), code->lineEdit()->width()) << "the name runs past the code line";
+    EXPECT_GE(name->x(), code->lineEdit()->fontMetrics().horizontalAdvance("SH10009865")) << "over the code";
+}
+
+// The grid editors have a fixed height; the parameter area of the taller views
+// leaves its spare height below them, not above their captions.
+TEST_F(Dialog, GridEditorsStandAtTheTopOfTheParameterArea)
+{
+    const char* const strategies[][2] = {
+        {"网格策略", "grid_trade_param_widget"},
+        {"比例网格", "ratio_grid_trade_param_widget"},
+        {"增强网格策略", "enhance_grid_trade_param_widget"},
+        {"期货网格", "future_grid_trade_param_widget"},
+    };
+    for (const auto& s : strategies) {
+        SCOPED_TRACE(s[0]);
+        CStrategySettingDialog dialog;
+        choose(&dialog, "m_pStrategyCombo", s[0]);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.findChild<QWidget*>(s[1])->y(), 0);
+    }
 }
