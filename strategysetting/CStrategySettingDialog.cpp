@@ -41,7 +41,10 @@
 #include "hostapi/TradeInterfaceData.h"
 #include "hostapi/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CFrameworkRecordMapper.h"
 #include "strategysetting/CSpliterLineWidget.h"
+#include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/SettingFieldValues.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -54,21 +57,53 @@
 
 namespace {
 
-// Mask of every instrument kind the code widget offers; "期权网格" narrows it
-// to options (32) while it is chosen.
+// The dialog's control ids: they come back as the id of the controls' events.
+// The remark edit shares id 1 with the account combo; edits report nothing
+// the dialog handles.
+enum EControlId {
+    eIdStrategyCombo = 0,
+    eIdAccountCombo = 1,
+    eIdRemarkEdit = 1,
+    eIdCreditTradeTypeCombo = 2,
+    eIdPeriodCombo = 3,
+    eIdAccountTypeCombo = 4,
+    eIdCodeWidget = 5, // an EOpParamWidgetID of the host
+    eIdAutoRunCheck = 5,
+    eIdStopOnSwitchCheck = 6,
+    eIdLossCheck = 7,
+    eIdBalanceOnLossCheck = 8,
+    eIdLossLimitEdit = 9,
+    eIdBalanceCheck = 10,
+    eIdNetBuyCheck = 12,
+    eIdNetSellCheck = 13,
+    eIdNetBuyEdit = 14,
+    eIdNetSellEdit = 15,
+    eIdForbidWhiteListCheck = 16,
+    eIdStrategyAutoRunCheck = 17,
+    eIdStrategyBalanceCheck = 18,
+    eIdTradeModeCombo = 19,
+    eIdFutureDirectionCombo = 20,
+    eIdLoginDelayEdit = 22,
+    eIdCancelOnStopCheck = 23,
+    eIdPoolNormal = 48,
+    eIdPoolSpecial = 49,
+    eIdOkButton = 1002,
+    eIdCancelButton = 1003,
+    eIdLoadParamsButton = 1004,
+    eIdSaveParamsButton = 1005,
+    eIdHelpButton = 1006,
+};
+
+// Mask of every instrument kind the code widget offers; a view may narrow it.
 const int kAllTradeTypes = 0xF3FFFF;
-const int kOptionTradeType = 32;
 const int kCodeFilterFlag = 0x10000;
-const int kCodeWidgetId = 5;
 
 const int kDialogWidth = 750;
 // The view of a formula without parameters is the lowest (310); the dialog
 // starts at 400.
 const int kMinimumHeight = 310;
 const int kStartHeight = 400;
-// The code widget of the option view is wider: option codes and names are long.
 const int kCodeWidth = 170;
-const int kOptionCodeWidth = 280;
 // The bottom bar holds the loss, balance and parameter-button rows; the view of
 // a formula without parameters shows only the buttons and needs its height.
 const int kBottomBarHeight = 80;
@@ -76,11 +111,6 @@ const int kLowBottomBarHeight = 40;
 const int kSystemStrategyHeight = 750;
 const int kRowGap = 10;
 const int kLabelGap = 6;
-
-// Strategy kinds (item data of the strategy combo).
-const int kKindFramework = 2;
-const int kKindLockedFramework = -2;
-const int kKindScripted = 1;
 
 // Trader type of credit accounts in the account-type combo.
 const int kCreditAccount = 3;
@@ -198,51 +228,9 @@ void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
         widget->setEnabled(enabled);
 }
 
-// Index of the first entry whose item data equals `data`, -1 when none has.
-int indexOfData(const CComboBox* combo, int data)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant item = combo->itemData(i);
-        if (item.isValid() && item.toInt() == data)
-            return i;
-    }
-    return -1;
-}
-
-// hour * 100 + minute, and back; a value below 0 means 14:45.
-QTime balanceTime(int value)
-{
-    return value < 0 ? QTime(14, 45) : QTime(value / 100, value % 100);
-}
-
-int timeValue(const QTime& time)
-{
-    return time.hour() * 100 + time.minute();
-}
-
-// A stored limit as the integer edits hold it (0 to 2147483647): values
-// beyond are clamped, never wrapped.
-int clampToEdit(double value)
-{
-    if (!(value > 0)) // also NaN
-        return 0;
-    return value >= 2147483647.0 ? 2147483647 : static_cast<int>(value);
-}
-
-int clampToEdit(qint64 value)
-{
-    return static_cast<int>(std::min<qint64>(std::max<qint64>(value, 0), 2147483647));
-}
-
-// Selects the entry with that item data; no match keeps the current entry.
-void selectData(CComboBox* combo, int data)
-{
-    const int index = indexOfData(combo, data);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
 } // namespace
+
+using settingfield::selectData;
 
 CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
     : CCommonDialog(parent)
@@ -288,8 +276,8 @@ void CStrategySettingDialog::createSelectionRows()
 {
     // Row 1: strategy and main chart code.
     CWidgetList* strategyRow = makeRow(m_pMainList, "strategy_row");
-    m_pStrategyCombo = makeCombo(0, strategyRow, "m_pStrategyCombo");
-    m_pCodeWidget = new COpSelectCodeWidget(kCodeWidgetId, strategyRow);
+    m_pStrategyCombo = makeCombo(eIdStrategyCombo, strategyRow, "m_pStrategyCombo");
+    m_pCodeWidget = new COpSelectCodeWidget(eIdCodeWidget, strategyRow);
     m_pCodeWidget->setObjectName("m_pCodeWidget");
     m_pCodeWidget->setFixedSize(kCodeWidth, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
@@ -305,14 +293,14 @@ void CStrategySettingDialog::createSelectionRows()
 
     // Row 2: account type, period, and the trade mode or futures direction.
     CWidgetList* typeRow = makeRow(m_pMainList, "account_type_row");
-    m_pAccountTypeCombo = makeCombo(4, typeRow, "m_pAccountTypeCombo");
+    m_pAccountTypeCombo = makeCombo(eIdAccountTypeCombo, typeRow, "m_pAccountTypeCombo");
     m_pPeriodLabel = makeLabel("运行周期", typeRow, 3);
     m_pPeriodLabel->setObjectName("m_pPeriodLabel");
-    m_pPeriodCombo = makeCombo(3, typeRow, "m_pPeriodCombo");
+    m_pPeriodCombo = makeCombo(eIdPeriodCombo, typeRow, "m_pPeriodCombo");
     m_pTradeModeLabel = makeLabel("交易方式", typeRow);
     m_pTradeModeLabel->setObjectName("m_pTradeModeLabel");
-    m_pTradeModeCombo = makeCombo(19, typeRow, "m_pTradeModeCombo");
-    m_pFutureDirectionCombo = makeCombo(20, typeRow, "m_pFutureDirectionCombo");
+    m_pTradeModeCombo = makeCombo(eIdTradeModeCombo, typeRow, "m_pTradeModeCombo");
+    m_pFutureDirectionCombo = makeCombo(eIdFutureDirectionCombo, typeRow, "m_pFutureDirectionCombo");
     typeRow->addFixedSpace(20);
     typeRow->addFixedWidget(makeLabel("账号类型", typeRow), eAnchorCenter);
     typeRow->addFixedWidget(m_pAccountTypeCombo, eAnchorCenter);
@@ -328,10 +316,10 @@ void CStrategySettingDialog::createSelectionRows()
 
     // Row 3: account and, for frameworks on credit accounts, the credit trade type.
     CWidgetList* accountRow = makeRow(m_pMainList, "account_row");
-    m_pAccountCombo = makeCombo(1, accountRow, "m_pAccountCombo");
+    m_pAccountCombo = makeCombo(eIdAccountCombo, accountRow, "m_pAccountCombo");
     m_pCreditTradeTypeLabel = makeLabel("交易类型", accountRow);
     m_pCreditTradeTypeLabel->setObjectName("m_pCreditTradeTypeLabel");
-    m_pCreditTradeTypeCombo = makeCombo(2, accountRow, "m_pCreditTradeTypeCombo");
+    m_pCreditTradeTypeCombo = makeCombo(eIdCreditTradeTypeCombo, accountRow, "m_pCreditTradeTypeCombo");
     m_pCreditTradeTypeCombo->addItem(u("担保品买卖"), 1);
     m_pCreditTradeTypeCombo->addItem(u("优先担保品买卖"), 2);
     m_pCreditTradeTypeCombo->addItem(u("优先融资买入"), 3);
@@ -352,7 +340,7 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 4: the remark of a scripted strategy.
     m_pRemarkRow = makeRow(m_pMainList, "m_pRemarkRow");
     CSimpleTextWidget* remarkLabel = makeLabel("策略备注", m_pRemarkRow);
-    m_pRemarkEdit = new CLineEdit(1, m_pRemarkRow, false);
+    m_pRemarkEdit = new CLineEdit(eIdRemarkEdit, m_pRemarkRow, false);
     m_pRemarkEdit->setObjectName("m_pRemarkEdit");
     m_pRemarkEdit->setFixedSize(170, 20);
     m_pRemarkRow->addFixedSpace(20);
@@ -368,9 +356,9 @@ void CStrategySettingDialog::createSwitchRows()
     m_pPoolTypeGroup = new CRadioButtonGroup(m_pPoolTypeRow, 21, 15, false);
     m_pPoolTypeGroup->setObjectName("m_pPoolTypeGroup");
     m_pPoolTypeGroup->setFixedHeight(20);
-    m_pPoolTypeGroup->addButton(48, u("普通"));
-    m_pPoolTypeGroup->addButton(49, u("专项"));
-    m_pPoolTypeGroup->setChecked(48);
+    m_pPoolTypeGroup->addButton(eIdPoolNormal, u("普通"));
+    m_pPoolTypeGroup->addButton(eIdPoolSpecial, u("专项"));
+    m_pPoolTypeGroup->setChecked(eIdPoolNormal);
     m_pPoolTypeRow->addFixedSpace(20);
     m_pPoolTypeRow->addFixedWidget(makeLabel("券池类型", m_pPoolTypeRow), eAnchorCenter);
     m_pPoolTypeRow->addFixedWidget(m_pPoolTypeGroup, eAnchorCenter);
@@ -381,7 +369,7 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 6: cancel the orders when the strategy stops.
     m_pCancelOnStopRow = makeRow(m_pMainList, "m_pCancelOnStopRow");
     m_pCancelOnStopRow->setMargin(20, 0, 0, 0);
-    m_pCancelOnStopCheck = makeCheck(23, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
+    m_pCancelOnStopCheck = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
     m_pCancelOnStopCheck->setFixedSize(170, 20);
     m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
     m_pCancelOnStopRow->setFixedHeight(20);
@@ -391,9 +379,9 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 7: strategy auto-run and the delay after the account's login.
     m_pDelayRow = makeRow(m_pMainList, "m_pDelayRow");
     m_pDelayRow->setMargin(20, 0, 0, 0);
-    m_pStrategyAutoRunCheck = makeCheck(17, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
+    m_pStrategyAutoRunCheck = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
     m_pStrategyAutoRunCheck->setFixedSize(170, 20);
-    m_pLoginDelayEdit = new CLineEdit(22, m_pDelayRow, false);
+    m_pLoginDelayEdit = new CLineEdit(eIdLoginDelayEdit, m_pDelayRow, false);
     m_pLoginDelayEdit->setObjectName("m_pLoginDelayEdit");
     m_pLoginDelayEdit->setFixedSize(50, 20);
     m_pLoginDelayEdit->setValidator(new CIntValidator(1, 99999, m_pLoginDelayEdit));
@@ -408,7 +396,7 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 8: strategy auto-balance and its time, under the switches of row 7.
     CWidgetList* strategyBalanceRow = makeRow(m_pMainList, "strategy_balance_row");
     strategyBalanceRow->setMargin(20, 0, 0, 0);
-    m_pStrategyBalanceCheck = makeCheck(18, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
+    m_pStrategyBalanceCheck = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
     m_pStrategyBalanceCheck->setFixedSize(170, 20);
     m_pStrategyBalanceLabel = makeLabel(" 自动配平时间 ", strategyBalanceRow, 0, 0);
     m_pStrategyBalanceLabel->setObjectName("m_pStrategyBalanceLabel");
@@ -420,9 +408,9 @@ void CStrategySettingDialog::createSwitchRows()
 
     // Row 9: the framework's run switches.
     m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
-    m_pAutoRunCheck = makeCheck(5, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
+    m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
     m_pAutoRunCheck->setFixedSize(170, 20);
-    m_pStopOnSwitchCheck = makeCheck(6, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
+    m_pStopOnSwitchCheck = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
     m_pStopOnSwitchCheck->setFixedSize(170, 20);
     m_pRunOptionRow->addFixedSpace(20);
     m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
@@ -435,15 +423,15 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 10: the net buy and sell limits. Never shown; their values still
     // travel in the framework record.
     m_pNetLimitRow = makeRow(m_pMainList, "m_pNetLimitRow");
-    m_pNetBuyCheck = makeCheck(12, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
-    m_pNetBuyEdit = new CLineEdit(14, m_pNetLimitRow, false);
+    m_pNetBuyCheck = makeCheck(eIdNetBuyCheck, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
+    m_pNetBuyEdit = new CLineEdit(eIdNetBuyEdit, m_pNetLimitRow, false);
     m_pNetBuyEdit->setObjectName("m_pNetBuyEdit");
     m_pNetBuyEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetBuyEdit));
-    m_pNetSellCheck = makeCheck(13, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
-    m_pNetSellEdit = new CLineEdit(15, m_pNetLimitRow, false);
+    m_pNetSellCheck = makeCheck(eIdNetSellCheck, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
+    m_pNetSellEdit = new CLineEdit(eIdNetSellEdit, m_pNetLimitRow, false);
     m_pNetSellEdit->setObjectName("m_pNetSellEdit");
     m_pNetSellEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetSellEdit));
-    m_pForbidWhiteListCheck = makeCheck(16, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
+    m_pForbidWhiteListCheck = makeCheck(eIdForbidWhiteListCheck, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
     m_pForbidWhiteListCheck->setChecked(false);
     m_pNetLimitRow->addFixedSpace(20);
     m_pNetLimitRow->addFixedWidget(m_pNetBuyCheck, eAnchorCenter);
@@ -511,16 +499,16 @@ void CStrategySettingDialog::createBottomBar()
 
     m_pLossRow = makeRow(column, "m_pLossRow");
     m_pLossRow->setSpacing(0);
-    m_pLossCheck = makeCheck(7, "启用策略亏损停止", m_pLossRow, "m_pLossCheck");
+    m_pLossCheck = makeCheck(eIdLossCheck, "启用策略亏损停止", m_pLossRow, "m_pLossCheck");
     m_pLossLabel = makeLabel(" 策略亏损限额 ", m_pLossRow, 0, 0);
     m_pLossLabel->setObjectName("m_pLossLabel");
-    m_pLossLimitEdit = new CLineEdit(9, m_pLossRow, false);
+    m_pLossLimitEdit = new CLineEdit(eIdLossLimitEdit, m_pLossRow, false);
     m_pLossLimitEdit->setObjectName("m_pLossLimitEdit");
     m_pLossLimitEdit->setFixedSize(60, 22);
     m_pLossLimitEdit->setValidator(new CIntValidator(0, 2147483647, m_pLossLimitEdit));
     m_pLossUnitLabel = makeLabel("元", m_pLossRow, 0, 0);
     m_pLossUnitLabel->setObjectName("m_pLossUnitLabel");
-    m_pBalanceOnLossCheck = makeCheck(8, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
+    m_pBalanceOnLossCheck = makeCheck(eIdBalanceOnLossCheck, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
     m_pLossRow->addFixedWidget(m_pLossCheck, eAnchorFill);
     m_pLossRow->addFixedSpace(5);
     m_pLossRow->addFixedWidget(m_pLossLabel, eAnchorFill);
@@ -533,7 +521,7 @@ void CStrategySettingDialog::createBottomBar()
 
     m_pBalanceRow = makeRow(column, "m_pBalanceRow");
     m_pBalanceRow->setSpacing(0);
-    m_pBalanceCheck = makeCheck(10, "启用策略自动配平", m_pBalanceRow, "m_pBalanceCheck");
+    m_pBalanceCheck = makeCheck(eIdBalanceCheck, "启用策略自动配平", m_pBalanceRow, "m_pBalanceCheck");
     m_pBalanceLabel = makeLabel(" 自动配平时间 ", m_pBalanceRow, 0, 0);
     m_pBalanceLabel->setObjectName("m_pBalanceLabel");
     m_pBalanceTimeEdit = makeTimeEdit(m_pBalanceRow, "m_pBalanceTimeEdit");
@@ -545,11 +533,11 @@ void CStrategySettingDialog::createBottomBar()
 
     m_pParamButtonRow = makeRow(column, "m_pParamButtonRow");
     m_pParamButtonRow->setSpacing(0);
-    auto* loadButton = new CSmallNoNormalButton(1004, false, m_pParamButtonRow, false);
+    auto* loadButton = new CSmallNoNormalButton(eIdLoadParamsButton, false, m_pParamButtonRow, false);
     loadButton->setObjectName("load_param_button");
     loadButton->setText(u("加载参数"));
     loadButton->setFixedSize(60, 24);
-    auto* saveButton = new CSmallNoNormalButton(1005, false, m_pParamButtonRow, false);
+    auto* saveButton = new CSmallNoNormalButton(eIdSaveParamsButton, false, m_pParamButtonRow, false);
     saveButton->setObjectName("save_param_button");
     saveButton->setText(u("保存参数"));
     saveButton->setFixedSize(60, 24);
@@ -558,7 +546,7 @@ void CStrategySettingDialog::createBottomBar()
     m_pParamButtonRow->addFixedWidget(saveButton, eAnchorFill);
     m_pParamButtonRow->addStretchSpace(1);
 
-    m_pHelpButton = new CSmallNoNormalButton(1006, false, column, false);
+    m_pHelpButton = new CSmallNoNormalButton(eIdHelpButton, false, column, false);
     m_pHelpButton->setObjectName("m_pHelpButton");
     m_pHelpButton->setText(u("使用说明"));
     m_pHelpButton->setFixedSize(60, 24);
@@ -572,11 +560,11 @@ void CStrategySettingDialog::createBottomBar()
     m_pHintLabel->setObjectName("m_pHintLabel");
     m_pHintLabel->setFontKey("fnt_default_normal_fix");
     m_pHintLabel->setTextColorKey("clr_global_rise");
-    m_pOkButton = new CSmallNormalButton(1002, false, 1, this);
+    m_pOkButton = new CSmallNormalButton(eIdOkButton, false, 1, this);
     m_pOkButton->setObjectName("m_pOkButton");
     m_pOkButton->setText(u("确定"));
     m_pOkButton->setFixedSize(78, 26);
-    auto* cancelButton = new CSmallNormalButton(1003, false, 1, this);
+    auto* cancelButton = new CSmallNormalButton(eIdCancelButton, false, 1, this);
     cancelButton->setObjectName("cancel_button");
     cancelButton->setText(u("取消"));
     cancelButton->setFixedSize(78, 26);
@@ -606,8 +594,8 @@ void CStrategySettingDialog::setMode(EGridStrategyMode mode)
 
 void CStrategySettingDialog::applyMode()
 {
-    const bool ok = m_nStrategyKind != kKindLockedFramework;
-    const bool own = m_nStrategyKind != kKindFramework && m_nStrategyKind != kKindLockedFramework;
+    const bool ok = m_nStrategyKind != eKindLockedFramework;
+    const bool own = m_nStrategyKind != eKindFramework && m_nStrategyKind != eKindLockedFramework;
     // The inputs of the strategy record's own rows; only read-only locks them.
     const std::initializer_list<QWidget*> strategyInputs = {m_pRemarkEdit, m_pDelayRow, m_pStrategyBalanceCheck,
                                                             m_pStrategyBalanceTimeEdit, m_pCancelOnStopRow};
@@ -649,7 +637,7 @@ void CStrategySettingDialog::applyMode()
     }
     // The futures grid trades on futures accounts only, in every mode.
     if (m_strCurrentStrategy == u("期货网格")
-        || (m_nStrategyKind == kKindScripted && m_pStrategyCombo->currentText() == u("期货网格")))
+        || CStrategyViews::find(m_nStrategyKind, m_pStrategyCombo->currentText()).forcesFuturesAccount)
         m_pAccountTypeCombo->setEnabled(false);
 }
 
@@ -689,24 +677,9 @@ void CStrategySettingDialog::setTxtHintState(bool visible)
     m_pHintLabel->setVisible(visible);
 }
 
-void CStrategySettingDialog::setLossDetailsVisible(bool visible)
-{
-    setAllVisible({m_pLossLabel, m_pLossLimitEdit, m_pLossUnitLabel, m_pBalanceOnLossCheck}, visible);
-}
-
-void CStrategySettingDialog::setBalanceDetailsVisible(bool visible)
-{
-    setAllVisible({m_pBalanceLabel, m_pBalanceTimeEdit}, visible);
-}
-
-void CStrategySettingDialog::setStrategyBalanceDetailsVisible(bool visible)
-{
-    setAllVisible({m_pStrategyBalanceLabel, m_pStrategyBalanceTimeEdit}, visible);
-}
-
 void CStrategySettingDialog::unlockForNewTrade()
 {
-    if (m_eMode != eGridStrategyModeNew || m_nStrategyKind == kKindLockedFramework)
+    if (m_eMode != eGridStrategyModeNew || m_nStrategyKind == eKindLockedFramework)
         return;
     setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
                    m_pEditorList, m_pLossRow, m_pBalanceRow, m_pForbidWhiteListCheck, m_pTradeModeCombo,
@@ -722,79 +695,44 @@ void CStrategySettingDialog::updateUi()
         return;
 
     m_pOkButton->setEnabled(true);
-    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pFormulaParamWidget, m_pParamButtonRow, m_pRatioGridWidget,
-                   m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
-                   m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
-                   m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
-                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
-                   m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
-                  false);
+    hideViewRows();
     m_pAccountTypeCombo->setEnabled(true);
     m_pCreditTradeTypeCombo->setEnabled(true);
     unlockForNewTrade();
-    m_pCodeWidget->setFixedWidth(kCodeWidth);
-    const QString code = m_pCodeWidget->getStockCode();
+    m_pRemarkRow->setVisible(m_nStrategyKind == eKindScripted);
 
-    const int kind = m_nStrategyKind;
-    m_pRemarkRow->setVisible(kind == kKindScripted);
-    const bool creditAccount = m_pAccountTypeCombo->currentData().toInt() == kCreditAccount;
+    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name);
+    showViewRows(view);
+    m_pCodeWidget->setTradeType(view.codeTradeType);
+    m_pCodeWidget->setFixedWidth(view.codeWidth);
+    int height = view.height;
 
-    int height = 600;
-    if (kind == kKindFramework || kind == kKindLockedFramework) {
-        setAllVisible({m_pRunOptionRow, m_pTopLine, m_pRevolveWidget, m_pPeriodLabel, m_pPeriodCombo}, true);
-        setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, creditAccount);
-        setAllVisible({m_pBalanceRow, m_pBalanceCheck}, true);
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-        m_pLossRow->show();
-        setLossDetailsVisible(m_pLossCheck->isChecked());
+    if (CGridParamEditorBase* grid = gridEditor(view.editor)) {
+        // A new trade's code reaches the editor here, not only with a code notice.
+        grid->adjustFormulaType(name);
+        grid->setPriceType(m_pCodeWidget->getStockCode());
+    } else if (view.editor == EStrategyEditor::Revolve) {
         setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
                        m_pEditorList, m_pLossRow, m_pBalanceRow, m_pOkButton},
-                      kind == kKindFramework);
-    } else if (kind == kKindScripted && (name == u("网格策略") || name == u("期权网格"))) {
-        setAllVisible({m_pTopLine, m_pGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
-        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-        m_pGridWidget->adjustFormulaType(name);
-        m_pGridWidget->setPriceType(code);
-        if (name == u("期权网格")) {
-            m_pCodeWidget->setTradeType(kOptionTradeType);
-            m_pCodeWidget->setFixedWidth(kOptionCodeWidth);
-        }
-    } else if (kind == kKindScripted && name == u("比例网格")) {
-        setAllVisible({m_pTopLine, m_pRatioGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
-        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-        m_pRatioGridWidget->setPriceType(code);
-        height = 700;
-    } else if (kind == kKindScripted && (name == u("增强网格策略") || name == u("增强网格策略V2"))) {
-        setAllVisible({m_pTopLine, m_pHelpButton, m_pEnhanceGridWidget, m_pDelayRow, m_pCancelOnStopRow}, true);
-        setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo}, creditAccount);
-        m_pEnhanceGridWidget->adjustFormulaType(name);
-        m_pEnhanceGridWidget->setPriceType(code);
-        height = 700;
-    } else if (kind == kKindScripted && name == u("期货网格")) {
-        setAllVisible({m_pTopLine, m_pTradeModeLabel, m_pDelayRow, m_pCancelOnStopRow, m_pFutureDirectionCombo,
-                       m_pFutureGridWidget},
-                      true);
-        m_pFutureGridWidget->adjustFormulaType(name);
-        m_pFutureGridWidget->setPriceType(code);
+                      m_nStrategyKind == eKindFramework);
+    } else {
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(name);
+        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+        m_pFormulaParamWidget->setFormulaDetail(params);
+        if (!params || params->m_vecParams.empty())
+            height = view.heightWithoutParams;
+    }
+    if (view.forcesFuturesAccount) {
         // Choosing the entry reloads the accounts (event 4) for futures accounts.
         const int futures = m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (futures >= 0)
             m_pAccountTypeCombo->setCurrentIndex(futures);
         m_pAccountTypeCombo->setEnabled(false);
-    } else {
-        m_pDelayRow->show();
-        if (kind == kKindScripted) {
-            m_pStrategyBalanceCheck->show();
-            setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-        }
-        setAllVisible({m_pPeriodLabel, m_pPeriodCombo, m_pTopLine, m_pFormulaParamWidget, m_pParamButtonRow}, true);
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(name);
-        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-        m_pFormulaParamWidget->setFormulaDetail(params);
-        height = params && !params->m_vecParams.empty() ? 600 : 310;
     }
-    const int barHeight = height == 310 ? kLowBottomBarHeight : kBottomBarHeight;
+
+    // The low formula view has room for the parameter buttons only.
+    const int barHeight = height < kStartHeight ? kLowBottomBarHeight : kBottomBarHeight;
     m_pBottomBar->setFixedHeight(barHeight);
     m_pBottomColumn->setFixedHeight(barHeight);
 
@@ -802,6 +740,47 @@ void CStrategySettingDialog::updateUi()
     resize(width(), height);
     m_pMainList->updateWidgetLength();
     fitContentWidth();
+}
+
+void CStrategySettingDialog::hideViewRows()
+{
+    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pFormulaParamWidget, m_pParamButtonRow, m_pRatioGridWidget,
+                   m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
+                   m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
+                   m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
+                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
+                   m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
+                  false);
+}
+
+void CStrategySettingDialog::showViewRows(const CStrategyView& view)
+{
+    const bool credit = m_pAccountTypeCombo->currentData().toInt() == kCreditAccount;
+    auto shows = [&view](unsigned row) { return (view.rows & row) != 0; };
+    m_pTopLine->show();
+    editorWidget(view.editor)->show();
+    m_pRunOptionRow->setVisible(shows(eRowRunOptions));
+    setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, shows(eRowPeriod));
+    setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, shows(eRowCreditTypeOnCredit) && credit);
+    if (shows(eRowFrameworkBalance)) {
+        setAllVisible({m_pBalanceRow, m_pBalanceCheck}, true);
+        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
+    }
+    if (shows(eRowLoss)) {
+        m_pLossRow->show();
+        setLossDetailsVisible(m_pLossCheck->isChecked());
+    }
+    m_pDelayRow->setVisible(shows(eRowDelay));
+    if (shows(eRowStrategyBalance)) {
+        m_pStrategyBalanceCheck->show();
+        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
+    }
+    m_pCancelOnStopRow->setVisible(shows(eRowCancelOnStop));
+    m_pHelpButton->setVisible(shows(eRowHelp));
+    m_pTradeModeLabel->setVisible(shows(eRowTradeModeLabel) || (shows(eRowTradeModeOnCredit) && credit));
+    m_pTradeModeCombo->setVisible(shows(eRowTradeModeOnCredit) && credit);
+    m_pFutureDirectionCombo->setVisible(shows(eRowDirection));
+    m_pParamButtonRow->setVisible(shows(eRowParamButtons));
 }
 
 void CStrategySettingDialog::fitContentWidth()
@@ -938,12 +917,12 @@ void CStrategySettingDialog::loadTradeFramework(CComboBox* combo)
     boost::shared_ptr<CUserConfig> config = getUserConfig();
     const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
     for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList()) {
-        int kind = kKindFramework;
+        int kind = eKindFramework;
         // The entry's texts name the users that may see the framework but not store it.
         if (framework.second && config) {
             const std::vector<std::string>& texts = framework.second->m_vecTexts;
             if (std::find(texts.begin(), texts.end(), config->userText()) != texts.end())
-                kind = kKindLockedFramework;
+                kind = eKindLockedFramework;
         }
         combo->addItem(icon, sToQs(framework.first), kind);
     }
@@ -956,26 +935,15 @@ void CStrategySettingDialog::loadLocalFramework(CComboBox* combo)
     const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
     for (const QString& name : getUserDll()->getStrategyDll()) {
         if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            combo->addItem(icon, name, kKindFramework);
+            combo->addItem(icon, name, eKindFramework);
     }
 }
 
 void CStrategySettingDialog::setCurrentTradeType(int tradeType)
 {
-    switch (tradeType) {
-    case 0:
-    case 1:
-        m_pCreditTradeTypeCombo->setCurrentIndex(0);
-        break;
-    case 2:
-        m_pCreditTradeTypeCombo->setCurrentIndex(1);
-        break;
-    case 3:
-        m_pCreditTradeTypeCombo->setCurrentIndex(2);
-        break;
-    default:
-        break;
-    }
+    const int index = settingfield::creditTradeTypeIndex(tradeType);
+    if (index >= 0)
+        m_pCreditTradeTypeCombo->setCurrentIndex(index);
 }
 
 // ---------------------------------------------------------------------------
@@ -984,21 +952,21 @@ void CStrategySettingDialog::setCurrentTradeType(int tradeType)
 bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString text, void* data)
 {
     switch (type) {
-    case 5:
+    case eEventButtonClicked:
         switch (id) {
-        case 1002:
+        case eIdOkButton:
             onOk();
             return true;
-        case 1003:
+        case eIdCancelButton:
             hide();
             return true;
-        case 1004:
+        case eIdLoadParamsButton:
             loadVisualizeParam();
             return true;
-        case 1005:
+        case eIdSaveParamsButton:
             saveVisualizeParam();
             return true;
-        case 1006:
+        case eIdHelpButton:
             if (m_pStrategyCombo->currentText() == u("增强网格策略V2")) {
                 CEnhanceGridV2HelpDialog help(this);
                 help.exec();
@@ -1012,20 +980,20 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
         }
         break;
 
-    case 69:
+    case eEventCheckToggled:
         switch (id) {
-        case 7:
+        case eIdLossCheck:
             setLossDetailsVisible(value == 1);
             if (value == 0)
                 m_pBalanceOnLossCheck->setChecked(false);
             break;
-        case 10:
+        case eIdBalanceCheck:
             setBalanceDetailsVisible(value == 1);
             break;
-        case 18:
+        case eIdStrategyBalanceCheck:
             setStrategyBalanceDetailsVisible(value == 1);
             break;
-        case 16:
+        case eIdForbidWhiteListCheck:
             m_pRevolveWidget->setTableControlEnable(value != 1);
             break;
         default:
@@ -1033,28 +1001,28 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
         }
         return true;
 
-    case 73:
+    case eEventComboChanged:
         switch (id) {
-        case 0:
+        case eIdStrategyCombo:
             if (m_bRefreshingStrategies)
                 return false;
             onStrategyChosen(value);
             break;
-        case 1:
-            if (m_nStrategyKind == kKindFramework) {
+        case eIdAccountCombo:
+            if (m_nStrategyKind == eKindFramework) {
                 const QVariant key = m_pAccountCombo->itemData(value);
                 if (key.isValid())
                     m_pRevolveWidget->requestAccount(qsToS(key.toString()));
             }
             break;
-        case 4:
+        case eIdAccountTypeCombo:
             loadAccount();
             updateUi();
             break;
-        case 19:
+        case eIdTradeModeCombo:
             m_pPoolTypeRow->setVisible(m_pTradeModeCombo->itemData(value).toInt() == 1);
             break;
-        case 20:
+        case eIdFutureDirectionCombo:
             m_pFutureGridWidget->setTradeType(m_pFutureDirectionCombo->itemData(value).toInt());
             break;
         default:
@@ -1062,11 +1030,9 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
         }
         return true;
 
-    case 1085:
-        m_pGridWidget->setPriceType(text);
-        m_pRatioGridWidget->setPriceType(text);
-        m_pEnhanceGridWidget->setPriceType(text);
-        m_pFutureGridWidget->setPriceType(text);
+    case eEventCodeChosen:
+        for (CGridParamEditorBase* grid : gridEditors())
+            grid->setPriceType(text);
         return true;
 
     default:
@@ -1079,7 +1045,7 @@ void CStrategySettingDialog::onStrategyChosen(int index)
 {
     m_nStrategyKind = m_pStrategyCombo->itemData(index).toInt();
     const QString name = m_pStrategyCombo->itemText(index);
-    if (m_nStrategyKind == 0 || m_nStrategyKind == kKindScripted) {
+    if (m_nStrategyKind == 0 || m_nStrategyKind == eKindScripted) {
         if (boost::shared_ptr<CFormulaDetail> formula = CFormulaOperateManager::instance()->getFormula(name)) {
             selectData(m_pPeriodCombo, static_cast<int>(formula->m_nPeriod));
             const bool grid = formula->m_strName == u("网格策略");
@@ -1087,14 +1053,14 @@ void CStrategySettingDialog::onStrategyChosen(int index)
         }
     }
     updateUi();
-    if (m_nStrategyKind == kKindFramework) {
+    if (m_nStrategyKind == eKindFramework) {
         const QVariant key = m_pAccountCombo->currentData();
         if (key.isValid())
             m_pRevolveWidget->requestAccount(qsToS(key.toString()));
         setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, true);
         if (m_eMode == eGridStrategyModeNew) {
             m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(name));
-            handleEvent(69, 10, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
+            handleEvent(eEventCheckToggled, eIdBalanceCheck, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
         }
     }
 }
@@ -1131,13 +1097,7 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 
 void CStrategySettingDialog::newParam()
 {
-    m_nRecordId = -1;
-    m_nHidden1 = 0;
-    m_nHidden2 = 0;
-    m_nHidden3 = 0;
-    m_nHidden4Interface = 0;
-    m_nHidden4Strategy = 0;
-    m_strUuid.clear();
+    m_carried = CCarriedFields();
     m_strUnlistedStrategy.clear();
 
     m_pCodeWidget->setStockCode("SH000300");
@@ -1162,9 +1122,9 @@ void CStrategySettingDialog::newParam()
     m_pNetSellEdit->setInt(0);
 
     m_pStrategyCombo->setCurrentIndex(0);
-    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
+    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : eKindNone;
     // The entry may have been the current one already, without a change event.
-    if (m_nStrategyKind == kKindFramework) {
+    if (m_nStrategyKind == eKindFramework) {
         m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
         setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
     }
@@ -1178,81 +1138,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
 {
     if (!record)
         return;
-    m_nRecordId = record->m_nId;
-    m_nHidden1 = record->m_nHiddenB;
-    m_nHidden2 = record->m_nHiddenC;
-    m_nHidden3 = record->m_nHiddenA;
-    m_nHidden4Interface = record->m_nHiddenD;
-    m_nStrategyKind = -1;
-    m_strAccountKey = sToQs(record->m_strAccountKey);
-    m_strUuid = record->m_strUuid;
-    m_strUnlistedStrategy = sToQs(record->m_strName);
-
-    m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
-
-    const QString name = sToQs(record->m_strName);
-    int strategyIndex = -1;
-    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
-        const int kind = m_pStrategyCombo->itemData(i).toInt();
-        if (m_pStrategyCombo->itemText(i) == name && (kind == kKindFramework || kind == kKindLockedFramework)) {
-            strategyIndex = i;
-            m_nStrategyKind = kind;
-            m_strCurrentStrategy = name;
-            m_strUnlistedStrategy.clear();
-            break;
-        }
-    }
-
-    selectData(m_pAccountTypeCombo, record->m_nAccountType);
-    const int accountIndex = m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId),
-                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
-    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
-
-    m_pAutoRunCheck->setChecked(record->m_bAutoRun);
-    m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);
-    m_pForbidWhiteListCheck->setChecked(record->m_bForbidWhiteList);
-    m_pRevolveWidget->setTableControlEnable(!record->m_bForbidWhiteList);
-    m_pRevolveWidget->setParam(record);
-
-    m_pLossCheck->setChecked(record->m_bLossStop);
-    m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
-    setLossDetailsVisible(record->m_bLossStop);
-    m_pLossLimitEdit->setInt(clampToEdit(record->m_dLossLimit));
-
-    // The net limits travel as tagged entries of the stock list; -1 is "off".
-    m_pNetBuyCheck->setChecked(false);
-    m_pNetSellCheck->setChecked(false);
-    m_pNetBuyEdit->setInt(0);
-    m_pNetSellEdit->setInt(0);
-    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& entry : record->m_vecStocks) {
-        if (!entry || entry->m_nStrategyVolume == -1)
-            continue;
-        if (entry->m_strExchangeId == "xxxxxx" && entry->m_strInstrumentId == "xxxxxx") {
-            m_pNetBuyCheck->setChecked(true);
-            m_pNetBuyEdit->setInt(clampToEdit(entry->m_nStrategyVolume));
-        } else if (entry->m_strExchangeId == "yyyyyy" && entry->m_strInstrumentId == "yyyyyy") {
-            m_pNetSellCheck->setChecked(true);
-            m_pNetSellEdit->setInt(clampToEdit(entry->m_nStrategyVolume));
-        }
-    }
-
-    m_pBalanceCheck->setChecked(record->m_bAutoBalance);
-    setBalanceDetailsVisible(record->m_bAutoBalance);
-    m_pBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
-    if (accountIndex >= 0)
-        m_pAccountCombo->setCurrentIndex(accountIndex);
-
-    if (strategyIndex >= 0)
-        m_pStrategyCombo->setCurrentIndex(strategyIndex);
-    m_pRevolveWidget->setParam(record);
-
-    if (accountIndex < 0) {
-        m_pAccountCombo->setCurrentIndex(0);
-        const QVariant key = m_pAccountCombo->itemData(0);
-        if (key.isValid())
-            m_pRevolveWidget->setAccount(qsToS(key.toString()));
-    }
-    setCurrentTradeType(record->m_nCreditTradeType);
+    CFrameworkRecordMapper(*this).fill(record);
     applyMode();
 }
 
@@ -1260,242 +1146,18 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData
 {
     if (!record)
         return;
-    m_nRecordId = record->m_nId;
-    m_nHidden1 = record->m_nHiddenB;
-    m_nHidden2 = record->m_nHiddenC;
-    m_nHidden3 = record->m_nHiddenA;
-    m_nHidden4Strategy = record->m_nHiddenD;
-    m_nStrategyKind = -1;
-    m_strUnlistedStrategy = record->m_strName;
-
-    m_pCodeWidget->setStockCode(record->m_strMainCode);
-
-    m_pStrategyAutoRunCheck->setChecked(record->m_bAutoRun);
-    m_pStrategyBalanceCheck->setChecked(record->m_bAutoBalance);
-    setStrategyBalanceDetailsVisible(record->m_bAutoBalance);
-    m_pLoginDelayEdit->setInt(record->m_nLoginDelay <= 1 ? 10 : record->m_nLoginDelay);
-    m_pCancelOnStopCheck->setChecked(record->m_bCancelOnStop);
-    m_pStrategyBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
-
-    int strategyIndex = -1;
-    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
-        const int kind = m_pStrategyCombo->itemData(i).toInt();
-        if (m_pStrategyCombo->itemText(i) == record->m_strName && kind != kKindFramework) {
-            strategyIndex = i;
-            m_nStrategyKind = kind;
-            m_strCurrentStrategy = record->m_strName;
-            m_strUnlistedStrategy.clear();
-            break;
-        }
-    }
-
-    selectData(m_pAccountTypeCombo, record->m_nAccountType);
-    const int accountIndex =
-        m_pAccountCombo->findText(record->m_strAccountDisplayId, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (accountIndex >= 0)
-        m_pAccountCombo->setCurrentIndex(accountIndex);
-
-    if (strategyIndex >= 0)
-        m_pStrategyCombo->setCurrentIndex(strategyIndex);
-
-    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
-    selectData(m_pTradeModeCombo, record->m_nTradeMode);
-    selectData(m_pFutureDirectionCombo, record->m_nFutureDirection);
-
-    m_pPoolTypeRow->setVisible(record->m_nTradeMode == 1);
-    m_pPoolTypeGroup->setChecked(record->m_nSecurityPoolType);
-
-    const QString& name = record->m_strName;
-    if (name == u("网格策略") || name == u("期权网格")) {
-        m_pGridWidget->adjustFormulaType(name);
-        m_pGridWidget->setPriceType(record->m_strMainCode);
-        m_pGridWidget->setParam(record->m_pParams);
-    } else if (name == u("比例网格")) {
-        m_pRatioGridWidget->setPriceType(record->m_strMainCode);
-        m_pRatioGridWidget->setParam(record->m_pParams);
-    } else if (name == u("增强网格策略") || name == u("增强网格策略V2")) {
-        m_pEnhanceGridWidget->adjustFormulaType(name);
-        m_pEnhanceGridWidget->setPriceType(record->m_strMainCode);
-        m_pEnhanceGridWidget->setParam(record->m_pParams);
-    } else if (name == u("期货网格")) {
-        m_pFutureGridWidget->adjustFormulaType(name);
-        m_pFutureGridWidget->setPriceType(record->m_strMainCode);
-        m_pFutureGridWidget->setParam(record->m_pParams);
-    } else {
-        m_pFormulaParamWidget->setFormulaDetail(record->m_pParams);
-    }
-
-    m_pRemarkEdit->setText(record->m_strRemark);
+    CStrategyRecordMapper(*this).fill(record);
     applyMode();
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
-    return buildRecord(record) == eRecordBuilt;
+    return CFrameworkRecordMapper(*this).write(record) == eRecordBuilt;
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
 {
-    return buildRecord(record) == eRecordBuilt;
-}
-
-CStrategySettingDialog::ERecordRefusal CStrategySettingDialog::checkStrategyAndCode(
-    boost::shared_ptr<CInstrumentDetail>& detail) const
-{
-    if (m_nStrategyKind == -1)
-        return m_strUnlistedStrategy.isEmpty() ? eNoStrategy : eStrategyNotListed;
-    detail = CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    return detail ? eRecordBuilt : eUnknownCode;
-}
-
-CStrategySettingDialog::ERecordRefusal CStrategySettingDialog::buildRecord(
-    const boost::shared_ptr<TradeInterfaceData>& record)
-{
-    if (!record)
-        return eWrongRecordType;
-    boost::shared_ptr<CInstrumentDetail> detail;
-    const ERecordRefusal refusal = checkStrategyAndCode(detail);
-    if (refusal != eRecordBuilt)
-        return refusal;
-    // A framework the user may see but not store never becomes a record.
-    if (m_nStrategyKind == kKindLockedFramework)
-        return eLockedFramework;
-    if (m_nStrategyKind != kKindFramework)
-        return eWrongRecordType;
-
-    record->m_nId = m_nRecordId;
-    record->m_nHiddenA = m_nHidden3;
-    record->m_nHiddenB = m_nHidden1;
-    record->m_nHiddenC = m_nHidden2;
-    record->m_nHiddenD = m_nHidden4Interface;
-    record->m_strName = qsToS(m_pStrategyCombo->currentText());
-    record->m_strAccountDisplayId = qsToS(m_pAccountCombo->currentText());
-    record->m_strAccountKey = qsToS(m_pAccountCombo->currentData().toString());
-    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
-    record->m_strMainCode = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
-    record->m_nPeriod = m_pPeriodCombo->currentData().toLongLong();
-    record->m_bAutoRun = m_pAutoRunCheck->isChecked();
-    record->m_bStopOnDaySwitch = m_pStopOnSwitchCheck->isChecked();
-    record->m_bLossStop = m_pLossCheck->isChecked();
-    record->m_bBalanceOnLossStop = m_pLossCheck->isChecked() && m_pBalanceOnLossCheck->isChecked();
-    record->m_dLossLimit = m_pLossLimitEdit->toInt();
-    record->m_bAutoBalance = m_pBalanceCheck->isChecked();
-    record->m_nBalanceTime = timeValue(m_pBalanceTimeEdit->time());
-    record->m_bForbidWhiteList = m_pForbidWhiteListCheck->isChecked();
-    record->m_strUuid = m_strUuid;
-
-    m_pRevolveWidget->getParam(record);
-
-    // Market value of the enabled stocks the host knows, at their valuation price.
-    double total = 0;
-    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& stock : record->m_vecStocks) {
-        if (!stock || stock->m_nStockStop == 0)
-            continue;
-        if (boost::shared_ptr<CInstrumentDetail> known =
-                CStockManager::instance()->getInstrumentDetail(stock->m_strExchangeId, stock->m_strInstrumentId))
-            total += static_cast<double>(stock->m_nStrategyVolume) * known->m_dPrice;
-    }
-
-    const uint64_t accountHash = hash(record->m_strAccountKey);
-    auto accountInfo = [accountHash]() -> boost::shared_ptr<CAccountInfo> {
-        boost::shared_ptr<CAccountData> data = TraderCenter::instance()->getDataCenter()->getAccountData(accountHash);
-        return data ? data->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
-    };
-    auto tagged = [](const boost::shared_ptr<CAccountInfo>& info, const char* market, const char* code,
-                     qint64 value) {
-        boost::shared_ptr<CFrameWorkInstrumentWhiteList> entry(new CFrameWorkInstrumentWhiteList);
-        entry->m_pAccountInfo = info;
-        entry->m_strExchangeId = market;
-        entry->m_strInstrumentId = code;
-        entry->m_nStrategyVolume = value;
-        return entry;
-    };
-
-    if (!TraderCenter::instance()->getDataCenter()->getAccountData(accountHash))
-        return eNoAccountData;
-    boost::shared_ptr<CAccountInfo> info = accountInfo();
-    if (!info)
-        return eNoAccountInfo;
-    record->m_vecStocks.push_back(
-        tagged(info, "xxxxxx", "xxxxxx", m_pNetBuyCheck->isChecked() ? m_pNetBuyEdit->toInt() : -1));
-    info = accountInfo();
-    if (!info)
-        return eNoAccountInfo;
-    record->m_vecStocks.push_back(
-        tagged(info, "yyyyyy", "yyyyyy", m_pNetSellCheck->isChecked() ? m_pNetSellEdit->toInt() : -1));
-    record->m_vecStocks.push_back(tagged(info, "marketvalue", "marketvalue", static_cast<qint64>(total * 100)));
-
-    // The commission rates of two reference stocks, in millionths.
-    for (const auto& reference : {std::make_pair("SZ", "000001"), std::make_pair("SH", "600000")}) {
-        boost::shared_ptr<CCommissionRate> rate =
-            TraderCenter::instance()->queryCommission(*info, reference.first, reference.second);
-        if (!rate)
-            continue;
-        const qint64 value = rate->m_bHasRate ? static_cast<qint64>(rate->m_dRate * 1000000) : 0;
-        record->m_vecStocks.push_back(
-            tagged(info, "commission", stockKey(std::string(reference.first), std::string(reference.second)).c_str(), value));
-    }
-
-    record->m_nCreditTradeType =
-        record->m_nAccountType == kCreditAccount ? m_pCreditTradeTypeCombo->currentData().toInt() : 0;
-    return eRecordBuilt;
-}
-
-CStrategySettingDialog::ERecordRefusal CStrategySettingDialog::buildRecord(
-    const boost::shared_ptr<CTradeStrategyData>& record)
-{
-    if (!record)
-        return eWrongRecordType;
-    boost::shared_ptr<CInstrumentDetail> detail;
-    const ERecordRefusal refusal = checkStrategyAndCode(detail);
-    if (refusal != eRecordBuilt)
-        return refusal;
-    if (m_nStrategyKind == kKindFramework)
-        return eWrongRecordType;
-
-    const QString name = m_pStrategyCombo->currentText();
-    const bool enhanced = name == u("增强网格策略") || name == u("增强网格策略V2");
-    record->m_nId = m_nRecordId;
-    record->m_nHiddenA = m_nHidden3;
-    record->m_nHiddenB = m_nHidden1;
-    record->m_nHiddenC = m_nHidden2;
-    record->m_nHiddenD = m_nHidden4Strategy;
-    record->m_strName = name;
-    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
-    record->m_strAccountDisplayId = m_pAccountCombo->currentText();
-    record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
-    // The enhanced grids run on ticks whatever the combo shows.
-    record->m_nPeriod = enhanced ? 0 : m_pPeriodCombo->currentData().toLongLong();
-
-    record->m_pParams.reset(new CFromulaExpandData(name));
-    record->m_pParams->m_strAccount = record->m_strAccountDisplayId;
-
-    record->m_bAutoRun = m_pStrategyAutoRunCheck->isChecked();
-    record->m_bAutoBalance = m_pStrategyBalanceCheck->isChecked();
-    record->m_nTradeMode = m_pTradeModeCombo->currentData().toInt();
-    record->m_nFutureDirection = m_pFutureDirectionCombo->currentData().toInt();
-    record->m_nLoginDelay = m_pLoginDelayEdit->toInt();
-    record->m_bCancelOnStop = m_pCancelOnStopCheck->isChecked();
-    record->m_nBalanceTime = timeValue(m_pStrategyBalanceTimeEdit->time());
-    record->m_nSecurityPoolType = m_pPoolTypeGroup->checkedId();
-    record->m_strRemark = m_pRemarkEdit->text();
-
-    if (boost::shared_ptr<CFormulaCatalogDetail> entry = CFormulaOperateManager::instance()->getCatalog(name)) {
-        record->m_nModelType = entry->modelType();
-        record->m_nScriptType = entry->getScriptType();
-    }
-
-    if (m_nStrategyKind == kKindScripted && (name == u("网格策略") || name == u("期权网格")))
-        m_pGridWidget->getParam(record->m_pParams);
-    else if (m_nStrategyKind == kKindScripted && name == u("比例网格"))
-        m_pRatioGridWidget->getParam(record->m_pParams);
-    else if (m_nStrategyKind == kKindScripted && enhanced)
-        m_pEnhanceGridWidget->getParam(record->m_pParams);
-    else if (m_nStrategyKind == kKindScripted && name == u("期货网格"))
-        m_pFutureGridWidget->getParam(record->m_pParams);
-    else
-        m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);
-    return eRecordBuilt;
+    return CStrategyRecordMapper(*this).write(record) == eRecordBuilt;
 }
 
 bool CStrategySettingDialog::saveVisualizeParam()
@@ -1584,16 +1246,16 @@ bool CStrategySettingDialog::deliverRecord()
     // them), become framework records; everything else a strategy record.
     const int kind = m_pStrategyCombo->currentData().toInt();
     ERecordRefusal refusal;
-    if (m_pStrategyCombo->count() > 0 && (kind == kKindFramework || kind == kKindLockedFramework)) {
+    if (m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework)) {
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        refusal = buildRecord(record);
+        refusal = CFrameworkRecordMapper(*this).write(record);
         if (refusal == eRecordBuilt)
-            deliverEvent(3197, m_eMode, 0, m_strAccountKey, &record);
+            deliverEvent(eEventStrategyRecord, m_eMode, 0, m_strAccountKey, &record);
     } else {
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        refusal = buildRecord(record);
+        refusal = CStrategyRecordMapper(*this).write(record);
         if (refusal == eRecordBuilt)
-            deliverEvent(3197, m_eMode, 1, QString(), &record);
+            deliverEvent(eEventStrategyRecord, m_eMode, 1, QString(), &record);
     }
     if (refusal == eRecordBuilt)
         return true;
