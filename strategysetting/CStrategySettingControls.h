@@ -42,6 +42,11 @@ struct CStrategySettingControls {
     void setBalanceDetailsVisible(bool visible);
     void setStrategyBalanceDetailsVisible(bool visible);
 
+    // View switching: every row and editor the views show is hidden, then a
+    // view shows its editor and rows (details follow their switches).
+    void hideViewRows();
+    void showViewRows(const CStrategyView& view);
+
     // The widget of an editor, and the grid editor behind it (null for the
     // formula widget and the revolve editor).
     QWidget* editorWidget(EStrategyEditor editor) const;

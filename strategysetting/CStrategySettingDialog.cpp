@@ -6,18 +6,12 @@
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
-#include "hostapi/CAccount.h"
-#include "hostapi/CAccountData.h"
-#include "hostapi/CAccountInfo.h"
 #include "hostapi/CAlgorithmAuthorityConfig.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
-#include "hostapi/CFormulaCatalogDetail.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFormulaParamVisualizeWidget.h"
-#include "hostapi/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CIntValidator.h"
 #include "hostapi/CLineEdit.h"
 #include "hostapi/CMessageBox.h"
@@ -27,33 +21,27 @@
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CSmallNormalButton.h"
-#include "hostapi/CStockManager.h"
 #include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CUserConfig.h"
-#include "hostapi/CUserDll.h"
 #include "hostapi/CWidgetList.h"
-#include "hostapi/CycleName.h"
-#include "hostapi/HostHash.h"
-#include "hostapi/IDataCenter.h"
 #include "hostapi/KitUtils.h"
 #include "hostapi/TradeInterfaceData.h"
-#include "hostapi/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CFrameworkRecordMapper.h"
 #include "strategysetting/CSpliterLineWidget.h"
+#include "strategysetting/CStrategyLists.h"
 #include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/CStrategySettingModes.h"
 #include "strategysetting/SettingFieldValues.h"
+#include "strategysetting/SettingRows.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QTime>
 #include <QTimeEdit>
 
 #include <algorithm>
-#include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -108,128 +96,17 @@ const int kCodeWidth = 170;
 // a formula without parameters shows only the buttons and needs its height.
 const int kBottomBarHeight = 80;
 const int kLowBottomBarHeight = 40;
+const int kBottomGap = 10;
 const int kSystemStrategyHeight = 750;
-const int kRowGap = 10;
-const int kLabelGap = 6;
-
-// Trader type of credit accounts in the account-type combo.
-const int kCreditAccount = 3;
 
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
 }
 
-// A label of the dialog's rows; `gap` pixels more than its text so that the
-// control after it does not touch it.
-CSimpleTextWidget* makeLabel(const char* text, QWidget* parent, int style = 0, int gap = kLabelGap)
-{
-    auto* label = new CSimpleTextWidget(false, style, u(text), parent);
-    label->setFixedSize(label->sizeHint().width() + gap, 20);
-    return label;
-}
-
-CCheckBox* makeCheck(int id, const char* text, QWidget* parent, const char* name)
-{
-    auto* check = new CCheckBox(id, QString(), u(text), parent);
-    check->setObjectName(name);
-    return check;
-}
-
-CComboBox* makeCombo(int id, QWidget* parent, const char* name)
-{
-    auto* combo = new CComboBox(id, parent);
-    combo->setObjectName(name);
-    combo->setFixedSize(170, 20);
-    return combo;
-}
-
-// A row of the top list; the widget list keeps its fixed controls together at
-// the start and leaves the free length at the end.
-CWidgetList* makeRow(QWidget* parent, const char* name = nullptr)
-{
-    auto* row = new CWidgetList(Qt::Horizontal, parent);
-    if (name)
-        row->setObjectName(name);
-    row->setMargin(0, 0, 0, 0);
-    return row;
-}
-
-QTimeEdit* makeTimeEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QTimeEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat("HH:mm");
-    edit->setFixedSize(60, 22);
-    edit->setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
-    edit->setTime(QTime(14, 45));
-    return edit;
-}
-
-// Keeps a row's 10-pixel gap in the top list shown exactly while the row is,
-// so that rows the view switching hides leave no empty bands behind and each
-// editor fits the height its view gives the dialog.
-class CRowGapFollower : public QObject
-{
-public:
-    CRowGapFollower(QWidget* row, QWidget* gap)
-        : QObject(row)
-        , m_pGap(gap)
-    {
-        row->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShowToParent)
-            m_pGap->show();
-        else if (event->type() == QEvent::HideToParent)
-            m_pGap->hide();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* m_pGap;
-};
-
-QWidget* makeGap(CWidgetList* list)
-{
-    auto* gap = new QWidget(list);
-    gap->setFixedHeight(kRowGap);
-    list->addFixedWidget(gap, eAnchorFill);
-    return gap;
-}
-
-// Adds a row to the top list with its gap before it.
-void addRowAfterGap(CWidgetList* list, CWidgetList* row)
-{
-    QWidget* gap = makeGap(list);
-    list->addFixedWidget(row, eAnchorFill);
-    new CRowGapFollower(row, gap);
-}
-
-// Adds a row to the top list with its gap after it.
-void addRowBeforeGap(CWidgetList* list, CWidgetList* row)
-{
-    list->addFixedWidget(row, eAnchorFill);
-    QWidget* gap = makeGap(list);
-    new CRowGapFollower(row, gap);
-}
-
-void setAllVisible(std::initializer_list<QWidget*> widgets, bool visible)
-{
-    for (QWidget* widget : widgets)
-        widget->setVisible(visible);
-}
-
-void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* widget : widgets)
-        widget->setEnabled(enabled);
-}
-
 } // namespace
 
+using namespace settingrows;
 using settingfield::selectData;
 
 CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
@@ -369,7 +246,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 6: cancel the orders when the strategy stops.
     m_pCancelOnStopRow = makeRow(m_pMainList, "m_pCancelOnStopRow");
     m_pCancelOnStopRow->setMargin(20, 0, 0, 0);
-    m_pCancelOnStopCheck = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
+    m_pCancelOnStopCheck
+        = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
     m_pCancelOnStopCheck->setFixedSize(170, 20);
     m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
     m_pCancelOnStopRow->setFixedHeight(20);
@@ -379,7 +257,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 7: strategy auto-run and the delay after the account's login.
     m_pDelayRow = makeRow(m_pMainList, "m_pDelayRow");
     m_pDelayRow->setMargin(20, 0, 0, 0);
-    m_pStrategyAutoRunCheck = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
+    m_pStrategyAutoRunCheck
+        = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
     m_pStrategyAutoRunCheck->setFixedSize(170, 20);
     m_pLoginDelayEdit = new CLineEdit(eIdLoginDelayEdit, m_pDelayRow, false);
     m_pLoginDelayEdit->setObjectName("m_pLoginDelayEdit");
@@ -396,7 +275,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 8: strategy auto-balance and its time, under the switches of row 7.
     CWidgetList* strategyBalanceRow = makeRow(m_pMainList, "strategy_balance_row");
     strategyBalanceRow->setMargin(20, 0, 0, 0);
-    m_pStrategyBalanceCheck = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
+    m_pStrategyBalanceCheck
+        = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
     m_pStrategyBalanceCheck->setFixedSize(170, 20);
     m_pStrategyBalanceLabel = makeLabel(" 自动配平时间 ", strategyBalanceRow, 0, 0);
     m_pStrategyBalanceLabel->setObjectName("m_pStrategyBalanceLabel");
@@ -410,7 +290,8 @@ void CStrategySettingDialog::createSwitchRows()
     m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
     m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
     m_pAutoRunCheck->setFixedSize(170, 20);
-    m_pStopOnSwitchCheck = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
+    m_pStopOnSwitchCheck
+        = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
     m_pStopOnSwitchCheck->setFixedSize(170, 20);
     m_pRunOptionRow->addFixedSpace(20);
     m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
@@ -431,7 +312,8 @@ void CStrategySettingDialog::createSwitchRows()
     m_pNetSellEdit = new CLineEdit(eIdNetSellEdit, m_pNetLimitRow, false);
     m_pNetSellEdit->setObjectName("m_pNetSellEdit");
     m_pNetSellEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetSellEdit));
-    m_pForbidWhiteListCheck = makeCheck(eIdForbidWhiteListCheck, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
+    m_pForbidWhiteListCheck
+        = makeCheck(eIdForbidWhiteListCheck, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
     m_pForbidWhiteListCheck->setChecked(false);
     m_pNetLimitRow->addFixedSpace(20);
     m_pNetLimitRow->addFixedWidget(m_pNetBuyCheck, eAnchorCenter);
@@ -508,7 +390,8 @@ void CStrategySettingDialog::createBottomBar()
     m_pLossLimitEdit->setValidator(new CIntValidator(0, 2147483647, m_pLossLimitEdit));
     m_pLossUnitLabel = makeLabel("元", m_pLossRow, 0, 0);
     m_pLossUnitLabel->setObjectName("m_pLossUnitLabel");
-    m_pBalanceOnLossCheck = makeCheck(eIdBalanceOnLossCheck, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
+    m_pBalanceOnLossCheck
+        = makeCheck(eIdBalanceOnLossCheck, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
     m_pLossRow->addFixedWidget(m_pLossCheck, eAnchorFill);
     m_pLossRow->addFixedSpace(5);
     m_pLossRow->addFixedWidget(m_pLossLabel, eAnchorFill);
@@ -580,65 +463,16 @@ void CStrategySettingDialog::createBottomBar()
     bottomBar->addFixedSpace(10);
     m_pHintLabel->hide();
 
-    m_pMainList->addFixedSpace(kRowGap);
+    m_pMainList->addFixedSpace(kBottomGap);
     m_pMainList->addFixedWidget(bottomBar, eAnchorFill);
-    m_pMainList->addFixedSpace(kRowGap);
+    m_pMainList->addFixedSpace(kBottomGap);
 }
 
 void CStrategySettingDialog::setMode(EGridStrategyMode mode)
 {
     m_eMode = mode;
-    applyMode();
+    CStrategySettingModes::apply(*this);
     setIsCheckWhiteList(mode);
-}
-
-void CStrategySettingDialog::applyMode()
-{
-    const bool ok = m_nStrategyKind != eKindLockedFramework;
-    const bool own = m_nStrategyKind != eKindFramework && m_nStrategyKind != eKindLockedFramework;
-    // The inputs of the strategy record's own rows; only read-only locks them.
-    const std::initializer_list<QWidget*> strategyInputs = {m_pRemarkEdit, m_pDelayRow, m_pStrategyBalanceCheck,
-                                                            m_pStrategyBalanceTimeEdit, m_pCancelOnStopRow};
-
-    switch (m_eMode) {
-    case eGridStrategyModeNew:
-        m_pStrategyCombo->setEnabled(true);
-        setAllEnabled({m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo, m_pCodeWidget, m_pPeriodCombo,
-                       m_pRunOptionRow, m_pLossRow, m_pBalanceRow, m_pOkButton, m_pForbidWhiteListCheck,
-                       m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
-                      ok);
-        setAllEnabled(strategyInputs, true);
-        break;
-    case eGridStrategyModeEdit: {
-        const bool firstAccount = m_pAccountCombo->currentIndex() == 0;
-        m_pStrategyCombo->setEnabled(false);
-        m_pAccountCombo->setEnabled(firstAccount || own);
-        m_pAccountTypeCombo->setEnabled(firstAccount || own);
-        m_pCreditTradeTypeCombo->setEnabled(own);
-        setAllEnabled({m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pEditorList, m_pLossRow, m_pBalanceRow,
-                       m_pOkButton, m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo,
-                       m_pPoolTypeGroup},
-                      ok);
-        setAllEnabled(strategyInputs, true);
-        break;
-    }
-    case eGridStrategyModeReadOnly:
-        // Only the parameter area stays open, to look through; nothing can
-        // leave the dialog, so "确定" is locked too.
-        setAllEnabled({m_pStrategyCombo, m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo,
-                       m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pLossRow, m_pBalanceRow, m_pOkButton,
-                       m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
-                      false);
-        setAllEnabled(strategyInputs, false);
-        m_pEditorList->setEnabled(ok);
-        break;
-    default:
-        break;
-    }
-    // The futures grid trades on futures accounts only, in every mode.
-    if (m_strCurrentStrategy == u("期货网格")
-        || CStrategyViews::find(m_nStrategyKind, m_pStrategyCombo->currentText()).forcesFuturesAccount)
-        m_pAccountTypeCombo->setEnabled(false);
 }
 
 void CStrategySettingDialog::setHomePageType(bool homePage)
@@ -677,16 +511,6 @@ void CStrategySettingDialog::setTxtHintState(bool visible)
     m_pHintLabel->setVisible(visible);
 }
 
-void CStrategySettingDialog::unlockForNewTrade()
-{
-    if (m_eMode != eGridStrategyModeNew || m_nStrategyKind == eKindLockedFramework)
-        return;
-    setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
-                   m_pEditorList, m_pLossRow, m_pBalanceRow, m_pForbidWhiteListCheck, m_pTradeModeCombo,
-                   m_pFutureDirectionCombo, m_pPoolTypeGroup},
-                  true);
-}
-
 void CStrategySettingDialog::updateUi()
 {
     m_pCodeWidget->setTradeType(kAllTradeTypes);
@@ -698,7 +522,7 @@ void CStrategySettingDialog::updateUi()
     hideViewRows();
     m_pAccountTypeCombo->setEnabled(true);
     m_pCreditTradeTypeCombo->setEnabled(true);
-    unlockForNewTrade();
+    CStrategySettingModes::unlockForNewTrade(*this);
     m_pRemarkRow->setVisible(m_nStrategyKind == eKindScripted);
 
     const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name);
@@ -736,51 +560,10 @@ void CStrategySettingDialog::updateUi()
     m_pBottomBar->setFixedHeight(barHeight);
     m_pBottomColumn->setFixedHeight(barHeight);
 
-    applyMode();
+    CStrategySettingModes::apply(*this);
     resize(width(), height);
     m_pMainList->updateWidgetLength();
     fitContentWidth();
-}
-
-void CStrategySettingDialog::hideViewRows()
-{
-    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pFormulaParamWidget, m_pParamButtonRow, m_pRatioGridWidget,
-                   m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
-                   m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
-                   m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
-                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
-                   m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
-                  false);
-}
-
-void CStrategySettingDialog::showViewRows(const CStrategyView& view)
-{
-    const bool credit = m_pAccountTypeCombo->currentData().toInt() == kCreditAccount;
-    auto shows = [&view](unsigned row) { return (view.rows & row) != 0; };
-    m_pTopLine->show();
-    editorWidget(view.editor)->show();
-    m_pRunOptionRow->setVisible(shows(eRowRunOptions));
-    setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, shows(eRowPeriod));
-    setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, shows(eRowCreditTypeOnCredit) && credit);
-    if (shows(eRowFrameworkBalance)) {
-        setAllVisible({m_pBalanceRow, m_pBalanceCheck}, true);
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-    }
-    if (shows(eRowLoss)) {
-        m_pLossRow->show();
-        setLossDetailsVisible(m_pLossCheck->isChecked());
-    }
-    m_pDelayRow->setVisible(shows(eRowDelay));
-    if (shows(eRowStrategyBalance)) {
-        m_pStrategyBalanceCheck->show();
-        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-    }
-    m_pCancelOnStopRow->setVisible(shows(eRowCancelOnStop));
-    m_pHelpButton->setVisible(shows(eRowHelp));
-    m_pTradeModeLabel->setVisible(shows(eRowTradeModeLabel) || (shows(eRowTradeModeOnCredit) && credit));
-    m_pTradeModeCombo->setVisible(shows(eRowTradeModeOnCredit) && credit);
-    m_pFutureDirectionCombo->setVisible(shows(eRowDirection));
-    m_pParamButtonRow->setVisible(shows(eRowParamButtons));
 }
 
 void CStrategySettingDialog::fitContentWidth()
@@ -812,131 +595,37 @@ void CStrategySettingDialog::paintEvent(QPaintEvent* event)
 
 void CStrategySettingDialog::initParams()
 {
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-
-    m_pAccountCombo->clear();
-    m_pAccountCombo->addItem(u("请选择账号"));
-    if (config) {
-        for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
-            if (!account)
-                continue;
-            const CAccountInfo info = account->toInfo();
-            m_pAccountCombo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
-        }
-    }
-
-    m_pAccountTypeCombo->clear();
-    m_pAccountTypeCombo->addItem(u("请选择账号类型"));
-    m_pAccountTypeCombo->addItem(u("股票账号"), 2);
-    m_pAccountTypeCombo->addItem(u("期货账号"), 1);
-    m_pAccountTypeCombo->addItem(u("信用账号"), 3);
-    m_pAccountTypeCombo->addItem(u("股票期权账号"), 6);
-    m_pAccountTypeCombo->addItem(u("沪港通账号"), 7);
-    m_pAccountTypeCombo->addItem(u("深港通账号"), 11);
-
+    CStrategyLists::fillAccounts(m_pAccountCombo);
+    CStrategyLists::fillAccountTypes(m_pAccountTypeCombo);
     refreshStrategys();
-
-    // Periods 0 to 12 are lengths in seconds; 10, 11, 13 and 0 are the host's
-    // codes of its other periods.
-    static const int periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
-                                  2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
-    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i)
-        m_pPeriodCombo->addItem(getCycleName(i), periods[i]);
-    m_pPeriodCombo->addItem(u("扩展分笔"), 1);
-
-    m_pTradeModeCombo->clear();
-    m_pTradeModeCombo->addItem(u("担保品买卖"), 0);
-    m_pTradeModeCombo->addItem(u("两融买卖"), 1);
-    m_pFutureDirectionCombo->clear();
-    m_pFutureDirectionCombo->addItem(u("做多(买入开仓/卖出平仓)"), 0);
-    m_pFutureDirectionCombo->addItem(u("做空(卖出开仓/买入平仓)"), 1);
+    CStrategyLists::addPeriods(m_pPeriodCombo);
+    CStrategyLists::fillTradeModes(m_pTradeModeCombo);
+    CStrategyLists::fillDirections(m_pFutureDirectionCombo);
 }
 
 void CStrategySettingDialog::loadAccount()
 {
-    m_pAccountCombo->clear();
-    m_pAccountCombo->addItem(u("请选择账号"));
-    const int type = m_pAccountTypeCombo->currentData().toInt();
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    if (!config)
-        return;
-    for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
-        if (account && account->getType() == type)
-            m_pAccountCombo->addItem(sToQs(account->m_strDisplayId), sToQs(account->getKey()));
-    }
+    CStrategyLists::fillAccountsOfType(m_pAccountCombo, m_pAccountTypeCombo->currentData().toInt());
 }
 
 void CStrategySettingDialog::refreshStrategys()
 {
-    m_pStrategyCombo->clear();
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    if (!config)
-        return;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    if (config->hasShowTradeFrameworkPermission())
-        loadTradeFramework(m_pStrategyCombo);
-    if (config->hasLocalShowTradeFrameworkPermission())
-        loadLocalFramework(m_pStrategyCombo);
-    if (config->hasSystemStrategyAuth() && config->hasShowSystemStrategyAuth()) {
-        if (boost::shared_ptr<CFormulaCatalogDetail> system = formulas->getCatalog(formulas->getCatalogName(5)))
-            loadStrategy(system.get(), m_pStrategyCombo);
-    }
-    if (config->hasShowMineStrategyAuth()) {
-        if (boost::shared_ptr<CFormulaCatalogDetail> mine = formulas->getCatalog(formulas->getCatalogName(4)))
-            loadStrategy(mine.get(), m_pStrategyCombo);
-    }
+    CStrategyLists::fillStrategies(m_pStrategyCombo);
 }
 
 void CStrategySettingDialog::loadStrategy(CFormulaCatalogDetail* catalogue, CComboBox* combo)
 {
-    if (!catalogue || !combo)
-        return;
-    for (const boost::shared_ptr<CFormulaCatalogDetail>& child : catalogue->children()) {
-        if (!child)
-            continue;
-        boost::shared_ptr<CUserConfig> config = getUserConfig();
-        if (!config)
-            return;
-        // Algorithms (model type 5) may be denied to the user by name.
-        if (child->modelType() == 5 && !config->checkStrategyAuthByName(child->catalogName()))
-            continue;
-        if (child->catalogType() == CFormulaCatalogDetail::kFormula) {
-            const int scriptType = child->getScriptType();
-            const char* icon = scriptType == 0 ? "ic_img_formula_vba" : "ic_img_formula_python";
-            combo->addItem(CUiResource::instance()->getIcon(icon), child->catalogName(), scriptType);
-        } else {
-            loadStrategy(child.get(), combo);
-        }
-    }
+    CStrategyLists::addCatalogue(catalogue, combo);
 }
 
 void CStrategySettingDialog::loadTradeFramework(CComboBox* combo)
 {
-    if (!combo)
-        return;
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
-    for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList()) {
-        int kind = eKindFramework;
-        // The entry's texts name the users that may see the framework but not store it.
-        if (framework.second && config) {
-            const std::vector<std::string>& texts = framework.second->m_vecTexts;
-            if (std::find(texts.begin(), texts.end(), config->userText()) != texts.end())
-                kind = eKindLockedFramework;
-        }
-        combo->addItem(icon, sToQs(framework.first), kind);
-    }
+    CStrategyLists::addTradeFrameworks(combo);
 }
 
 void CStrategySettingDialog::loadLocalFramework(CComboBox* combo)
 {
-    if (!combo)
-        return;
-    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
-    for (const QString& name : getUserDll()->getStrategyDll()) {
-        if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            combo->addItem(icon, name, eKindFramework);
-    }
+    CStrategyLists::addLocalFrameworks(combo);
 }
 
 void CStrategySettingDialog::setCurrentTradeType(int tradeType)
@@ -1125,7 +814,8 @@ void CStrategySettingDialog::newParam()
     m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : eKindNone;
     // The entry may have been the current one already, without a change event.
     if (m_nStrategyKind == eKindFramework) {
-        m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
+        m_pBalanceCheck->setChecked(
+            CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
         setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
     }
 
@@ -1139,7 +829,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
     if (!record)
         return;
     CFrameworkRecordMapper(*this).fill(record);
-    applyMode();
+    CStrategySettingModes::apply(*this);
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
@@ -1147,7 +837,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData
     if (!record)
         return;
     CStrategyRecordMapper(*this).fill(record);
-    applyMode();
+    CStrategySettingModes::apply(*this);
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)

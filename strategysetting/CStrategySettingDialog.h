@@ -115,17 +115,7 @@ private:
     // why and returns false when the record cannot be used.
     bool deliverRecord();
     QString refusalText(ERecordRefusal refusal) const;
-    // Enables the controls for the mode and the chosen strategy; run by setMode
-    // and again after every view switching and record load, so that no later
-    // step unlocks what the mode locks.
-    void applyMode();
     void onStrategyChosen(int index);
-    // In a new trade, the controls that a view of a framework the user may
-    // not store locked are unlocked again for any other strategy.
-    void unlockForNewTrade();
     // Widens the dialog to what its visible rows need (never below 750).
     void fitContentWidth();
-    // Hides every row and editor the views show, before a view shows its own.
-    void hideViewRows();
-    void showViewRows(const CStrategyView& view);
 };

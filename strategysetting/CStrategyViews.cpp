@@ -11,9 +11,15 @@ const int kOptionCodeWidth = 280;
 const unsigned kGridRows = eRowDelay | eRowStrategyBalance;
 const unsigned kEnhancedRows = eRowDelay | eRowCancelOnStop | eRowHelp | eRowTradeModeOnCredit;
 
-const CStrategyView kFramework = {EStrategyEditor::Revolve,
-                                  eRowRunOptions | eRowPeriod | eRowCreditTypeOnCredit | eRowFrameworkBalance | eRowLoss,
-                                  600, 600, kAllTradeTypes, kCodeWidth, false, false};
+const CStrategyView kFramework
+    = {EStrategyEditor::Revolve,
+       eRowRunOptions | eRowPeriod | eRowCreditTypeOnCredit | eRowFrameworkBalance | eRowLoss,
+       600,
+       600,
+       kAllTradeTypes,
+       kCodeWidth,
+       false,
+       false};
 const CStrategyView kGrid = {EStrategyEditor::Grid, kGridRows, 600, 600, kAllTradeTypes, kCodeWidth, false, false};
 const CStrategyView kOptionGrid = {EStrategyEditor::Grid, kGridRows, 600, 600, kOptionTradeType, kOptionCodeWidth,
                                    false, false};

@@ -77,7 +77,8 @@ TEST(FromulaExpandDataSave, SaveOnAFullFileSystemFailsAndKeepsThePreviousSet)
     ASSERT_NE(kept, nullptr) << "the previous set was lost";
     ASSERT_EQ(kept->m_vecParams.size(), 2u);
     EXPECT_DOUBLE_EQ(kept->m_vecParams[1].m_dValue, 5);
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList({QFileInfo(CFromulaExpandData::filePath(kName)).fileName()}))
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files),
+              QStringList({QFileInfo(CFromulaExpandData::filePath(kName)).fileName()}))
         << "no partial file is left behind";
     umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
 }

@@ -27,7 +27,7 @@ TEST_F(Dialog, OkDeliversTheRecordForTheModeAndCloses)
         EGridStrategyMode mode;
         int value;
     };
-    for (const Case& c : {Case{"网格策略", eGridStrategyModeNew, 1}, Case{"日内回转", eGridStrategyModeEdit, 0}}) {
+    for (const Case& c : {Case {"网格策略", eGridStrategyModeNew, 1}, Case {"日内回转", eGridStrategyModeEdit, 0}}) {
         SCOPED_TRACE(c.strategy);
         Answers answers(QMessageBox::Ok);
         HostRecords host;

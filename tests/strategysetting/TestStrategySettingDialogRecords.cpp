@@ -56,7 +56,8 @@ TEST_F(Dialog, FrameworkRecordRoundTripsWithItsTaggedEntries)
 
 TEST_F(Dialog, FrameworkRecordWithoutLookupOrSwitchesStoresMinusOne)
 {
-    testhost::loadProfile(QByteArray(kProfile).replace("\"localFrameworks\"", "\"commissionLookup\": false, \"localFrameworks\""));
+    testhost::loadProfile(
+        QByteArray(kProfile).replace("\"localFrameworks\"", "\"commissionLookup\": false, \"localFrameworks\""));
     RecordProbe dialog;
     FrameworkPtr in = framework();
     in->m_vecStocks.clear();
