@@ -29,9 +29,11 @@ void CStrategySettingModes::apply(CStrategySettingControls& c)
 {
     const bool ok = c.m_nStrategyKind != eKindLockedFramework;
     const bool own = c.m_nStrategyKind != eKindFramework && c.m_nStrategyKind != eKindLockedFramework;
-    // The inputs of the strategy record's own rows; only read-only locks them.
-    const std::initializer_list<QWidget*> strategyInputs = {c.m_pRemarkEdit, c.m_pDelayRow, c.m_pStrategyBalanceCheck,
-                                                            c.m_pStrategyBalanceTimeEdit, c.m_pCancelOnStopRow};
+    // The inputs of the strategy record's own rows and "保存参数", which writes
+    // the formula's saved set; only read-only locks them.
+    const std::initializer_list<QWidget*> strategyInputs = {c.m_pRemarkEdit,          c.m_pDelayRow,
+                                                            c.m_pStrategyBalanceCheck, c.m_pStrategyBalanceTimeEdit,
+                                                            c.m_pCancelOnStopRow,     c.m_pParamButtonRow};
 
     switch (c.m_eMode) {
     case eGridStrategyModeNew:

@@ -83,7 +83,7 @@ TEST_F(Dialog, ReadOnlyStaysReadOnlyAfterSetParamInEveryView)
         "m_pCodeWidget",    "m_pPeriodCombo",    "m_pRunOptionRow",      "m_pLossRow",
         "m_pBalanceRow",    "m_pOkButton",       "m_pForbidWhiteListCheck", "m_pTradeModeCombo",
         "m_pFutureDirectionCombo", "m_pPoolTypeGroup", "m_pRemarkEdit", "m_pDelayRow",
-        "m_pStrategyBalanceCheck", "m_pStrategyBalanceTimeEdit", "m_pCancelOnStopRow",
+        "m_pStrategyBalanceCheck", "m_pStrategyBalanceTimeEdit", "m_pCancelOnStopRow", "m_pParamButtonRow",
     };
     const char* const strategies[] = {"双均线策略", "网格策略", "期权网格",      "比例网格",
                                       "增强网格策略", "增强网格策略V2", "期货网格"};
