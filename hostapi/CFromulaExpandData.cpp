@@ -136,26 +136,28 @@ bool CFromulaExpandData::saveFile(QString* error) const
         return false;
     };
     if (m_strName.isEmpty())
-        return fail(QStringLiteral("the parameter set has no formula name"));
+        return fail(QString::fromUtf8("参数集没有公式名称"));
     const QString path = filePath(m_strName);
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
-        return fail(QStringLiteral("cannot create the directory %1").arg(QDir::toNativeSeparators(dir)));
+        return fail(QString::fromUtf8("无法创建目录%1").arg(QDir::toNativeSeparators(dir)));
     // QSaveFile writes a temporary file beside the target and renames it over
     // the target on commit. Every write and the flush are checked first: a
     // short write on a full disk must not be committed, or the old set would be
     // replaced by a truncated one.
     QSaveFile file(path);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    auto writeFailed = [&]() { return QString::fromUtf8("写入文件%1失败: %2").arg(shownPath, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(writeFailed());
     const QByteArray bytes = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = file.errorString();
+        const QString reason = writeFailed();
         file.cancelWriting();
         return fail(reason);
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(writeFailed());
     return true;
 }
 
