@@ -37,6 +37,7 @@
 #include "revolve/CHelpDialog.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSaveFile>
@@ -92,6 +93,10 @@ const int kStockTypeStock = 100001;
 const int kPositionDataType = 547;
 const int kCheckBoxAlignment = 0x84; // centred both ways
 const int kAllMenus = 511;
+// A white list up to this long is shown at once; a longer one in turns of
+// at most kSliceMilliseconds each.
+const size_t kRowsShownAtOnce = 1000;
+const qint64 kSliceMilliseconds = 8;
 const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
@@ -345,6 +350,10 @@ void CRevolveTradeParamWidget::showTotal()
 
 void CRevolveTradeParamWidget::emptyStockTable()
 {
+    m_vecPendingRows.clear(); // a white list still being shown is replaced
+    m_nPendingRow = 0;
+    ++m_nPendingGeneration;
+    m_pStockTable->setUpdatesEnabled(true);
     m_pStockTable->clear();
     m_mapRows.clear();
 }
@@ -660,23 +669,69 @@ void CRevolveTradeParamWidget::useWhitelist()
     setShowHideControl(true);
     m_dTotalMarketValue = 0.0;
 
-    CStockManager* stocks = CStockManager::instance();
-    for (const auto& record : m_mapWhiteLists[m_strAccount]) {
-        if (!record)
-            continue;
-        const auto detail = stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId);
-        if (!detail)
-            continue;
-        const bool enabled = record->m_nStockStop == 1;
-        const int row = appendStockRow(enabled);
-        m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
-        m_pStockTable->setItemText(row, eColCode, detail->m_strInstrumentId, true);
-        m_pStockTable->setItemText(row, eColName, detail->m_strInstrumentName, true);
-        m_pStockTable->setItemLonglong(row, eColStrategyVolume, record->m_nStrategyVolume, eFormatNoFlags, true);
-        if (enabled)
-            setMarketValue(row);
+    m_vecPendingRows = m_mapWhiteLists[m_strAccount];
+    m_nPendingRow = 0;
+    if (m_vecPendingRows.size() <= kRowsShownAtOnce) {
+        showPendingRows(false);
+        return;
     }
+    // A list of the whole market (an import of tens of thousands of lines)
+    // takes seconds to build: it is shown over several event-loop turns so
+    // that the window stays responsive. Whatever reads the rows finishes it
+    // first (finishPendingRows). The table is painted once, at the end: a
+    // paint walks every row's check box, and one per turn would cost more
+    // than the rows.
+    m_pStockTable->setUpdatesEnabled(false);
+    showPendingRows(true);
+}
+
+void CRevolveTradeParamWidget::showPendingRows(bool sliced)
+{
+    QElapsedTimer clock;
+    clock.start();
+    CStockManager* stocks = CStockManager::instance();
+    while (m_nPendingRow < m_vecPendingRows.size()) {
+        const boost::shared_ptr<CFrameWorkInstrumentWhiteList> record = m_vecPendingRows[m_nPendingRow++];
+        if (record) {
+            if (const auto detail = stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId)) {
+                const bool enabled = record->m_nStockStop == 1;
+                const int row = appendStockRow(enabled);
+                m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
+                m_pStockTable->setItemText(row, eColCode, detail->m_strInstrumentId, true);
+                m_pStockTable->setItemText(row, eColName, detail->m_strInstrumentName, true);
+                m_pStockTable->setItemLonglong(row, eColStrategyVolume, record->m_nStrategyVolume, eFormatNoFlags,
+                                               true);
+                if (enabled) {
+                    // setMarketValue's sum without showing the total each row.
+                    const double value = static_cast<double>(record->m_nStrategyVolume) * detail->m_dPrice;
+                    m_dTotalMarketValue += value;
+                    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+                }
+            }
+        }
+        if (sliced && (m_nPendingRow & 15) == 0 && clock.elapsed() >= kSliceMilliseconds
+            && m_nPendingRow < m_vecPendingRows.size()) {
+            showTotal();
+            // A newer list (emptyStockTable) or a finished one ends these
+            // turns.
+            const int generation = m_nPendingGeneration;
+            QTimer::singleShot(0, this, [this, generation]() {
+                if (generation == m_nPendingGeneration && !m_vecPendingRows.empty())
+                    showPendingRows(true);
+            });
+            return;
+        }
+    }
+    m_vecPendingRows.clear();
+    m_nPendingRow = 0;
+    m_pStockTable->setUpdatesEnabled(true);
     showTotal();
+}
+
+void CRevolveTradeParamWidget::finishPendingRows()
+{
+    if (!m_vecPendingRows.empty())
+        showPendingRows(false);
 }
 
 void CRevolveTradeParamWidget::slotTimeout()
@@ -776,6 +831,10 @@ void CRevolveTradeParamWidget::onCellEdited(int row, const QString& text)
 
 bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
+    // Every action works on the whole list; the two sources and "删除白名单"
+    // replace it anyway.
+    if (!(type == 5 && (id == eSourcePositions || id == eSourceWhitelist || id == eIdDeleteWhitelist)))
+        finishPendingRows();
     switch (type) {
     case 5:
         switch (id) {
@@ -891,6 +950,7 @@ void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> re
 
 void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
+    finishPendingRows(); // every row of a white list still being shown
     if (!record)
         return;
     record->m_bRevolveOption = m_bRevolveOption;

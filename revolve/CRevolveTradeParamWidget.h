@@ -208,6 +208,17 @@ private:
         std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> list;
     };
     std::shared_ptr<ImportRun> m_pImport;
+
+    // The white-list records still to be shown by useWhitelist (a long list
+    // is shown over several event-loop turns), the next one, and a count
+    // that ends the turns of a list that was replaced.
+    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecPendingRows;
+    size_t m_nPendingRow = 0;
+    int m_nPendingGeneration = 0;
+    // Appends the pending rows: all of them, or sliced, for one turn.
+    void showPendingRows(bool sliced);
+    // Shows the rest of the pending rows at once.
+    void finishPendingRows();
     // Ends the running import without a trace (its end signal is ignored).
     void dropImport();
     // The error report: "whitelisterror.csv" in the application-data folder.
