@@ -970,3 +970,30 @@ TEST_F(RevolveImport, SampleDownloadCopiesTheSampleAndNeverOverwritesIt)
     EXPECT_EQ(dialogs[0].caption, u("下载示例文件"));
     EXPECT_EQ(dialogs[0].filter, "CSV files (*.csv)");
 }
+
+TEST_F(RevolveImport, ALongListIsShownInTurnsAndIsWholeForEveryReader)
+{
+    auto data = account("2_A");
+    for (int i = 0; i < 3000; ++i)
+        data->m_vecWhiteList.push_back(stock("SH", "600000", 1, 1));
+    widget->setParam(data);
+    auto* table = widget->findChild<CStandardTable*>("m_pStockTable");
+    EXPECT_LT(table->rowCount(), 3000); // the rest comes with the next turns
+    // A reader sees every row, and the total over all of them.
+    auto written = account("2_A");
+    widget->getParam(written);
+    EXPECT_EQ(written->m_vecStocks.size(), 3000u);
+    EXPECT_EQ(table->statText(8), "30000.00");
+
+    // A list that replaces one still being shown ends its turns.
+    widget->setParam(data);
+    auto small = account("2_A");
+    small->m_vecWhiteList.push_back(stock("SH", "600519", 2, 1));
+    widget->setParam(small);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->statText(8), "3000.00");
+}
