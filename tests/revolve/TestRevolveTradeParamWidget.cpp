@@ -833,6 +833,10 @@ TEST_F(RevolveImport, AReadThatFailsKeepsThePreviousListAndSaysWhy)
         messages.clear();
     }
     EXPECT_EQ(report(), "<none>");
+    // Nothing of the failed reads comes with the next import.
+    import(writeFile("clean.csv", "600000.SH,600\n"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(report(), "<none>");
 }
 
 TEST_F(RevolveImport, ANewerImportSupersedesARunningOne)
@@ -859,6 +863,14 @@ TEST_F(RevolveImport, ANewerImportSupersedesARunningOne)
     while (ends.count() < 3 && clock.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_TRUE(whiteList().empty());
+
+    // A widget that goes away before its read ends is left alone.
+    import(writeFile("fourth.csv", "600000.SH,1\n"));
+    widget.reset();
+    clock.restart();
+    while (ends.count() < 4 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(ends.count(), 4);
 }
 
 TEST_F(RevolveImport, WithoutPositionsTheListIsTakenUnchecked)
