@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -106,5 +107,17 @@ bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path
         *cause = u("不支持的旧版 Excel 格式，请另存为 xlsx、xls (97-2003) 或 csv");
         return false;
     }
-    return CCsvDecoder::read(bytes, rows, cause);
+    if (!CCsvDecoder::read(bytes, rows, cause))
+        return false;
+    // Excel saves a number shown with thousands separators as text in
+    // quotes ("1,000"): the cell is read as the number, so that joining the
+    // cells by commas cannot cut it in two, nor a reader take it as no number.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d+)?$"));
+    for (QStringList& cells : *rows) {
+        for (QString& cell : cells) {
+            if (cell.contains(QLatin1Char(',')) && grouped.match(cell).hasMatch())
+                cell.remove(QLatin1Char(','));
+        }
+    }
+    return true;
 }

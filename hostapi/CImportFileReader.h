@@ -10,7 +10,9 @@
 // Reads a list file into rows of cells, choosing the reader by the file's
 // content, never by its name: an OLE compound file is a binary Excel workbook
 // (CXlsReader), a zip an Office Open XML workbook (CXlsxReader), anything else
-// text (CCsvDecoder). The file client runs it off the GUI thread.
+// text (CCsvDecoder). A text cell that is a number with thousands separators
+// ("1,000", as Excel saves a formatted number) comes out without them. The
+// file client runs it off the GUI thread.
 class HOSTAPI_EXPORT CImportFileReader
 {
 public:

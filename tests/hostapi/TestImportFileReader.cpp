@@ -135,4 +135,16 @@ TEST(ImportFileReader, ChoosesTheReaderByContentNotByName)
     EXPECT_EQ(rows, (QVector<QStringList>{{u("600000.SH"), u("500")}}));
 }
 
+TEST(ImportFileReader, NumbersWithThousandsSeparatorsStayWhole)
+{
+    // As Excel saves a column formatted "#,##0" to CSV.
+    const QString path = writeFile(QStringLiteral("grouped.csv"),
+                                   "600000.SH,\"1,000\",\"a,b\"\n000001.SZ,\"12,345.5\",\"1,00\"\n");
+    QVector<QStringList> rows;
+    QString cause;
+    ASSERT_TRUE(CImportFileReader::read(path, &rows, &cause)) << cause.toStdString();
+    EXPECT_EQ(rows, (QVector<QStringList>{{u("600000.SH"), u("1000"), u("a,b")},
+                                          {u("000001.SZ"), u("12345.5"), u("1,00")}}));
+}
+
 } // namespace
