@@ -1078,6 +1078,8 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
     const QString file = sToQs(path);
     if (m_strAccount.empty() || !QFileInfo::exists(file))
         return;
+    // A running import ends here, before any box below lets its lines in.
+    dropImport();
 
     auto run = std::make_shared<ImportRun>();
     run->account = m_strAccount;
