@@ -77,9 +77,10 @@ bool& answerModalQuestions()
 }
 
 // The stored strategy's white list after "导入白名单" with `file` chosen in
-// the dialog. The page waits for the import's end, so that a screenshot
-// shows the imported list; the closing messages are real boxes, or printed
-// and answered "取消" in screenshot mode.
+// the dialog. In screenshot mode the page waits for the import's end, so
+// that the picture shows the imported list, and the closing messages are
+// printed and answered "取消"; in the window they are real boxes over the
+// page, which fills while it is shown.
 QWidget* importPage(QWidget* parent, const QString& file)
 {
     QWidget* page = whiteListPage(parent);
@@ -104,15 +105,17 @@ QWidget* importPage(QWidget* parent, const QString& file)
     });
     widget->handleEvent(5, 9, 0, QString(), nullptr); // "导入白名单"
     CFileDialog::setResponder({});
+    if (!answer) {
+        QObject::disconnect(connection);
+        return page;
+    }
     QElapsedTimer clock;
     clock.start();
     while (!ended && QFileInfo::exists(file) && clock.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QObject::disconnect(connection);
-    if (answer) {
-        CMessageBox::setResponder({});
-        CDesktopServices::setResponder({});
-    }
+    CMessageBox::setResponder({});
+    CDesktopServices::setResponder({});
     return page;
 }
 
