@@ -29,6 +29,9 @@ QString openFailure(int code)
         return u("Excel 工作簿已损坏或不完整 (可能只复制了一部分)");
     case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
         return u("文件中没有 Excel 工作簿 (可能是加密的工作簿或其他 Office 文档)");
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return u("Excel 工作簿中的文字编码无法识别 (工作簿可能已损坏)");
     case FREEXL_CRAFTED_FILE:
         return u("Excel 工作簿严重损坏，已拒绝读取");
     default:
