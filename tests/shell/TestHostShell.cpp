@@ -11,6 +11,7 @@ namespace {
 struct ShellRun {
     int exitCode;
     QString stdErr;
+    QString stdOut;
 };
 
 ShellRun runShell(const QStringList& arguments, const QString& binary = STRATEGY_HOST_BINARY)
@@ -21,7 +22,8 @@ ShellRun runShell(const QStringList& arguments, const QString& binary = STRATEGY
     process.setProcessEnvironment(environment);
     process.start(binary, arguments);
     process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+            QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 void writeFile(const QString& path, const QByteArray& content)
@@ -62,6 +64,7 @@ TEST(HostShell, ScreenshotsEveryExportedPanelOfTheSampleProfile)
     EXPECT_EQ(grid.size(), QSize(800, 250));
 }
 
+<<<<<<< HEAD
 // An installed shell (bin/strategy-host beside share/strategytrade/profiles)
 // loads the profile of its own tree, not the one of the tree it was built from.
 TEST(HostShell, DefaultProfileIsTheOneInstalledBesideTheExecutable)
@@ -76,4 +79,21 @@ TEST(HostShell, DefaultProfileIsTheOneInstalledBesideTheExecutable)
     const ShellRun run = runShell({"--screenshot", prefix.filePath("out")}, binary);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.stdErr.contains(profile + ": clientType: expected a number")) << run.stdErr.toStdString();
+=======
+TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
+{
+    QTemporaryDir dir;
+    const QString good = QStringLiteral(TEST_DATA_DIR "/import/list-libreoffice.xlsx");
+    const QString bad = QStringLiteral(TEST_DATA_DIR "/import/truncated.xlsx");
+    const ShellRun run = runShell({"--screenshot", dir.path(), "--import", good, "--import", bad});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    for (const char* page : {"CRevolveTradeParamWidget-import-list-libreoffice_xlsx.png",
+                             "CRevolveTradeParamWidget-import-truncated_xlsx.png"})
+        EXPECT_FALSE(QImage(QDir(dir.path()).filePath(page)).isNull()) << page;
+    // The closing messages are answered and printed, the cause of the bad file
+    // among them.
+    EXPECT_TRUE(run.stdOut.contains(QString::fromUtf8("truncated.xlsx: 提示: 无法读取文件"))) << run.stdOut.toStdString();
+    // Without --import the host's sample file is imported, cleanly.
+    EXPECT_FALSE(run.stdOut.contains("sample.csv"));
+>>>>>>> main
 }
