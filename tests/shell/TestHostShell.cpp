@@ -64,7 +64,6 @@ TEST(HostShell, ScreenshotsEveryExportedPanelOfTheSampleProfile)
     EXPECT_EQ(grid.size(), QSize(800, 250));
 }
 
-<<<<<<< HEAD
 // An installed shell (bin/strategy-host beside share/strategytrade/profiles)
 // loads the profile of its own tree, not the one of the tree it was built from.
 TEST(HostShell, DefaultProfileIsTheOneInstalledBesideTheExecutable)
@@ -79,7 +78,8 @@ TEST(HostShell, DefaultProfileIsTheOneInstalledBesideTheExecutable)
     const ShellRun run = runShell({"--screenshot", prefix.filePath("out")}, binary);
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.stdErr.contains(profile + ": clientType: expected a number")) << run.stdErr.toStdString();
-=======
+}
+
 TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
 {
     QTemporaryDir dir;
@@ -95,5 +95,4 @@ TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
     EXPECT_TRUE(run.stdOut.contains(QString::fromUtf8("truncated.xlsx: 提示: 无法读取文件"))) << run.stdOut.toStdString();
     // Without --import the host's sample file is imported, cleanly.
     EXPECT_FALSE(run.stdOut.contains("sample.csv"));
->>>>>>> main
 }
