@@ -41,6 +41,9 @@ struct CStrategySettingControls {
     void setLossDetailsVisible(bool visible);
     void setBalanceDetailsVisible(bool visible);
     void setStrategyBalanceDetailsVisible(bool visible);
+    // A new framework trade starts with the store's auto-balance setting of
+    // the framework chosen.
+    void takeFirstAutoBalance(const QString& framework);
 
     // View switching: every row and editor the views show is hidden, then a
     // view shows its editor and rows (details follow their switches).

@@ -6,39 +6,35 @@
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
-#include "hostapi/CAlgorithmAuthorityConfig.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFormulaParamVisualizeWidget.h"
-#include "hostapi/CFromulaExpandData.h"
 #include "hostapi/CIntValidator.h"
 #include "hostapi/CLineEdit.h"
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CMessageTip.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CRadioButtonGroup.h"
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CSmallNormalButton.h"
-#include "hostapi/CTradeFrameworkSource.h"
-#include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CUserConfig.h"
 #include "hostapi/CWidgetList.h"
 #include "hostapi/KitUtils.h"
-#include "hostapi/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CFrameworkRecordMapper.h"
+#include "strategysetting/CNewTradeDefaults.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategyLists.h"
+#include "strategysetting/CStrategyHandover.h"
 #include "strategysetting/CStrategyRecordMapper.h"
 #include "strategysetting/CStrategySettingModes.h"
+#include "strategysetting/CStrategyViewSwitch.h"
 #include "strategysetting/SettingFieldValues.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
-#include <QTime>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -82,8 +78,6 @@ enum EControlId {
     eIdHelpButton = 1006,
 };
 
-// Mask of every instrument kind the code widget offers; a view may narrow it.
-const int kAllTradeTypes = 0xF3FFFF;
 const int kCodeFilterFlag = 0x10000;
 
 const int kDialogWidth = 750;
@@ -158,7 +152,7 @@ void CStrategySettingDialog::createSelectionRows()
     m_pCodeWidget->setObjectName("m_pCodeWidget");
     m_pCodeWidget->setFixedSize(kCodeWidth, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
-    m_pCodeWidget->setTradeType(kAllTradeTypes);
+    m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
     strategyRow->addFixedSpace(20);
     strategyRow->addFixedWidget(makeLabel("策略类型", strategyRow), eAnchorCenter);
     strategyRow->addFixedWidget(m_pStrategyCombo, eAnchorCenter);
@@ -482,17 +476,7 @@ void CStrategySettingDialog::setHomePageType(bool homePage)
 
 void CStrategySettingDialog::setIsCheckWhiteList(EGridStrategyMode mode)
 {
-    switch (mode) {
-    case eGridStrategyModeNew:
-        m_pRevolveWidget->setIsCheckWhiteList(false);
-        break;
-    case eGridStrategyModeEdit:
-    case eGridStrategyModeReadOnly:
-        m_pRevolveWidget->setIsCheckWhiteList(true);
-        break;
-    default:
-        break;
-    }
+    CStrategySettingModes::applyWhiteListCheck(*this, mode);
 }
 
 void CStrategySettingDialog::refreshUI()
@@ -513,47 +497,9 @@ void CStrategySettingDialog::setTxtHintState(bool visible)
 
 void CStrategySettingDialog::updateUi()
 {
-    m_pCodeWidget->setTradeType(kAllTradeTypes);
-    const QString name = m_pStrategyCombo->currentText();
-    if (name.isEmpty())
+    const int height = CStrategyViewSwitch::show(*this, this);
+    if (height == 0)
         return;
-
-    m_pOkButton->setEnabled(true);
-    hideViewRows();
-    m_pAccountTypeCombo->setEnabled(true);
-    m_pCreditTradeTypeCombo->setEnabled(true);
-    CStrategySettingModes::unlockForNewTrade(*this);
-    m_pRemarkRow->setVisible(m_nStrategyKind == eKindScripted);
-
-    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name);
-    showViewRows(view);
-    m_pCodeWidget->setTradeType(view.codeTradeType);
-    m_pCodeWidget->setFixedWidth(view.codeWidth);
-    int height = view.height;
-
-    if (CGridParamEditorBase* grid = gridEditor(view.editor)) {
-        // A new trade's code reaches the editor here, not only with a code notice.
-        grid->adjustFormulaType(name);
-        grid->setPriceType(m_pCodeWidget->getStockCode());
-    } else if (view.editor == EStrategyEditor::Revolve) {
-        setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
-                       m_pEditorList, m_pLossRow, m_pBalanceRow, m_pOkButton},
-                      m_nStrategyKind == eKindFramework);
-    } else {
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(name);
-        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-        m_pFormulaParamWidget->setFormulaDetail(params);
-        if (!params || params->m_vecParams.empty())
-            height = view.heightWithoutParams;
-    }
-    if (view.forcesFuturesAccount) {
-        // Choosing the entry reloads the accounts (event 4) for futures accounts.
-        const int futures = m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (futures >= 0)
-            m_pAccountTypeCombo->setCurrentIndex(futures);
-        m_pAccountTypeCombo->setEnabled(false);
-    }
 
     // The low formula view has room for the parameter buttons only.
     const int barHeight = height < kStartHeight ? kLowBottomBarHeight : kBottomBarHeight;
@@ -747,10 +693,8 @@ void CStrategySettingDialog::onStrategyChosen(int index)
         if (key.isValid())
             m_pRevolveWidget->requestAccount(qsToS(key.toString()));
         setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, true);
-        if (m_eMode == eGridStrategyModeNew) {
-            m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(name));
-            handleEvent(eEventCheckToggled, eIdBalanceCheck, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
-        }
+        if (m_eMode == eGridStrategyModeNew)
+            takeFirstAutoBalance(name);
     }
 }
 
@@ -786,42 +730,7 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 
 void CStrategySettingDialog::newParam()
 {
-    m_carried = CCarriedFields();
-    m_strUnlistedStrategy.clear();
-
-    m_pCodeWidget->setStockCode("SH000300");
-    m_pPeriodCombo->setCurrentIndex(0);
-
-    m_pAutoRunCheck->setChecked(false);
-    m_pStopOnSwitchCheck->setChecked(false);
-    m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
-
-    m_pLossCheck->setChecked(false);
-    m_pBalanceOnLossCheck->setChecked(false);
-    m_pLossLimitEdit->setInt(0);
-    m_pBalanceCheck->setChecked(false);
-    m_pBalanceTimeEdit->setTime(QTime(14, 45));
-    // The switches were cleared silently; what they govern goes with them.
-    setLossDetailsVisible(false);
-    setBalanceDetailsVisible(false);
-
-    m_pNetBuyCheck->setChecked(false);
-    m_pNetSellCheck->setChecked(false);
-    m_pNetBuyEdit->setInt(0);
-    m_pNetSellEdit->setInt(0);
-
-    m_pStrategyCombo->setCurrentIndex(0);
-    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : eKindNone;
-    // The entry may have been the current one already, without a change event.
-    if (m_nStrategyKind == eKindFramework) {
-        m_pBalanceCheck->setChecked(
-            CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-    }
-
-    m_pAccountCombo->setCurrentIndex(0);
-    m_pTradeModeCombo->setCurrentIndex(0);
-    m_pFutureDirectionCombo->setCurrentIndex(0);
+    CNewTradeDefaults::apply(*this);
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)
@@ -852,27 +761,7 @@ bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> reco
 
 bool CStrategySettingDialog::saveVisualizeParam()
 {
-    const QString name = m_pStrategyCombo ? m_pStrategyCombo->currentText() : QString();
-    if (name.isEmpty() || !m_pFormulaParamWidget->isVisibleTo(this))
-        return true;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    formulas->loadFormulaExpandData(name);
-    boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-    if (!params)
-        return true;
-    // The widget's cells go into a copy: a failed save must leave neither the
-    // manager's set nor the widget's unsaved state changed.
-    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
-    m_pFormulaParamWidget->getFormulaDetail(edited);
-    QString error;
-    if (!edited->saveFile(&error)) {
-        CMessageBox::warning(nullptr, this, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
-        return false;
-    }
-    *params = *edited;
-    // What is saved is no longer an unsaved edit.
-    m_pFormulaParamWidget->setFormulaDetail(params);
-    return true;
+    return CFormulaParamSet(*this, this).save();
 }
 
 void CStrategySettingDialog::loadVisualizeParam()
@@ -882,95 +771,6 @@ void CStrategySettingDialog::loadVisualizeParam()
 
 void CStrategySettingDialog::onOk()
 {
-    // A read-only dialog hands nothing over, whatever enabled the button.
-    if (!m_pStrategyCombo || m_eMode == eGridStrategyModeReadOnly)
-        return;
-    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
-        return;
-    if (deliverRecord())
+    if (CStrategyHandover(*this, *this, [this] { updateUi(); }).run())
         close();
-}
-
-bool CStrategySettingDialog::checkAccountChosen()
-{
-    if (m_pAccountCombo->currentText() != u("请选择账号"))
-        return true;
-    CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
-    return false;
-}
-
-bool CStrategySettingDialog::settleEditedParameters()
-{
-    const QString name = m_pStrategyCombo->currentText();
-    if (!m_pFormulaParamWidget->isVisibleTo(this) || name.isEmpty())
-        return true;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    formulas->loadFormulaExpandData(name);
-    boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
-    if (!saved || saved->m_vecParams.empty() || !m_pFormulaParamWidget->isCellValueChange())
-        return true;
-    if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
-                                 QMessageBox::Ok | QMessageBox::No)
-        != QMessageBox::Ok)
-        return true; // the record takes the edits as they stand; the file keeps its set
-    if (!saveVisualizeParam())
-        return false; // the trader was told; the edits stay for another try
-    updateUi();
-    return true;
-}
-
-bool CStrategySettingDialog::checkModelTrading()
-{
-    const QString accountKey = m_pAccountCombo->currentData().toString();
-    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey)))
-        return true;
-    CMessageBox::warning(nullptr, this, u("提示"),
-                         u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
-                         QMessageBox::Ok);
-    return false;
-}
-
-bool CStrategySettingDialog::deliverRecord()
-{
-    // Frameworks, also those the user may not store (their record refuses
-    // them), become framework records; everything else a strategy record.
-    const int kind = m_pStrategyCombo->currentData().toInt();
-    ERecordRefusal refusal;
-    if (m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework)) {
-        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        refusal = CFrameworkRecordMapper(*this).write(record);
-        if (refusal == eRecordBuilt)
-            deliverEvent(eEventStrategyRecord, m_eMode, 0, m_strAccountKey, &record);
-    } else {
-        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        refusal = CStrategyRecordMapper(*this).write(record);
-        if (refusal == eRecordBuilt)
-            deliverEvent(eEventStrategyRecord, m_eMode, 1, QString(), &record);
-    }
-    if (refusal == eRecordBuilt)
-        return true;
-    CMessageBox::warning(nullptr, this, u("提示"), refusalText(refusal), QMessageBox::Ok);
-    return false;
-}
-
-QString CStrategySettingDialog::refusalText(ERecordRefusal refusal) const
-{
-    switch (refusal) {
-    case eNoStrategy:
-        return u("请选择策略");
-    case eStrategyNotListed:
-        return u("策略%1已不在策略列表中,不能保存").arg(m_strUnlistedStrategy);
-    case eUnknownCode:
-        return u("主图代码%1无效,请重新选择").arg(m_pCodeWidget->getStockCode());
-    case eLockedFramework:
-        return u("当前用户不能保存交易框架%1").arg(m_pStrategyCombo->currentText());
-    case eNoAccountData:
-        return u("账号%1的资金数据不可用,不能保存").arg(m_pAccountCombo->currentText());
-    case eNoAccountInfo:
-        return u("账号%1没有账号信息,不能保存").arg(m_pAccountCombo->currentText());
-    case eWrongRecordType:
-    case eRecordBuilt:
-        break;
-    }
-    return u("策略类型与记录不符,不能保存");
 }
