@@ -98,6 +98,16 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
+// Adds one parameter editor to the editor list, hidden until a view shows it.
+template <class Editor>
+Editor* addHiddenEditor(CWidgetList* list, int anchor)
+{
+    auto* editor = new Editor(list);
+    list->addStretchWidget(editor, 1, anchor);
+    editor->hide();
+    return editor;
+}
+
 } // namespace
 
 using namespace settingrows;
@@ -153,54 +163,33 @@ void CStrategySettingDialog::createSelectionRows()
     m_pCodeWidget->setFixedSize(kCodeWidth, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
     m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
-    strategyRow->addFixedSpace(20);
-    strategyRow->addFixedWidget(makeLabel("策略类型", strategyRow), eAnchorCenter);
-    strategyRow->addFixedWidget(m_pStrategyCombo, eAnchorCenter);
-    strategyRow->addStretchSpace(1);
-    strategyRow->addFixedWidget(makeLabel("主图代码", strategyRow), eAnchorCenter);
-    strategyRow->addFixedWidget(m_pCodeWidget, eAnchorCenter);
-    strategyRow->addFixedSpace(20);
+    CSimpleTextWidget* strategyLabel = makeLabel("策略类型", strategyRow);
+    CSimpleTextWidget* codeLabel = makeLabel("主图代码", strategyRow);
+    addSides(strategyRow, {strategyLabel, m_pStrategyCombo}, {codeLabel, m_pCodeWidget});
     addRowAfterGap(m_pMainList, strategyRow);
 
     // Row 2: account type, period, and the trade mode or futures direction.
     CWidgetList* typeRow = makeRow(m_pMainList, "account_type_row");
     m_pAccountTypeCombo = makeCombo(eIdAccountTypeCombo, typeRow, "m_pAccountTypeCombo");
-    m_pPeriodLabel = makeLabel("运行周期", typeRow, 3);
-    m_pPeriodLabel->setObjectName("m_pPeriodLabel");
+    m_pPeriodLabel = makeNamedLabel("m_pPeriodLabel", "运行周期", typeRow, 3);
     m_pPeriodCombo = makeCombo(eIdPeriodCombo, typeRow, "m_pPeriodCombo");
-    m_pTradeModeLabel = makeLabel("交易方式", typeRow);
-    m_pTradeModeLabel->setObjectName("m_pTradeModeLabel");
+    m_pTradeModeLabel = makeNamedLabel("m_pTradeModeLabel", "交易方式", typeRow);
     m_pTradeModeCombo = makeCombo(eIdTradeModeCombo, typeRow, "m_pTradeModeCombo");
     m_pFutureDirectionCombo = makeCombo(eIdFutureDirectionCombo, typeRow, "m_pFutureDirectionCombo");
-    typeRow->addFixedSpace(20);
-    typeRow->addFixedWidget(makeLabel("账号类型", typeRow), eAnchorCenter);
-    typeRow->addFixedWidget(m_pAccountTypeCombo, eAnchorCenter);
-    typeRow->addStretchSpace(1);
-    typeRow->addFixedWidget(m_pPeriodLabel, eAnchorCenter);
-    typeRow->addFixedWidget(m_pPeriodCombo, eAnchorCenter);
-    typeRow->addFixedWidget(m_pTradeModeLabel, eAnchorCenter);
-    typeRow->addFixedWidget(m_pTradeModeCombo, eAnchorCenter);
-    typeRow->addFixedWidget(m_pFutureDirectionCombo, eAnchorCenter);
-    typeRow->addFixedSpace(20);
+    CSimpleTextWidget* typeLabel = makeLabel("账号类型", typeRow);
+    addSides(typeRow, {typeLabel, m_pAccountTypeCombo},
+             {m_pPeriodLabel, m_pPeriodCombo, m_pTradeModeLabel, m_pTradeModeCombo, m_pFutureDirectionCombo});
     setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo, m_pFutureDirectionCombo}, false);
     addRowAfterGap(m_pMainList, typeRow);
 
     // Row 3: account and, for frameworks on credit accounts, the credit trade type.
     CWidgetList* accountRow = makeRow(m_pMainList, "account_row");
     m_pAccountCombo = makeCombo(eIdAccountCombo, accountRow, "m_pAccountCombo");
-    m_pCreditTradeTypeLabel = makeLabel("交易类型", accountRow);
-    m_pCreditTradeTypeLabel->setObjectName("m_pCreditTradeTypeLabel");
+    m_pCreditTradeTypeLabel = makeNamedLabel("m_pCreditTradeTypeLabel", "交易类型", accountRow);
     m_pCreditTradeTypeCombo = makeCombo(eIdCreditTradeTypeCombo, accountRow, "m_pCreditTradeTypeCombo");
-    m_pCreditTradeTypeCombo->addItem(u("担保品买卖"), 1);
-    m_pCreditTradeTypeCombo->addItem(u("优先担保品买卖"), 2);
-    m_pCreditTradeTypeCombo->addItem(u("优先融资买入"), 3);
-    accountRow->addFixedSpace(20);
-    accountRow->addFixedWidget(makeLabel("资金账号", accountRow), eAnchorCenter);
-    accountRow->addFixedWidget(m_pAccountCombo, eAnchorCenter);
-    accountRow->addStretchSpace(1);
-    accountRow->addFixedWidget(m_pCreditTradeTypeLabel, eAnchorCenter);
-    accountRow->addFixedWidget(m_pCreditTradeTypeCombo, eAnchorCenter);
-    accountRow->addFixedSpace(20);
+    CStrategyLists::fillCreditTradeTypes(m_pCreditTradeTypeCombo);
+    CSimpleTextWidget* accountLabel = makeLabel("资金账号", accountRow);
+    addSides(accountRow, {accountLabel, m_pAccountCombo}, {m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo});
     setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, false);
     addRowAfterGap(m_pMainList, accountRow);
 }
@@ -211,12 +200,10 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 4: the remark of a scripted strategy.
     m_pRemarkRow = makeRow(m_pMainList, "m_pRemarkRow");
     CSimpleTextWidget* remarkLabel = makeLabel("策略备注", m_pRemarkRow);
-    m_pRemarkEdit = new CLineEdit(eIdRemarkEdit, m_pRemarkRow, false);
-    m_pRemarkEdit->setObjectName("m_pRemarkEdit");
+    m_pRemarkEdit = makeEdit(eIdRemarkEdit, m_pRemarkRow, "m_pRemarkEdit");
     m_pRemarkEdit->setFixedSize(170, 20);
     m_pRemarkRow->addFixedSpace(20);
-    m_pRemarkRow->addFixedWidget(remarkLabel, eAnchorCenter);
-    m_pRemarkRow->addFixedWidget(m_pRemarkEdit, eAnchorCenter);
+    addCentered(m_pRemarkRow, {remarkLabel, m_pRemarkEdit});
     // The leading space is counted too, or the edit would be cut short.
     m_pRemarkRow->setFixedWidth(20 + m_pRemarkEdit->width() + remarkLabel->width());
     addRowAfterGap(m_pMainList, m_pRemarkRow);
@@ -231,8 +218,8 @@ void CStrategySettingDialog::createSwitchRows()
     m_pPoolTypeGroup->addButton(eIdPoolSpecial, u("专项"));
     m_pPoolTypeGroup->setChecked(eIdPoolNormal);
     m_pPoolTypeRow->addFixedSpace(20);
-    m_pPoolTypeRow->addFixedWidget(makeLabel("券池类型", m_pPoolTypeRow), eAnchorCenter);
-    m_pPoolTypeRow->addFixedWidget(m_pPoolTypeGroup, eAnchorCenter);
+    CSimpleTextWidget* poolLabel = makeLabel("券池类型", m_pPoolTypeRow);
+    addCentered(m_pPoolTypeRow, {poolLabel, m_pPoolTypeGroup});
     m_pPoolTypeRow->addStretchSpace(1);
     addRowAfterGap(m_pMainList, m_pPoolTypeRow);
     m_pPoolTypeRow->hide();
@@ -240,9 +227,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 6: cancel the orders when the strategy stops.
     m_pCancelOnStopRow = makeRow(m_pMainList, "m_pCancelOnStopRow");
     m_pCancelOnStopRow->setMargin(20, 0, 0, 0);
-    m_pCancelOnStopCheck
-        = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
-    m_pCancelOnStopCheck->setFixedSize(170, 20);
+    m_pCancelOnStopCheck = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow,
+                                     "m_pCancelOnStopCheck", 170);
     m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
     m_pCancelOnStopRow->setFixedHeight(20);
     addRowAfterGap(m_pMainList, m_pCancelOnStopRow);
@@ -252,16 +238,13 @@ void CStrategySettingDialog::createSwitchRows()
     m_pDelayRow = makeRow(m_pMainList, "m_pDelayRow");
     m_pDelayRow->setMargin(20, 0, 0, 0);
     m_pStrategyAutoRunCheck
-        = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
-    m_pStrategyAutoRunCheck->setFixedSize(170, 20);
-    m_pLoginDelayEdit = new CLineEdit(eIdLoginDelayEdit, m_pDelayRow, false);
-    m_pLoginDelayEdit->setObjectName("m_pLoginDelayEdit");
+        = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck", 170);
+    m_pLoginDelayEdit = makeIntEdit(eIdLoginDelayEdit, m_pDelayRow, "m_pLoginDelayEdit", 1, 99999);
     m_pLoginDelayEdit->setFixedSize(50, 20);
-    m_pLoginDelayEdit->setValidator(new CIntValidator(1, 99999, m_pLoginDelayEdit));
     m_pDelayRow->addFixedWidget(m_pStrategyAutoRunCheck, eAnchorCenter);
     m_pDelayRow->addFixedSpace(10);
-    m_pDelayRow->addFixedWidget(makeLabel("账号登录成功后延迟", m_pDelayRow), eAnchorCenter);
-    m_pDelayRow->addFixedWidget(m_pLoginDelayEdit, eAnchorCenter);
+    CSimpleTextWidget* delayLabel = makeLabel("账号登录成功后延迟", m_pDelayRow);
+    addCentered(m_pDelayRow, {delayLabel, m_pLoginDelayEdit});
     m_pDelayRow->addFixedWidget(makeLabel("秒", m_pDelayRow), eAnchorCenter);
     m_pDelayRow->setFixedHeight(20);
     addRowAfterGap(m_pMainList, m_pDelayRow);
@@ -269,24 +252,18 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 8: strategy auto-balance and its time, under the switches of row 7.
     CWidgetList* strategyBalanceRow = makeRow(m_pMainList, "strategy_balance_row");
     strategyBalanceRow->setMargin(20, 0, 0, 0);
-    m_pStrategyBalanceCheck
-        = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
-    m_pStrategyBalanceCheck->setFixedSize(170, 20);
-    m_pStrategyBalanceLabel = makeLabel(" 自动配平时间 ", strategyBalanceRow, 0, 0);
-    m_pStrategyBalanceLabel->setObjectName("m_pStrategyBalanceLabel");
+    m_pStrategyBalanceCheck = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow,
+                                        "m_pStrategyBalanceCheck", 170);
+    m_pStrategyBalanceLabel = makeNamedLabel("m_pStrategyBalanceLabel", " 自动配平时间 ", strategyBalanceRow, 0, 0);
     m_pStrategyBalanceTimeEdit = makeTimeEdit(strategyBalanceRow, "m_pStrategyBalanceTimeEdit");
-    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceCheck, eAnchorCenter);
-    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceLabel, eAnchorCenter);
-    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceTimeEdit, eAnchorCenter);
+    addCentered(strategyBalanceRow, {m_pStrategyBalanceCheck, m_pStrategyBalanceLabel, m_pStrategyBalanceTimeEdit});
     addRowAfterGap(m_pMainList, strategyBalanceRow);
 
     // Row 9: the framework's run switches.
     m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
-    m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
-    m_pAutoRunCheck->setFixedSize(170, 20);
-    m_pStopOnSwitchCheck
-        = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
-    m_pStopOnSwitchCheck->setFixedSize(170, 20);
+    m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck", 170);
+    m_pStopOnSwitchCheck = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow,
+                                     "m_pStopOnSwitchCheck", 170);
     m_pRunOptionRow->addFixedSpace(20);
     m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
     m_pRunOptionRow->addFixedSpace(20);
@@ -299,24 +276,17 @@ void CStrategySettingDialog::createSwitchRows()
     // travel in the framework record.
     m_pNetLimitRow = makeRow(m_pMainList, "m_pNetLimitRow");
     m_pNetBuyCheck = makeCheck(eIdNetBuyCheck, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
-    m_pNetBuyEdit = new CLineEdit(eIdNetBuyEdit, m_pNetLimitRow, false);
-    m_pNetBuyEdit->setObjectName("m_pNetBuyEdit");
-    m_pNetBuyEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetBuyEdit));
+    m_pNetBuyEdit = makeIntEdit(eIdNetBuyEdit, m_pNetLimitRow, "m_pNetBuyEdit", 0, 2147483647);
     m_pNetSellCheck = makeCheck(eIdNetSellCheck, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
-    m_pNetSellEdit = new CLineEdit(eIdNetSellEdit, m_pNetLimitRow, false);
-    m_pNetSellEdit->setObjectName("m_pNetSellEdit");
-    m_pNetSellEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetSellEdit));
+    m_pNetSellEdit = makeIntEdit(eIdNetSellEdit, m_pNetLimitRow, "m_pNetSellEdit", 0, 2147483647);
     m_pForbidWhiteListCheck
         = makeCheck(eIdForbidWhiteListCheck, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
     m_pForbidWhiteListCheck->setChecked(false);
     m_pNetLimitRow->addFixedSpace(20);
-    m_pNetLimitRow->addFixedWidget(m_pNetBuyCheck, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pNetBuyEdit, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pNetSellCheck, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pNetSellEdit, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pForbidWhiteListCheck, eAnchorCenter);
+    CSimpleTextWidget* buyUnit = makeLabel(" 元 ", m_pNetLimitRow, 0, 0);
+    addCentered(m_pNetLimitRow, {m_pNetBuyCheck, m_pNetBuyEdit, buyUnit});
+    CSimpleTextWidget* sellUnit = makeLabel(" 元 ", m_pNetLimitRow, 0, 0);
+    addCentered(m_pNetLimitRow, {m_pNetSellCheck, m_pNetSellEdit, sellUnit, m_pForbidWhiteListCheck});
     addRowBeforeGap(m_pMainList, m_pNetLimitRow);
     m_pNetLimitRow->hide();
 }
@@ -337,21 +307,11 @@ void CStrategySettingDialog::createParameterArea()
     m_pEditorList->addStretchWidget(m_pFormulaParamWidget, 1, eAnchorFill);
     // The grid editors have a fixed height: they stand at the top of the area
     // and leave the spare height of the taller views below their tables.
-    m_pGridWidget = new CGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorLeading);
-    m_pGridWidget->hide();
-    m_pRatioGridWidget = new CRatioGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorLeading);
-    m_pRatioGridWidget->hide();
-    m_pEnhanceGridWidget = new CEnhanceGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorLeading);
-    m_pEnhanceGridWidget->hide();
-    m_pFutureGridWidget = new CFutureGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorLeading);
-    m_pFutureGridWidget->hide();
-    m_pRevolveWidget = new CRevolveTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pRevolveWidget, 1, eAnchorFill);
-    m_pRevolveWidget->hide();
+    m_pGridWidget = addHiddenEditor<CGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pRatioGridWidget = addHiddenEditor<CRatioGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pEnhanceGridWidget = addHiddenEditor<CEnhanceGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pFutureGridWidget = addHiddenEditor<CFutureGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pRevolveWidget = addHiddenEditor<CRevolveTradeParamWidget>(m_pEditorList, eAnchorFill);
     m_pMainList->addStretchWidget(m_pEditorList, 1, eAnchorFill);
 
     m_pBottomLine = new CSpliterLineWidget(m_pMainList);
