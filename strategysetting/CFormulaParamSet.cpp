@@ -29,10 +29,10 @@ boost::shared_ptr<CFromulaExpandData> CFormulaParamSet::read(const QString& form
     return formulas->getFormulaExpandData(formula);
 }
 
-bool CFormulaParamSet::show(const QString& formula)
+bool CFormulaParamSet::show(CStrategySettingControls& controls, const QString& formula)
 {
     boost::shared_ptr<CFromulaExpandData> params = read(formula);
-    m_controls.m_pFormulaParamWidget->setFormulaDetail(params);
+    controls.m_pFormulaParamWidget->setFormulaDetail(params);
     return params && !params->m_vecParams.empty();
 }
 

@@ -25,7 +25,7 @@ public:
 
     // Shows the saved set of `formula` in the widget; false when there is no
     // set or it has no parameters.
-    bool show(const QString& formula);
+    static bool show(CStrategySettingControls& controls, const QString& formula);
     // Whether the widget holds edits of the chosen formula's saved set (one
     // with parameters) that are not saved yet.
     bool hasUnsavedEdits() const;

@@ -457,7 +457,7 @@ void CStrategySettingDialog::setTxtHintState(bool visible)
 
 void CStrategySettingDialog::updateUi()
 {
-    const int height = CStrategyViewSwitch::show(*this, this);
+    const int height = CStrategyViewSwitch::show(*this);
     if (height == 0)
         return;
 

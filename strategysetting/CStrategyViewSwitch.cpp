@@ -13,7 +13,7 @@
 
 using settingrows::setAllEnabled;
 
-int CStrategyViewSwitch::show(CStrategySettingControls& c, QWidget* dialog)
+int CStrategyViewSwitch::show(CStrategySettingControls& c)
 {
     c.m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
     const QString name = c.m_pStrategyCombo->currentText();
@@ -41,7 +41,7 @@ int CStrategyViewSwitch::show(CStrategySettingControls& c, QWidget* dialog)
         setAllEnabled({c.m_pAccountCombo, c.m_pCodeWidget, c.m_pPeriodCombo, c.m_pRunOptionRow, c.m_pTopLine,
                        c.m_pBottomLine, c.m_pEditorList, c.m_pLossRow, c.m_pBalanceRow, c.m_pOkButton},
                       c.m_nStrategyKind == eKindFramework);
-    } else if (!CFormulaParamSet(c, dialog).show(name)) {
+    } else if (!CFormulaParamSet::show(c, name)) {
         height = view.heightWithoutParams;
     }
     if (view.forcesFuturesAccount) {

@@ -1,6 +1,5 @@
 #pragma once
 
-class QWidget;
 struct CStrategySettingControls;
 
 // Switches the strategy setting dialog to the view of the chosen strategy,
@@ -13,6 +12,6 @@ class CStrategyViewSwitch
 {
 public:
     // Returns the height the view wants, or 0 when no strategy is chosen (the
-    // view stays as it is). `dialog` is the dialog the controls belong to.
-    static int show(CStrategySettingControls& controls, QWidget* dialog);
+    // view stays as it is).
+    static int show(CStrategySettingControls& controls);
 };
