@@ -50,6 +50,7 @@ void warn(Preview::Result& result, Preview::EWarning kind, const QString& text)
 
 void addLevel(Preview::Ladder& ladder, const Preview::Level& level)
 {
+    ++ladder.placed;
     ladder.totalVolume += level.volume;
     ladder.totalAmount += level.amount;
     if (ladder.levels.size() < kMaxListedLevels)

@@ -114,6 +114,9 @@ public:
         QString name;
         ESide side = eBuy;
         int requested = 0; // levels the parameters ask for
+        int placed = 0;    // orders the queue places
+        // The first levels placed (a queue of thousands lists its first 500;
+        // the totals count every order).
         std::vector<Level> levels;
         qint64 totalVolume = 0;
         double totalAmount = 0;
