@@ -234,6 +234,7 @@ TEST(GridOrderPreview, TotalsGiveTheCashOfTheBuysAndTheVolumeOfTheSells)
     const Preview::Result result = Preview::previewGrid(
         grid(queue(Preview::eBuy, 11.80, 10.50, 500, 4, 0.15, 0.12), queue(Preview::eSell, 11.95, 13.20, 300, 4, 0.15, 0.12)),
         kTick001);
+    EXPECT_EQ(result.ladders[0].placed, 4);
     EXPECT_EQ(result.ladders[0].totalVolume, 2000);
     // 500 x (11.80 + 11.65 + 11.50 + 11.35)
     EXPECT_NEAR(result.ladders[0].totalAmount, 23150.0, 1e-6);
@@ -435,6 +436,18 @@ TEST(GridOrderPreview, RecordsMapToTheQueuesOfTheirEditor)
     EXPECT_TRUE(Preview::kindOfStrategy(u("期权网格"), &kind));
     EXPECT_EQ(kind, Preview::eKindGrid);
     EXPECT_FALSE(Preview::kindOfStrategy(u("双均线策略"), &kind));
+}
+
+TEST(GridOrderPreview, AQueueOfThousandsListsItsFirstLevelsAndCountsThemAll)
+{
+    const Preview::Result result = Preview::previewGrid(
+        grid(queue(Preview::eBuy, 1000, 0, 100, 100000, 0.01, 0.01), queue(Preview::eSell, 2000, 3000, 100, 0, 1, 1)),
+        kTick001);
+    // 1000.00 down to 0.01 in steps of 0.01: 100,000 orders, the last one at 0.01.
+    EXPECT_EQ(result.ladders[0].placed, 100000);
+    EXPECT_EQ(result.ladders[0].totalVolume, 10000000);
+    EXPECT_EQ(result.ladders[0].levels.size(), 500u);
+    EXPECT_FALSE(result.hasWarning(Preview::eWarnNoPrice));
 }
 
 TEST(GridOrderPreview, RoundsToTheTickWithoutResidue)
