@@ -43,6 +43,30 @@ QString volume(qint64 value, const QString& unit)
     return QString::number(value) + unit;
 }
 
+// Rounds prices to one tick; the tick's decimals are worked out once, since a
+// queue may round a million prices.
+class CTickRounder
+{
+public:
+    explicit CTickRounder(double tick)
+        : m_dTick(safeTick(tick))
+        , m_dScale(std::pow(10.0, Preview::tickDecimals(m_dTick)))
+    {
+    }
+
+    double operator()(double value) const
+    {
+        // The small lift keeps a price that lies on a half tick only by binary
+        // residue (10.275 stored as 10.27499...) rounding up like its decimal.
+        const double ticks = std::floor(value / m_dTick + 0.5 + 1e-7);
+        return std::round(ticks * m_dTick * m_dScale) / m_dScale;
+    }
+
+private:
+    double m_dTick;
+    double m_dScale;
+};
+
 void warn(Preview::Result& result, Preview::EWarning kind, const QString& text)
 {
     result.warnings.push_back({kind, text});
@@ -206,11 +230,12 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
                                                                     : queue.spread;
     const double step = buy ? -spacing : spacing;
     const double slip = buy ? slippage : -slippage;
+    const CTickRounder round(tick);
     int placed = 0;
     bool cutByLimit = false;
     bool cutAtZero = false;
     for (int i = 1; i <= ladder.requested; ++i) {
-        const double orderPrice = Preview::roundToTick(queue.basePrice + (i - 1) * step + slip, tick);
+        const double orderPrice = round(queue.basePrice + (i - 1) * step + slip);
         if (orderPrice <= eps) {
             cutAtZero = true;
             break;
@@ -224,7 +249,7 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
         level.price = orderPrice;
         level.volume = queue.volume;
         level.amount = orderPrice * queue.volume;
-        const double reverse = Preview::roundToTick(buy ? orderPrice + spread : orderPrice - spread, tick);
+        const double reverse = round(buy ? orderPrice + spread : orderPrice - spread);
         level.reversePrice = reverse > eps ? reverse : 0;
         addLevel(ladder, level);
         ++placed;
@@ -277,6 +302,7 @@ Preview::Ladder ratioQueue(Preview::Result& result, bool buy, const Preview::Rat
     const double maxMove = buy ? params.maxBuyDrop : params.maxSellRise;
     const double bound = buy ? base * (1 - maxMove) : base * (1 + maxMove);
     const int minimum = std::max({1, params.minTradeVolume, market.minVolume});
+    const CTickRounder round(tick);
     int placed = 0;
     int tooSmall = 0;
     QString firstTooSmall;
@@ -284,7 +310,7 @@ Preview::Ladder ratioQueue(Preview::Result& result, bool buy, const Preview::Rat
     bool cutAtZero = false;
     for (int n = 1; n <= ladder.requested; ++n) {
         const double move = initRatio + (n - 1) * spacing;
-        const double orderPrice = Preview::roundToTick(buy ? base * (1 - move) : base * (1 + move), tick);
+        const double orderPrice = round(buy ? base * (1 - move) : base * (1 + move));
         if (orderPrice <= eps) {
             cutAtZero = true;
             break;
@@ -310,8 +336,8 @@ Preview::Ladder ratioQueue(Preview::Result& result, bool buy, const Preview::Rat
         level.volume = shares;
         level.amount = orderPrice * shares;
         if (params.reverseOrder) {
-            const double reverse = Preview::roundToTick(
-                buy ? orderPrice * (1 + params.reverseRatio) : orderPrice * (1 - params.reverseRatio), tick);
+            const double reverse
+                = round(buy ? orderPrice * (1 + params.reverseRatio) : orderPrice * (1 - params.reverseRatio));
             level.reversePrice = reverse > eps ? reverse : 0;
         }
         addLevel(ladder, level);
@@ -362,12 +388,7 @@ int CGridOrderPreview::tickDecimals(double tick)
 
 double CGridOrderPreview::roundToTick(double value, double tick)
 {
-    tick = safeTick(tick);
-    // The small lift keeps a price that lies on a half tick only by binary
-    // residue (10.275 stored as 10.27499...) rounding up like its decimal.
-    const double ticks = std::floor(value / tick + 0.5 + 1e-7);
-    const double scale = std::pow(10.0, tickDecimals(tick));
-    return std::round(ticks * tick * scale) / scale;
+    return CTickRounder(tick)(value);
 }
 
 CGridOrderPreview::Result CGridOrderPreview::previewGrid(const GridParams& params, const Market& market)
