@@ -165,8 +165,9 @@ void CFormulaParamVisualizeWidget::createUi()
     m_pEmptyLabel->setObjectName("m_pEmptyLabel");
     m_pEmptyLabel->setAlignment(Qt::AlignCenter);
     m_pEmptyLabel->setFont(theme->getFont("fnt_default_normal_fix"));
-    m_pEmptyLabel->setStyleSheet(
-        QString("color: %1; background: transparent;").arg(theme->getColor("clr_param_table_label_text").name()));
+    QPalette emptyPalette = m_pEmptyLabel->palette();
+    emptyPalette.setColor(QPalette::WindowText, theme->getColor("clr_param_table_label_text"));
+    m_pEmptyLabel->setPalette(emptyPalette);
 
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 8, 20, 8);

@@ -36,12 +36,11 @@ public:
     // Keys that were asked for but are not in the theme, for tests and the shell.
     QSet<QString> unknownKeys() const { return m_setUnknownKeys; }
 
-    // Installs the palette, default font and style sheet of the theme on the
-    // application. The host does this once at start; the shell does the same.
+    // Installs the theme on the application: the kit's style (CKitStyle), the
+    // palette and the default font. The host does this once at start; the
+    // shell does the same. No style sheet is involved, so that creating and
+    // showing a kit control costs what a plain Qt control costs.
     void applyTheme(QApplication* app);
-
-    // The style sheet that gives the kit controls their look.
-    QString styleSheet() const;
 
 private:
     CUiResource();
