@@ -54,6 +54,13 @@ const QColor kIconHover("#313846");
 const QColor kCloseHover("#c0392b");
 const QColor kScrollHandle("#3e4654");
 
+// The edit of a drop-down or a spin box: its container draws and sizes it.
+bool isEmbeddedEdit(const QWidget* widget)
+{
+    const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+    return parent && (qobject_cast<const QComboBox*>(parent) || qobject_cast<const QAbstractSpinBox*>(parent));
+}
+
 bool isEnabled(const QStyleOption* option)
 {
     return option->state & QStyle::State_Enabled;
@@ -89,6 +96,13 @@ void CKitStyle::polish(QWidget* widget)
     // Edits and drop-downs light their border under the mouse.
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
         widget->setAttribute(Qt::WA_Hover, true);
+    // Edits, drop-downs and spin boxes take the field height as their least
+    // height, also when they were given a fixed one: a row of the kit's lists
+    // then lays them out at the field height (a fixed 22 gives way to 20 where
+    // the row is 20 high).
+    if ((qobject_cast<QLineEdit*>(widget) && !isEmbeddedEdit(widget)) || qobject_cast<QComboBox*>(widget)
+        || qobject_cast<QAbstractSpinBox*>(widget))
+        widget->setMinimumHeight(kFieldMinHeight + 2);
 }
 
 CKitStyle::EButtonFace CKitStyle::buttonFace(const QWidget* widget)
@@ -226,10 +240,9 @@ void CKitStyle::drawCheckIndicator(QPainter* painter, const QStyleOption* option
 
 void CKitStyle::drawRadioIndicator(QPainter* painter, const QStyleOption* option) const
 {
-    const QRectF rect = QRectF(QRect(option->rect.topLeft(), QSize(kRadioIndicator, kRadioIndicator)));
-    const QRectF outline = rect.adjusted(0.5, 0.5, -0.5, -0.5);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
+    // A box whose corners are half its size: the border's arcs make the ring.
+    const QRect rect(option->rect.topLeft(), QSize(kRadioIndicator, kRadioIndicator));
+    const qreal radius = kRadioIndicator / 2.0;
     QBrush fill(m_clrField);
     if (option->state & State_On) {
         QRadialGradient gradient(0.5, 0.5, 0.5, 0.5, 0.5);
@@ -240,13 +253,13 @@ void CKitStyle::drawRadioIndicator(QPainter* painter, const QStyleOption* option
         gradient.setColorAt(1.0, m_clrField);
         fill = QBrush(gradient);
     }
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(fill);
-    painter->drawEllipse(outline);
-    painter->setPen(QPen(kIndicatorBorder, 1.0));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(outline);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    painter->fillPath(path, fill);
     painter->restore();
+    drawBox(painter, rect, {QColor(), kIndicatorBorder}, radius);
 }
 
 int CKitStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
@@ -316,6 +329,8 @@ QRect CKitStyle::subElementRect(SubElement element, const QStyleOption* option, 
         return subElementRect(element == SE_CheckBoxFocusRect ? SE_CheckBoxContents : SE_RadioButtonContents,
                               option, widget);
     case SE_LineEditContents:
+        if (isEmbeddedEdit(widget))
+            return r;
         return r.adjusted(1 + kFieldPadding, 1, -1 - kFieldPadding, -1);
     case SE_PushButtonContents:
         if (buttonFace(widget) == eFaceIcon)
@@ -421,6 +436,9 @@ QSize CKitStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
     QSize size = contentsSize;
     switch (type) {
     case CT_LineEdit:
+        if (isEmbeddedEdit(widget))
+            return size;
+        return QSize(size.width() + 2 + 2 * kFieldPadding, qMax(size.height(), kFieldMinHeight) + 2);
     case CT_SpinBox:
         return QSize(size.width() + 2 + 2 * kFieldPadding, qMax(size.height(), kFieldMinHeight) + 2);
     case CT_ComboBox:
@@ -463,10 +481,7 @@ void CKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
         // The kit shows focus by the caret and the selection, not by a frame.
         return;
     case PE_PanelLineEdit: {
-        // An edit inside a drop-down or a spin box is drawn by its container.
-        if (widget && widget->parentWidget()
-            && (qobject_cast<const QComboBox*>(widget->parentWidget())
-                || qobject_cast<const QAbstractSpinBox*>(widget->parentWidget())))
+        if (isEmbeddedEdit(widget))
             return;
         drawBox(painter, option->rect, fieldBox(option, true), kRadius);
         return;
@@ -512,6 +527,15 @@ void CKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
             return;
         }
         break;
+    case CE_PushButton:
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            drawControl(CE_PushButtonBevel, button, painter, widget);
+            QStyleOptionButton label(*button);
+            label.rect = subElementRect(SE_PushButtonContents, button, widget);
+            drawControl(CE_PushButtonLabel, &label, painter, widget);
+            return;
+        }
+        break;
     case CE_PushButtonBevel: {
         const EButtonFace face = buttonFace(widget);
         drawBox(painter, option->rect, buttonBox(face, option->state), kRadius);
@@ -522,7 +546,12 @@ void CKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
             QStyleOptionButton label(*button);
             const QColor text = buttonTextColor(buttonFace(widget), option->state);
             label.palette.setColor(QPalette::ButtonText, text);
+            // A caption wider than the face is cut at the padding, not drawn
+            // over the border.
+            painter->save();
+            painter->setClipRect(label.rect, Qt::IntersectClip);
             QProxyStyle::drawControl(element, &label, painter, widget);
+            painter->restore();
             return;
         }
         break;
@@ -560,8 +589,9 @@ void CKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
             const QRect text = header->rect.adjusted(kHeaderPadding, 0, -kHeaderPadding - 1, -1);
             painter->save();
             painter->setPen(m_clrLabelText);
-            painter->drawText(text, int(header->textAlignment),
-                              painter->fontMetrics().elidedText(header->text, Qt::ElideRight, text.width()));
+            // Not elided: a caption a pixel wider than its section still reads
+            // whole, the way the trader knows the column.
+            painter->drawText(text, int(header->textAlignment), header->text);
             painter->restore();
             return;
         }
