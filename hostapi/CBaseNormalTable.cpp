@@ -278,8 +278,16 @@ void CBaseNormalTable::clear()
         m_pModel->endRemove();
     }
     if (m_nWidgetRows > 0) {
-        for (Row& row : m_vecRows)
-            deleteWidgets(row);
+        m_vecSpareWidgets.reserve(m_vecSpareWidgets.size() + m_vecRows.size());
+        for (Row& row : m_vecRows) {
+            for (WidgetSlot& slot : row.widgets) {
+                if (!slot.widget)
+                    continue;
+                slot.widget->hide();
+                m_vecSpareWidgets.push_back(slot.widget);
+            }
+        }
+        scheduleLayout(); // the next turn deletes the spares nobody took
     }
     m_vecRows.clear();
     m_vecCells.clear();
@@ -550,6 +558,27 @@ QWidget* CBaseNormalTable::itemWidget(int row, int col) const
     return nullptr;
 }
 
+QWidget* CBaseNormalTable::takeSpareWidget(const QMetaObject& type)
+{
+    while (!m_vecSpareWidgets.empty()) {
+        QPointer<QWidget> spare = m_vecSpareWidgets.back();
+        if (spare && !spare->metaObject()->inherits(&type))
+            return nullptr; // the spares are of one kind in practice; keep them for their own kind
+        m_vecSpareWidgets.pop_back();
+        if (spare)
+            return spare.data();
+    }
+    return nullptr;
+}
+
+void CBaseNormalTable::dropSpareWidgets()
+{
+    std::vector<QPointer<QWidget>> spares;
+    spares.swap(m_vecSpareWidgets);
+    for (const QPointer<QWidget>& spare : spares)
+        delete spare.data();
+}
+
 void CBaseNormalTable::deleteWidgets(Row& row)
 {
     if (row.widgets.empty())
@@ -585,6 +614,7 @@ void CBaseNormalTable::scheduleLayout()
 void CBaseNormalTable::flushPending()
 {
     m_pFlushTimer->stop();
+    dropSpareWidgets();
     publishRows();
     flushChanges();
     layoutItemWidgets();

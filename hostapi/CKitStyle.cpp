@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -83,6 +84,7 @@ CKitStyle::CKitStyle()
     m_clrButtonHover = theme->getColor("clr_small_btn_normal_hover");
     m_clrLabel = theme->getColor("clr_param_table_label_bg");
     m_clrLabelText = theme->getColor("clr_param_table_label_text");
+    m_clrMenu = theme->getColor("clr_dialog_titlebar");
     m_pixCheck = QPixmap(QStringLiteral(":/hostapi/theme/check.png"));
     m_pixArrow = QPixmap(QStringLiteral(":/hostapi/theme/arrow_down.png"));
     m_pixArrowDisabled = QPixmap(QStringLiteral(":/hostapi/theme/arrow_down_disabled.png"));
@@ -93,6 +95,13 @@ CKitStyle::~CKitStyle() = default;
 void CKitStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
+    // Menus are panels of the title-bar colour.
+    if (qobject_cast<QMenu*>(widget)) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, m_clrMenu);
+        palette.setColor(QPalette::Base, m_clrMenu);
+        widget->setPalette(palette);
+    }
     // Edits and drop-downs light their border under the mouse.
     if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget))
         widget->setAttribute(Qt::WA_Hover, true);
@@ -524,6 +533,16 @@ void CKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
             drawPrimitive(radio ? PE_IndicatorRadioButton : PE_IndicatorCheckBox, &part, painter, widget);
             part.rect = subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, button, widget);
             drawControl(radio ? CE_RadioButtonLabel : CE_CheckBoxLabel, &part, painter, widget);
+            return;
+        }
+        break;
+    case CE_RadioButtonLabel:
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            // Radio captions keep their colour when disabled.
+            QStyleOptionButton label(*button);
+            label.palette.setColor(QPalette::WindowText, m_clrText);
+            label.state |= State_Enabled;
+            QProxyStyle::drawControl(element, &label, painter, widget);
             return;
         }
         break;

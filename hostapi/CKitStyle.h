@@ -71,6 +71,7 @@ private:
     QColor m_clrButtonHover;
     QColor m_clrLabel;
     QColor m_clrLabelText;
+    QColor m_clrMenu;
     QPixmap m_pixCheck;
     QPixmap m_pixArrow;
     QPixmap m_pixArrowDisabled;

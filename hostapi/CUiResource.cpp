@@ -212,19 +212,12 @@ void CUiResource::applyTheme(QApplication* app)
     palette.setColor(QPalette::ToolTipBase, getColor("clr_dialog_titlebar"));
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::PlaceholderText, getColor("clr_param_table_disabled_text"));
-    app->setPalette(palette);
-
-    // Controls that grey out their text when disabled; labels and lists keep it.
-    QPalette controls = palette;
+    // Disabled controls grey out their text; the kit style keeps labels of
+    // radio buttons in the normal colour. No palette per class: Qt looks
+    // through those for every widget it creates or moves.
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        controls.setColor(QPalette::Disabled, role, getColor("clr_param_table_disabled_text"));
-    for (const char* className : {"QCheckBox", "QLineEdit", "QComboBox", "QTimeEdit", "QPushButton"})
-        app->setPalette(controls, className);
-
-    QPalette menu = palette;
-    menu.setColor(QPalette::Window, getColor("clr_dialog_titlebar"));
-    menu.setColor(QPalette::Base, getColor("clr_dialog_titlebar"));
-    app->setPalette(menu, "QMenu");
+        palette.setColor(QPalette::Disabled, role, getColor("clr_param_table_disabled_text"));
+    app->setPalette(palette);
 
     app->setFont(getFont("fnt_default_normal_fix"));
 }
