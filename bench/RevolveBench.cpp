@@ -8,6 +8,8 @@
 //                shows rows; baseline: the lightest table Qt has for the same
 //                picture, a QTableWidget whose first column uses the
 //                check-state role and no widgets, refilled and painted.
+// FirstFrameFresh/N  the same in a widget (and a table) that has never shown
+//                a list before.
 // MemoryPerRow/N peak resident memory added by the shown list, per row, each
 //                side measured in a fresh process.
 // Tick*/5000     one refresh of client type 3 over 5,000 rows (every volume
@@ -296,6 +298,28 @@ void FirstFrame(benchmark::State& state)
         state.SkipWithError("the list is not complete");
 }
 
+// The same first frame in a widget that has never shown a list (the first
+// account a trader picks): its check boxes are all new.
+void FirstFrameFresh(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<Stock> stocks = makeMarket(count);
+    loadMarket(stocks, 1);
+    std::unique_ptr<BenchWidget> widget;
+    std::unique_ptr<QTableWidget> table;
+    alternate(
+        state,
+        [&] {
+            widget.reset();
+            table.reset();
+            bench::settle();
+            widget = shownWidget();
+            table.reset(new QTableWidget(0, 9));
+            showAndSettle(*table);
+        },
+        [&] { return kitLoad(widget.get()); }, [&] { return baseLoad(*table, stocks); });
+}
+
 // --- Memory -----------------------------------------------------------------
 
 // In a fresh process: the peak memory the shown list adds, per row, in bytes.
@@ -461,6 +485,7 @@ void SelectNoneThenAll(benchmark::State& state)
 
 BENCHMARK(FirstFrame)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstFrame)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrameFresh)->Arg(5000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryPerRow)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TickAllVolumesChanged)->Arg(5000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(TickUnchanged)->Arg(5000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
