@@ -38,6 +38,7 @@
 #include <QElapsedTimer>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -375,6 +376,12 @@ void Tick(benchmark::State& state, bool changing)
     const std::vector<Stock> stocks = makeMarket(count);
     loadMarket(stocks, 3);
     auto widget = shownWidget();
+    // The benchmark makes the ticks; the widget's own 500 ms timer would add
+    // ticks to whichever pass it falls in.
+    for (QTimer* timer : widget->findChildren<QTimer*>()) {
+        if (timer->interval() == 500)
+            timer->stop();
+    }
     widget->requestAccount(kAccount);
     widget->slotTimeout();
     bench::settle();
