@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the benchmarks (offscreen): the revolve stock list
-# and the strategy setting dialog against their plain-Qt baselines. Arguments
-# go to both programs (e.g. --benchmark_filter=FirstFrame). Each program ends
-# with a table of its target figures: kit, baseline, ratio and whether the
-# target is met.
+# and the strategy setting dialog against their plain-Qt baselines, then the
+# white-list import. Arguments go to each benchmark program (e.g.
+# --benchmark_filter=FirstFrame). The list and dialog programs end with a
+# table of their target figures: kit, baseline, ratio and whether the target
+# is met.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/build.sh"
-for program in revolve_bench dialog_bench; do
-  QT_QPA_PLATFORM=offscreen "$build/bench/$program" "$@"
+for bench in revolve_bench dialog_bench import_bench; do
+  QT_QPA_PLATFORM=offscreen "$build/bench/$bench" "$@"
 done
