@@ -370,6 +370,32 @@ void MemoryPerRow(benchmark::State& state)
 
 // --- Refresh tick -----------------------------------------------------------
 
+// The two sides of a tick, kept out of line so that a profiler can tell them
+// apart.
+template <class TFrame>
+Q_NEVER_INLINE bool kitTick(BenchWidget* widget, const TFrame& frame)
+{
+    widget->slotTimeout();
+    return frame(widget->table()->viewport());
+}
+
+template <class TFrame>
+Q_NEVER_INLINE bool baseTick(QTableWidget& table, const std::vector<Stock>& stocks,
+                              const std::vector<boost::shared_ptr<CPositionStatics>>& positions, const TFrame& frame)
+{
+    const int count = table.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const CPositionStatics& p = *positions[static_cast<size_t>(row)];
+        table.item(row, 2)->setText(QString::fromStdString(p.m_strExchangeId));
+        table.item(row, 3)->setText(QString::fromStdString(p.m_strInstrumentId));
+        table.item(row, 4)->setText(stocks[static_cast<size_t>(row)].name);
+        table.item(row, 5)->setText(QString::number(p.m_nVolume));
+        table.item(row, 6)->setText(QString::number(p.m_nEnableVolume));
+        table.item(row, 7)->setText(QString::number(p.m_nCanUseVolume));
+    }
+    return frame(table.viewport());
+}
+
 void Tick(benchmark::State& state, bool changing)
 {
     const int count = static_cast<int>(state.range(0));
@@ -403,22 +429,8 @@ void Tick(benchmark::State& state, bool changing)
         }
         return bench::waitForRowsFrame(viewport, [] { return true; });
     };
-    const auto kit = [&] {
-        widget->slotTimeout();
-        return frame(widget->table()->viewport());
-    };
-    const auto base = [&] {
-        for (int row = 0; row < count; ++row) {
-            const CPositionStatics& p = *positions[static_cast<size_t>(row)];
-            table.item(row, 2)->setText(QString::fromStdString(p.m_strExchangeId));
-            table.item(row, 3)->setText(QString::fromStdString(p.m_strInstrumentId));
-            table.item(row, 4)->setText(stocks[static_cast<size_t>(row)].name);
-            table.item(row, 5)->setText(QString::number(p.m_nVolume));
-            table.item(row, 6)->setText(QString::number(p.m_nEnableVolume));
-            table.item(row, 7)->setText(QString::number(p.m_nCanUseVolume));
-        }
-        return frame(table.viewport());
-    };
+    const auto kit = [&] { return kitTick(widget.get(), frame); };
+    const auto base = [&] { return baseTick(table, stocks, positions, frame); };
     // Both sides see the same positions: the change is made (untimed) before
     // the kit's pass, and the baseline's pass writes the same values.
     alternate(

@@ -486,9 +486,6 @@ void CKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     case PE_IndicatorRadioButton:
         drawRadioIndicator(painter, option);
         return;
-    case PE_FrameFocusRect:
-        // The kit shows focus by the caret and the selection, not by a frame.
-        return;
     case PE_PanelLineEdit: {
         if (isEmbeddedEdit(widget))
             return;
@@ -533,6 +530,12 @@ void CKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
             drawPrimitive(radio ? PE_IndicatorRadioButton : PE_IndicatorCheckBox, &part, painter, widget);
             part.rect = subElementRect(radio ? SE_RadioButtonContents : SE_CheckBoxContents, button, widget);
             drawControl(radio ? CE_RadioButtonLabel : CE_CheckBoxLabel, &part, painter, widget);
+            if (button->state & State_HasFocus) {
+                QStyleOptionFocusRect focus;
+                focus.QStyleOption::operator=(*button);
+                focus.rect = subElementRect(radio ? SE_RadioButtonFocusRect : SE_CheckBoxFocusRect, button, widget);
+                drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+            }
             return;
         }
         break;
