@@ -296,6 +296,18 @@ bool paintFirstFrame(QDialog* dialog)
     return bench::waitForRowsFrame(dialog, [] { return true; });
 }
 
+// The frames of the two sides, kept out of line so that a profiler can
+// tell them apart.
+Q_NEVER_INLINE bool paintKitFrame(CStrategySettingDialog* dialog)
+{
+    return paintFirstFrame(dialog);
+}
+
+Q_NEVER_INLINE bool paintPlainFrame(QDialog* dialog)
+{
+    return paintFirstFrame(dialog);
+}
+
 void loadSample()
 {
     QString error;
@@ -359,10 +371,10 @@ int dialogChild(bool kit, const QString& path)
     bool ok = false;
     if (kit) {
         auto dialog = kitDialog();
-        ok = paintFirstFrame(dialog.get());
+        ok = paintKitFrame(dialog.get());
     } else {
         auto dialog = plainDialog(tree);
-        ok = paintFirstFrame(dialog.get());
+        ok = paintPlainFrame(dialog.get());
     }
     const double ms = elapsedMs(timer);
     if (!ok)
@@ -418,14 +430,14 @@ void DialogWarm(benchmark::State& state)
         timer.start();
         {
             auto dialog = kitDialog();
-            paintFirstFrame(dialog.get());
+            paintKitFrame(dialog.get());
             kit.push_back(elapsedMs(timer));
         }
         bench::settle();
         timer.restart();
         {
             auto dialog = plainDialog(tree);
-            paintFirstFrame(dialog.get());
+            paintPlainFrame(dialog.get());
             base.push_back(elapsedMs(timer));
         }
         bench::settle();

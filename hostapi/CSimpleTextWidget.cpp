@@ -2,6 +2,7 @@
 
 #include "hostapi/CUiResource.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -44,6 +45,7 @@ CSimpleTextWidget::~CSimpleTextWidget() = default;
 void CSimpleTextWidget::setText(const QString& text)
 {
     m_strText = text;
+    m_sizeHint = QSize();
     updateGeometry();
     update();
 }
@@ -51,6 +53,7 @@ void CSimpleTextWidget::setText(const QString& text)
 void CSimpleTextWidget::setTextFlags(int flags)
 {
     m_nFlags = flags;
+    m_sizeHint = QSize();
     updateGeometry();
     update();
 }
@@ -82,6 +85,7 @@ void CSimpleTextWidget::setBackgroundColorKey(const QString& key)
 void CSimpleTextWidget::setLineHeight(int pixels)
 {
     m_nLineHeight = pixels;
+    m_sizeHint = QSize();
     updateGeometry();
     update();
 }
@@ -119,11 +123,21 @@ QVector<CSimpleTextWidget::Line> CSimpleTextWidget::layoutLines(int width) const
 
 QSize CSimpleTextWidget::sizeHint() const
 {
+    if (m_sizeHint.isValid())
+        return m_sizeHint;
     int widest = 0;
     const QStringList paragraphs = m_strText.split('\n');
     for (const QString& paragraph : paragraphs)
         widest = qMax(widest, fontMetrics().horizontalAdvance(paragraph));
-    return QSize(widest + 2 * kPadding, qMax(20, lineStep() * paragraphs.size()));
+    m_sizeHint = QSize(widest + 2 * kPadding, qMax(20, lineStep() * paragraphs.size()));
+    return m_sizeHint;
+}
+
+void CSimpleTextWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_sizeHint = QSize();
+    QWidget::changeEvent(event);
 }
 
 QSize CSimpleTextWidget::minimumSizeHint() const
