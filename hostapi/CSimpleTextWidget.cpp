@@ -37,7 +37,7 @@ CSimpleTextWidget::CSimpleTextWidget(bool selectable, int style, const QString& 
     , m_clrText(CUiResource::instance()->getColor("clr_text_normal"))
 {
     Q_UNUSED(selectable);
-    setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
+    CUiResource::instance()->applyFont(this, "fnt_default_normal_fix");
 }
 
 CSimpleTextWidget::~CSimpleTextWidget() = default;
@@ -60,7 +60,7 @@ void CSimpleTextWidget::setTextFlags(int flags)
 
 void CSimpleTextWidget::setFontKey(const QString& key)
 {
-    setFont(CUiResource::instance()->getFont(key));
+    CUiResource::instance()->applyFont(this, key);
     updateGeometry();
     update();
 }

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QWidget>
 #include <QDebug>
 
 namespace {
@@ -189,6 +190,15 @@ QIcon CUiResource::paintIcon(const QString& key) const
     }
     painter.end();
     return QIcon(pixmap);
+}
+
+void CUiResource::applyFont(QWidget* widget, const QString& key)
+{
+    if (!widget)
+        return;
+    const QFont font = getFont(key);
+    if (widget->font() != font)
+        widget->setFont(font);
 }
 
 void CUiResource::applyTheme(QApplication* app)

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // The host's theme: colours, fonts and icons by key. The stand-in carries one
 // dark trading-client theme. A key the theme does not know answers a loud
@@ -35,6 +36,11 @@ public:
 
     // Keys that were asked for but are not in the theme, for tests and the shell.
     QSet<QString> unknownKeys() const { return m_setUnknownKeys; }
+
+    // Gives `widget` the theme font `key` unless it already draws with an
+    // equal font (the application's font is the theme's default): setting a
+    // font, even an equal one, sends a font change through all its children.
+    void applyFont(QWidget* widget, const QString& key);
 
     // Installs the theme on the application: the kit's style (CKitStyle), the
     // palette and the default font. The host does this once at start; the
