@@ -402,7 +402,7 @@ void DialogFresh(benchmark::State& state)
     std::vector<double> kit;
     std::vector<double> base;
     for (auto _ : state) {
-        for (int run = 0; run < 7; ++run) {
+        for (int run = 0; run < 9; ++run) {
             kit.push_back(bench::runChild({"--child-dialog=kit"}));
             base.push_back(bench::runChild({"--child-dialog=plain", treeFile()}));
         }
