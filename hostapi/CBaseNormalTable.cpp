@@ -142,8 +142,12 @@ public:
         painter->setPen(!(option.state & QStyle::State_Enabled) ? m_clrDisabledText
                         : selected                             ? m_clrSelectedText
                                                                : m_clrText);
+        // Eliding measures the text, and drawing it measures it again; a
+        // text that cannot be wider than the cell (every character at most
+        // the font's widest) is drawn as it is.
+        const bool fits = text.size() * option.fontMetrics.maxWidth() <= textRect.width();
         painter->drawText(textRect, Qt::AlignCenter,
-                          option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+                          fits ? text : option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
     }
 
 private:
