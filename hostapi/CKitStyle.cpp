@@ -233,12 +233,32 @@ void CKitStyle::drawCheckIndicator(QPainter* painter, const QStyleOption* option
 {
     const bool enabled = isEnabled(option);
     const bool checked = option->state & (State_On | State_NoChange);
+    const QPoint at = option->rect.topLeft();
+    // A list shows dozens of marks in every frame; each of the four looks is
+    // drawn once (its rounded edges cost more than the copy).
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    QPixmap& cached = m_pixIndicators[(checked ? 1 : 0) + (enabled ? 2 : 0)];
+    if (ratio == 1.0) {
+        if (cached.isNull()) {
+            cached = QPixmap(kIndicator, kIndicator);
+            cached.fill(Qt::transparent);
+            QPainter mark(&cached);
+            paintCheckIndicator(&mark, QPoint(0, 0), checked, enabled);
+        }
+        painter->drawPixmap(at, cached);
+        return;
+    }
+    paintCheckIndicator(painter, at, checked, enabled);
+}
+
+void CKitStyle::paintCheckIndicator(QPainter* painter, const QPoint& at, bool checked, bool enabled) const
+{
     Box box{m_clrField, kIndicatorBorder};
     if (checked)
         box = {m_clrAccent, m_clrAccent};
     if (!enabled)
         box = {checked ? kIndicatorCheckedDisabled : kIndicatorDisabledBackground, kIndicatorDisabledBorder};
-    const QRect rect(option->rect.topLeft(), QSize(kIndicator, kIndicator));
+    const QRect rect(at, QSize(kIndicator, kIndicator));
     drawBox(painter, rect, box, kRadius);
     if (checked) {
         const QRect inner = rect.adjusted(1, 1, -1, -1);

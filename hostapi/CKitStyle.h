@@ -58,6 +58,7 @@ private:
     // A rounded 1-pixel box; radius 0 gives square corners.
     static void drawBox(QPainter* painter, const QRect& rect, const Box& box, qreal radius);
     void drawCheckIndicator(QPainter* painter, const QStyleOption* option) const;
+    void paintCheckIndicator(QPainter* painter, const QPoint& at, bool checked, bool enabled) const;
     void drawRadioIndicator(QPainter* painter, const QStyleOption* option) const;
 
     QColor m_clrText;
@@ -75,4 +76,6 @@ private:
     QPixmap m_pixCheck;
     QPixmap m_pixArrow;
     QPixmap m_pixArrowDisabled;
+    // The check mark in its four looks (checked + 2 * enabled), made on first use.
+    mutable QPixmap m_pixIndicators[4];
 };
