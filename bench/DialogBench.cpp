@@ -369,14 +369,18 @@ int dialogChild(bool kit, const QString& path)
     QElapsedTimer timer;
     timer.start();
     bool ok = false;
+    double builtMs = 0;
     if (kit) {
         auto dialog = kitDialog();
+        builtMs = elapsedMs(timer);
         ok = paintKitFrame(dialog.get());
     } else {
         auto dialog = plainDialog(tree);
+        builtMs = elapsedMs(timer);
         ok = paintPlainFrame(dialog.get());
     }
     const double ms = elapsedMs(timer);
+    std::fprintf(stderr, "built %.3f ms, painted %.3f ms\n", builtMs, ms);
     if (!ok)
         return 2;
     std::printf("%.3f\n", ms);
@@ -458,6 +462,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     CUiResource::instance()->applyTheme(&app);
 
+    // For profiling a side on its own: the widget tree the plain side builds.
+    if (argc == 2 && std::strncmp(argv[1], "--write-tree=", 13) == 0) {
+        loadSample();
+        return writeTree(QString::fromLocal8Bit(argv[1] + 13)) ? 0 : 2;
+    }
     if (argc >= 2 && std::strncmp(argv[1], "--child-dialog=", 15) == 0)
         return dialogChild(std::strcmp(argv[1] + 15, "kit") == 0, argc >= 3 ? QString::fromLocal8Bit(argv[2]) : QString());
 
