@@ -33,8 +33,23 @@ public:
     void adjustFormulaType(QString name);
     // Renames the limit-price rows for the trade direction: 0 long (open at
     // "最低价", close at "最高价"), any other value short (the other way round).
+    // A change of direction moves the two limit values with their labels, so
+    // that the lowest price stays the lowest; a set loaded afterwards with
+    // setParam is taken as a set of that direction (the dialog sets the
+    // direction first).
     void setTradeType(int direction);
 
 protected:
     void createUi();
+
+private:
+    // Bounds each limit price by its table's base price: the highest price
+    // from the base up, the lowest (when there is a base) up to it. Values
+    // outside move to the bound.
+    void applyLimitBounds();
+    // Lets both limit prices take any value, so that a set loads whole
+    // before the bounds apply.
+    void releaseLimitBounds();
+
+    bool m_bShortSide = false;
 };

@@ -26,9 +26,9 @@ public:
     ~CGridParamEditorBase() override;
 
     // Applies the price tick and precision of instrument `code` (any form the
-    // stock manager accepts) to the price rows, then opens each price row's
-    // editor once so that it shows the new precision, and takes the focus back.
-    // Does nothing when the tick is the one applied last.
+    // stock manager accepts) to the price rows and shows their values at the
+    // new precision, without opening cell editors. Does nothing when the tick
+    // is the one applied last.
     void setStock(const QString& code);
 
     // The price rows: item id to (row index, table).
@@ -56,6 +56,10 @@ protected:
     void finishTable(CMultiParamsTable* table);
     // Stacks the caption row and the table row and installs them as content.
     void installLayout(CWidgetList* captionRow, CWidgetList* tableRow);
+
+    // Runs at the end of a setStock that changed m_dPriceTick, for rows
+    // whose tick or bounds do not simply follow the price tick.
+    virtual void priceTickApplied();
 
     // Sets every row of `table` to `height` and its label column to the
     // editor's label width.
