@@ -25,18 +25,18 @@ public:
     // texts not empty); a per-side spread or spacing below the least of its
     // unit (one price tick, or 0.01 %) is raised to it. A null set does
     // nothing.
-    void setParam(const boost::shared_ptr<CFromulaExpandData>& data);
+    void setParam(const boost::shared_ptr<CFromulaExpandData>& data) override;
     // Writes every cell into the set. A null set does nothing.
-    void getParam(boost::shared_ptr<CFromulaExpandData>& data);
+    void getParam(boost::shared_ptr<CFromulaExpandData>& data) override;
 
     // Applies the exchange's tick of instrument `code`: a new tick clears the
     // slippage and resets the per-side spreads and spacings in yuan to one
     // tick (those in percent keep their values). The volume unit and lot
     // follow the instrument's stock type, asked on the instrument's market.
-    void setPriceType(QString code);
+    void setPriceType(QString code) override;
     // Lots of 100 "股" for every name but "期权网格", which trades single "张",
     // offers the option order types and shows the "优先平仓" row.
-    void adjustFormulaType(QString name);
+    void adjustFormulaType(QString name) override;
 
     // Drop-down events (73) end here: a unit drop-down gives the value row
     // below it the tick of the chosen unit. Other events go to the base.

@@ -29,6 +29,10 @@ CGridParamEditorBase::~CGridParamEditorBase()
     m_mapPriceRows.clear();
 }
 
+void CGridParamEditorBase::adjustFormulaType(QString)
+{
+}
+
 CWidgetList* CGridParamEditorBase::createCaptionRow(const std::vector<Caption>& captions, int gap)
 {
     auto* row = new CWidgetList(Qt::Horizontal, this);

@@ -7,10 +7,13 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <boost/shared_ptr.hpp>
+
 #include <map>
 #include <utility>
 #include <vector>
 
+class CFromulaExpandData;
 class CMultiParamsTable;
 class CWidgetList;
 
@@ -18,12 +21,26 @@ class CWidgetList;
 // captions over three parameter tables side by side (base, buy, sell), the map
 // of the rows that hold prices, and setStock, which applies an instrument's
 // tick and precision to those rows. Each editor adds its own rows and mapping.
+//
+// The operations its callers use on every editor alike (the strategy setting
+// dialog holds the shown one as this base): adjustFormulaType(strategy name),
+// setPriceType(main code), setParam(set), in that order, and getParam(set).
 class STRATEGYTRADE_EXPORT CGridParamEditorBase : public CBaseWidget
 {
     Q_OBJECT
 
 public:
     ~CGridParamEditorBase() override;
+
+    // Fills the cells from the set's fields that are set. A null set does nothing.
+    virtual void setParam(const boost::shared_ptr<CFromulaExpandData>& data) = 0;
+    // Writes every cell into the set. A null set does nothing.
+    virtual void getParam(boost::shared_ptr<CFromulaExpandData>& data) = 0;
+    // Applies the exchange's tick (and, per editor, units) of instrument `code`.
+    virtual void setPriceType(QString code) = 0;
+    // Adapts the rows to the strategy of that name; editors that serve one
+    // strategy only leave it alone.
+    virtual void adjustFormulaType(QString name);
 
     // Applies the price tick and precision of instrument `code` (any form the
     // stock manager accepts) to the price rows and shows their values at the

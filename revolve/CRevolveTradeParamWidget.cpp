@@ -853,6 +853,7 @@ void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> re
     m_mapEditedVolumes.clear();
     m_bAwaitingRefresh = false;
 
+    m_strUuid = record ? record->m_strUuid : std::string();
     if (!record || record->m_strAccountDisplayId.empty()) {
         m_strAccount.clear();
         m_pSourceCombo->setCurrentEntry(eSourceWhitelist);
@@ -879,6 +880,7 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
     if (!record)
         return;
     record->m_bRevolveOption = m_bRevolveOption;
+    record->m_strUuid = m_strUuid;
     record->m_vecStocks.clear();
     record->m_bUseWhiteList = m_pSourceCombo->currentIndex() == eSourceWhitelist ? 1 : 0;
 

@@ -145,6 +145,8 @@ private:
     std::string m_strAccount;
     bool m_bHideBlacklisted = false;
     bool m_bRevolveOption = false;
+    // The loaded entry's unique id, written back so the host keeps its identity.
+    std::string m_strUuid;
     std::map<std::string, RevolveStockEntry> m_mapStocks;
     std::set<std::string> m_setBlacklist;
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecSavedRows;

@@ -463,6 +463,7 @@ TEST_F(RevolveWidget, WritesOneRecordPerShownPositionAndLeavesTheWhiteListAlone)
 {
     auto saved = record("2_A", 0);
     saved->m_bRevolveOption = true;
+    saved->m_strUuid = "5d2f8c1e-7a4b-4e3d-9c6f-1b2a3c4d5e6f";
     saved->m_vecWhiteList = {stock("SH", "600000", 50, 0)};
     widget->setParam(saved);
     box(rowOf("600519"))->click();
@@ -470,6 +471,7 @@ TEST_F(RevolveWidget, WritesOneRecordPerShownPositionAndLeavesTheWhiteListAlone)
     widget->getParam(out);
     EXPECT_EQ(out->m_bUseWhiteList, 0);
     EXPECT_TRUE(out->m_bRevolveOption);
+    EXPECT_EQ(out->m_strUuid, saved->m_strUuid) << "the entry keeps its identity";
     ASSERT_EQ(out->m_vecStocks.size(), 2u);
     EXPECT_EQ(out->m_vecStocks[0]->m_strExchangeId, "SH");
     EXPECT_EQ(out->m_vecStocks[0]->m_nStockStop, 1);
@@ -490,9 +492,11 @@ TEST_F(RevolveWidget, RecordWithoutAccountIsANewStrategy)
     EXPECT_FALSE(button("m_pHelpButton")->isHidden());
     auto out = record("", 0);
     out->m_vecStocks = {stock("SH", "600000", 1, 1)};
+    out->m_strUuid = "stale";
     widget->getParam(out);
     EXPECT_EQ(out->m_bUseWhiteList, 1);
     EXPECT_TRUE(out->m_vecStocks.empty());
+    EXPECT_EQ(out->m_strUuid, "") << "a new strategy gets its UUID from the host";
     widget->getParam({}); // nothing to write into
 
     // An account the host cannot use: the lists stay as they are, the flags are written.
