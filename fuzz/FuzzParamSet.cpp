@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // What the host saves it reads back unchanged.
     const QJsonObject saved = set->toJson();
-    FUZZ_CHECK(set->saveFile(), QStringLiteral("saving failed"));
+    QString saveError;
+    FUZZ_CHECK(set->saveFile(&saveError), QStringLiteral("saving failed: ") + saveError);
     manager->loadFormulaExpandData(kFormula);
     const boost::shared_ptr<CFromulaExpandData> again = manager->getFormulaExpandData(kFormula);
     FUZZ_CHECK(again && again != set, QStringLiteral("the saved set was not read again"));
