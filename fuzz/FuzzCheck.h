@@ -1,7 +1,8 @@
 #pragma once
 
 // What every fuzz target shares: the check of its invariant, and the one
-// application object that widgets and the services' signals need.
+// application object that widgets and the services' signals need, with the
+// objects that must go before it.
 
 #include <QApplication>
 #include <QByteArray>
@@ -9,7 +10,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 // Stops the run with the input kept when an invariant does not hold: libFuzzer
 // saves the input as a crash, the replay test fails.
@@ -25,22 +28,54 @@
 namespace fuzzhost {
 
 // The application of the run, made on first use (offscreen unless a platform
-// is set). It is destroyed when the process exits, after every object that a
-// target made later on first use (function-local statics), so that Qt frees
-// what it holds (fonts, screens) and leak checks see only real leaks.
+// is set). The replay driver ends the run with shutdown(); libFuzzer ends it
+// with exit(), so the run's objects are left to the process's end there.
+inline std::unique_ptr<QApplication>& applicationSlot()
+{
+    static std::unique_ptr<QApplication> app;
+    return app;
+}
+
+inline std::vector<std::function<void()>>& cleanups()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
 inline QApplication* application()
 {
     static int argc = 1;
     static char name[] = "strategytrade-fuzz";
     static char* argv[] = {name, nullptr};
-    static const std::unique_ptr<QApplication> app = [] {
+    std::unique_ptr<QApplication>& app = applicationSlot();
+    if (!app) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto created = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<QApplication>(argc, argv);
         QApplication::setApplicationName(QStringLiteral("strategytrade-fuzz"));
-        return created;
-    }();
+    }
     return app.get();
+}
+
+// Registers what shutdown() destroys before the application: the widgets and
+// other objects a target made on first use.
+inline void atShutdown(std::function<void()> cleanup)
+{
+    cleanups().push_back(std::move(cleanup));
+}
+
+// Destroys the registered objects (last registered first), then the
+// application, while main still runs: Qt frees its font caches only when the
+// application goes before the process's exit, so leak checks then see only
+// real leaks.
+inline void shutdown()
+{
+    while (!cleanups().empty()) {
+        const std::function<void()> cleanup = std::move(cleanups().back());
+        cleanups().pop_back();
+        cleanup();
+    }
+    applicationSlot().reset();
 }
 
 } // namespace fuzzhost

@@ -4,6 +4,8 @@
 // breaks its invariant aborts; a directory without any input fails, so that a
 // misnamed corpus cannot pass unnoticed.
 
+#include "FuzzCheck.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,7 @@ int main(int argc, char** argv)
             ++replayed;
         }
     }
+    fuzzhost::shutdown();
     std::printf("replayed %d inputs\n", replayed);
     return 0;
 }

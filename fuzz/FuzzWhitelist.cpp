@@ -81,8 +81,15 @@ struct Host
 
 Host& host()
 {
-    static Host made;
-    return made;
+    static Host* made = nullptr;
+    if (!made) {
+        made = new Host;
+        fuzzhost::atShutdown([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    return *made;
 }
 
 // One record as the line rule makes it; m_bVolumeKnown is false for a

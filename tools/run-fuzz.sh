@@ -33,7 +33,9 @@ leaks=0
 asan=detect_leaks=0
 if [ "${FUZZ_LEAKS:-0}" = 1 ]; then
   leaks=1
-  asan=detect_leaks=1:fast_unwind_on_malloc=0:malloc_context_size=30
+  # Each input is checked; the check at exit would see what the run leaves
+  # to the process's end (see fuzz/FuzzCheck.h).
+  asan=detect_leaks=1:leak_check_at_exit=0:fast_unwind_on_malloc=0:malloc_context_size=30
 fi
 export ASAN_OPTIONS=$asan
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
