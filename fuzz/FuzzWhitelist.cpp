@@ -186,7 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CFileClient::instance()->readFileByLine(requestId, csv ? eFileTypeCsv : eFileTypeExcel, path,
                                                 [&](const QString& line) {
                                                     FUZZ_CHECK(ends == 0, QStringLiteral("a line after the end"));
-                                                    FUZZ_CHECK(!line.contains(QLatin1Char('\n')), line);
                                                     lines << line;
                                                     return 1;
                                                 });

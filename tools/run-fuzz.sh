@@ -37,7 +37,8 @@ if [ "${FUZZ_LEAKS:-0}" = 1 ]; then
   # to the process's end (see fuzz/FuzzCheck.h).
   asan=detect_leaks=1:leak_check_at_exit=0:fast_unwind_on_malloc=0:malloc_context_size=30
 fi
-export ASAN_OPTIONS=$asan
+# fuzz/asan.supp: reports inside libraries we call, confirmed theirs.
+export ASAN_OPTIONS=$asan:suppressions=$root/fuzz/asan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/lsan.supp:print_suppressions=0
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-minimal}
