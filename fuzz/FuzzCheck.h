@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <vector>
 
 // Stops the run with the input kept when an invariant does not hold: libFuzzer
@@ -29,10 +28,11 @@ namespace fuzzhost {
 
 // The application of the run, made on first use (offscreen unless a platform
 // is set). The replay driver ends the run with shutdown(); libFuzzer ends it
-// with exit(), so the run's objects are left to the process's end there.
-inline std::unique_ptr<QApplication>& applicationSlot()
+// with exit(), which leaves the application and the targets' objects alone
+// (destroying the application while the targets' widgets live would crash).
+inline QApplication*& applicationSlot()
 {
-    static std::unique_ptr<QApplication> app;
+    static QApplication* app = nullptr;
     return app;
 }
 
@@ -47,14 +47,14 @@ inline QApplication* application()
     static int argc = 1;
     static char name[] = "strategytrade-fuzz";
     static char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication>& app = applicationSlot();
+    QApplication*& app = applicationSlot();
     if (!app) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+        app = new QApplication(argc, argv);
         QApplication::setApplicationName(QStringLiteral("strategytrade-fuzz"));
     }
-    return app.get();
+    return app;
 }
 
 // Registers what shutdown() destroys before the application: the widgets and
@@ -75,7 +75,8 @@ inline void shutdown()
         cleanups().pop_back();
         cleanup();
     }
-    applicationSlot().reset();
+    delete applicationSlot();
+    applicationSlot() = nullptr;
 }
 
 } // namespace fuzzhost
