@@ -7,7 +7,8 @@
 // it ends well, the account's white list holds one record per line that has
 // two fields and a dot in the first, in file order: the market as written
 // after the dot, the code made six characters long, the quantity cut to a
-// whole number (0 for no number); and the error report holds one line per
+// whole number (0 for no number; checked for stocks listed once, see below);
+// and the error report holds one line per
 // record that the positions do not cover, of a stock the host knows. When it
 // fails, the list the account had stays as it was and no report is written.
 
