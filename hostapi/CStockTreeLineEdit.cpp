@@ -46,6 +46,7 @@ CStockTreeLineEdit::CStockTreeLineEdit(int lineType, QWidget* parent)
     m_pDropButton->setArrowType(Qt::DownArrow);
     m_pDropButton->setFixedWidth(18);
     m_pDropButton->setFocusPolicy(Qt::NoFocus);
+    m_pDropButton->setAutoRaise(true);
 
     m_pCompleter->setModel(m_pModel);
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);

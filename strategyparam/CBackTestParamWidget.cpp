@@ -60,6 +60,7 @@ const char* const kDefaultBenchmarkKey = "SH000300";
 
 const int kColumnWidth = 230;
 const int kRowHeight = 22;
+const int kHelpRowWidth = 260;
 
 const double kLargest = std::numeric_limits<double>::max();
 
@@ -209,6 +210,9 @@ void CBackTestParamWidget::createUi()
 
     // Right column: fee type, stamp taxes, commissions and the deal ratio.
     CWidgetList* right = makeColumn(mainList, "right_column");
+    // The last row carries the help button beside its cell; the column is as
+    // wide as that row, or the button would be cut off.
+    right->setFixedWidth(kHelpRowWidth);
     m_pFeeTypeCombo = new CComboBox(eIdFeeType, right);
     m_pFeeTypeCombo->setObjectName("m_pFeeTypeCombo");
     control = m_pFeeTypeCombo;
@@ -251,7 +255,7 @@ void CBackTestParamWidget::createUi()
     auto* ratioRow = new CWidgetList(Qt::Horizontal, right);
     ratioRow->setObjectName("max_deal_ratio_row");
     ratioRow->setMargin(0, 0, 0, 0);
-    ratioRow->setFixedSize(260, kRowHeight);
+    ratioRow->setFixedSize(kHelpRowWidth, kRowHeight);
     m_pMaxDealRatioCell = new CParameterCell(eIdMaxDealRatio, u("最大成交比例"), QStringList{percent()}, ratioRow);
     m_pMaxDealRatioCell->setObjectName("m_pMaxDealRatioCell");
     m_pMaxDealRatioCell->setFixedSize(kColumnWidth, kRowHeight);
