@@ -63,12 +63,10 @@ void CStrategyBackParamSettingDialog::createUi()
     auto* tabs = new CStandardTabControl(list);
     tabs->setObjectName("tab_control");
     m_pParamWidget = new CStrategyParamSettingWidget(true, tabs);
-    m_pParamWidget->setObjectName("m_pParamWidget");
     m_pParamWidget->setHomePageType(false);
     m_pParamWidget->setMode(eGridStrategyModeEdit);
     tabs->addTabWidget(u("参数设置"), m_pParamWidget, nullptr);
     m_pBackTestWidget = new CBackTestParamWidget(tabs);
-    m_pBackTestWidget->setObjectName("m_pBackTestWidget");
     tabs->addTabWidget(u("回测参数"), m_pBackTestWidget, nullptr);
     list->addStretchWidget(tabs, 1, eAnchorFill, true);
     list->addFixedSpace(10);

@@ -250,10 +250,8 @@ void CStrategyParamSettingWidget::createUi(bool hideButtons)
     m_pFormulaParamWidget->setObjectName("m_pFormulaParamWidget");
     m_pFormulaParamWidget->setFormulaDetail(CFormulaOperateManager::instance()->getFormulaExpandData(u(kGridStrategy)));
     m_pGridWidget = new CGridTradeParamWidget(m_pMainList);
-    m_pGridWidget->setObjectName("m_pGridWidget");
     m_pGridWidget->hide();
     m_pRevolveWidget = new CRevolveTradeParamWidget(m_pMainList);
-    m_pRevolveWidget->setObjectName("m_pRevolveWidget");
     m_pRevolveWidget->hide();
     m_pBottomLine = new CSpliterLineWidget(m_pMainList);
     m_pBottomLine->setObjectName("m_pBottomLine");
