@@ -22,7 +22,7 @@ CVolRateHelpDialog::CVolRateHelpDialog(QWidget* parent)
     auto* row = new CWidgetList(Qt::Horizontal, list);
     row->setMargin(0, 0, 0, 0);
     auto* ok = new CPushButton("tc_img_btn_dialog_ok_big", eIdDialogOk, row);
-    ok->setObjectName("ok_button");
+    ok->setObjectName("help_ok_button");
     ok->setFixedSize(80, 30);
     ok->setFocusPolicy(Qt::NoFocus);
     row->addStretchSpace(1);
