@@ -113,8 +113,8 @@ void addStrategyParamPages(std::vector<ShellPage>& pages)
     addPanel(pages, "CStrategyParamSettingWidget-grid", "策略参数面板: 首页新建网格策略", true, "网格策略", "SH600000");
     addPanel(pages, "CStrategyParamSettingWidget-framework", "策略参数面板: 首页新建交易框架", true, "日内回转",
              "SH000300");
-    addPanel(pages, "CStrategyParamSettingWidget-noparams", "策略参数面板: 无参数的公式", true, "我的均线突破",
-             "SZ000001");
+    addPanel(pages, "CStrategyParamSettingWidget-noparams", "策略参数面板: 无参数的公式", true, "尾盘提示",
+             "SH000300");
     addPanel(pages, "CStrategyParamSettingWidget-embedded", "策略参数面板: 嵌入 (非首页) 新建", false, "双均线策略",
              "SH000300");
     pages.push_back({"CStrategyParamSettingWidget-edit-grid", u("策略参数面板: 编辑已保存的网格策略"),
