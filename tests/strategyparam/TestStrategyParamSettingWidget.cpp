@@ -554,11 +554,16 @@ TEST_F(Panel, StoredFrameworkKeepsItsWhiteListChoiceAfterTheAccountIsRead)
     record->m_vecStocks.push_back(stock);
 
     Probe panel;
+    // Another strategy was shown before, so choosing the framework reads the
+    // account's positions.
+    choose(&panel, "m_pStrategyCombo", u("双均线策略"));
     panel.setMode(eGridStrategyModeEdit);
     panel.setParam(record);
     boost::shared_ptr<TradeInterfaceData> written(new TradeInterfaceData);
     ASSERT_TRUE(panel.getParam(written));
     EXPECT_EQ(written->m_bUseWhiteList, 1);
+    ASSERT_EQ(written->m_vecWhiteList.size(), 1u);
+    EXPECT_EQ(written->m_vecWhiteList[0]->m_nStrategyVolume, 500);
 }
 
 TEST_F(Panel, NewParamCarriesNothingOfTheTradeShownBefore)
