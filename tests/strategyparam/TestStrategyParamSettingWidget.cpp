@@ -6,7 +6,9 @@
 #include "hostapi/CFormulaParamVisualizeWidget.h"
 #include "hostapi/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CHostDirectories.h"
 #include "hostapi/CLineEdit.h"
+#include "hostapi/CMessageBox.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CPushButton.h"
 #include "hostapi/CStrategyTradeManager.h"
@@ -16,6 +18,7 @@
 #include "hostapi/TradeInterfaceData.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
+#include <QFile>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -643,6 +646,43 @@ TEST_F(Panel, ParameterButtonsWorkOnlyWhileTheFormulaEditorIsShown)
     panel.handleEvent(5, 1004, 0, QString(), nullptr);
     EXPECT_EQ(editor->paramCount(), 0);
     EXPECT_FALSE(editor->isVisibleTo(&panel));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Panel, SavingParametersThatCannotBeWrittenSaysSo)
+{
+    // The application-data directory is a plain file: no set can be written.
+    const QString blocked = testhost::tempDir() + "/blocked";
+    QFile file(blocked);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    CHostDirectories::instance()->setAppDataDir(blocked);
+
+    QStringList shownTexts;
+    CMessageBox::setResponder([&](const QString&, const QString& text, QMessageBox::StandardButtons) {
+        shownTexts << text;
+        return QMessageBox::Ok;
+    });
+    CStrategyParamSettingWidget panel;
+    choose(&panel, "m_pStrategyCombo", u("双均线策略"));
+    QTest::mouseClick(find<CPushButton>(&panel, "save_param_button"), Qt::LeftButton);
+    CMessageBox::setResponder({});
+    ASSERT_EQ(shownTexts.size(), 1);
+    EXPECT_TRUE(shownTexts[0].contains(u("参数保存失败")));
+
+    // A directory that can be written takes the set without a word.
+    testhost::tempAppDir();
+    shownTexts.clear();
+    CMessageBox::setResponder([&](const QString&, const QString& text, QMessageBox::StandardButtons) {
+        shownTexts << text;
+        return QMessageBox::Ok;
+    });
+    QTest::mouseClick(find<CPushButton>(&panel, "save_param_button"), Qt::LeftButton);
+    CMessageBox::setResponder({});
+    EXPECT_TRUE(shownTexts.isEmpty());
 }
 
 } // namespace
