@@ -724,14 +724,12 @@ bool CStrategyParamSettingWidget::saveStrategyParam()
 
 bool CStrategyParamSettingWidget::saveFramework()
 {
-    boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-    if (!getParam(record))
-        return false;
-
     CTradeFrameworkSource* store = CTradeFrameworkSource::instance();
     boost::shared_ptr<CUserConfig> config = getUserConfig();
     const bool saveFlag = !(config && config->hasLocalFileSignalFrameWorkDbfAuth());
-    const boost::shared_ptr<TradeInterfaceData> stored = store->checkInterface(record->m_strName, record->m_strAccountKey);
+    // Stored trades are matched by what getParam writes as name and account key.
+    const boost::shared_ptr<TradeInterfaceData> stored =
+        store->checkInterface(qsToS(m_pStrategyCombo->currentText()), qsToS(m_pAccountCombo->currentData().toString()));
     QString error;
     if (m_eMode == eGridStrategyModeEdit) {
         if (!stored)
@@ -740,13 +738,15 @@ bool CStrategyParamSettingWidget::saveFramework()
         // does not show (credit trade type, white-list switch, ...) stays as
         // stored; the panel's fields are written over it. The entry keeps the
         // identity it is stored with: its id and its UUID.
-        boost::shared_ptr<TradeInterfaceData> updated(new TradeInterfaceData(*stored));
-        getParam(updated);
-        updated->m_nId = stored->m_nId;
-        updated->m_strUuid = stored->m_strUuid.empty() ? newUuid() : stored->m_strUuid;
-        return store->updateInterface(updated, error, saveFlag);
+        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData(*stored));
+        if (!getParam(record))
+            return false;
+        record->m_nId = stored->m_nId;
+        record->m_strUuid = stored->m_strUuid.empty() ? newUuid() : stored->m_strUuid;
+        return store->updateInterface(record, error, saveFlag);
     }
-    if (stored)
+    boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
+    if (!getParam(record) || stored)
         return false;
     record->m_strUuid = newUuid();
     return store->addInterface(record, error, saveFlag);
@@ -754,21 +754,17 @@ bool CStrategyParamSettingWidget::saveFramework()
 
 bool CStrategyParamSettingWidget::saveStrategy()
 {
-    boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-    if (!getParam(record))
-        return false;
-
     CStrategyTradeManager* manager = CStrategyTradeManager::instance();
     if (m_eMode == eGridStrategyModeEdit) {
         boost::shared_ptr<CTradeStrategyData> stored;
-        if (!manager->getStrategy(record->m_nId, stored) || !stored)
+        if (!manager->getStrategy(m_nRecordId, stored) || !stored)
             return false;
         // As for frameworks: what the panel does not show stays as stored.
-        boost::shared_ptr<CTradeStrategyData> updated(new CTradeStrategyData(*stored));
-        getParam(updated);
-        return manager->updateStrategy(updated);
+        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData(*stored));
+        return getParam(record) && manager->updateStrategy(record);
     }
-    return manager->addStrategy(record);
+    boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
+    return getParam(record) && manager->addStrategy(record);
 }
 
 // ---------------------------------------------------------------------------
