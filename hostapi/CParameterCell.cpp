@@ -30,8 +30,6 @@ int stepDecimals(double step)
     return decimals;
 }
 
-const int kEventValueEdited = 99;
-
 } // namespace
 
 CParameterCell::CParameterCell(int id, const QString& label, const QString& unit, QWidget* parent)
@@ -100,7 +98,7 @@ void CParameterCell::createUi(const QString& label)
 
 void CParameterCell::notifyChanged()
 {
-    CEventDeliverer::deliverFromControl(this, kEventValueEdited, m_nId, 0, m_pEdit->text(), nullptr);
+    CEventDeliverer::deliverFromControl(this, eEventFieldEdited, m_nId, 0, m_pEdit->text(), nullptr);
 }
 
 void CParameterCell::setDoubleValidator(const QString& unit, double minimum, double maximum, double step)

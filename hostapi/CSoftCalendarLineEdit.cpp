@@ -4,12 +4,6 @@
 
 #include <QCalendarWidget>
 
-namespace {
-
-const int kEventDateTimeChanged = 104;
-
-} // namespace
-
 CSoftCalendarLineEdit::CSoftCalendarLineEdit(int id, QWidget* parent)
     : QDateTimeEdit(parent)
     , m_nId(id)
@@ -20,7 +14,7 @@ CSoftCalendarLineEdit::CSoftCalendarLineEdit(int id, QWidget* parent)
     QDateTimeEdit::setDateTime(QDateTime::currentDateTime());
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& value) {
         if (!m_bSettingFromCode)
-            CEventDeliverer::deliverFromControl(this, kEventDateTimeChanged, m_nId, 0,
+            CEventDeliverer::deliverFromControl(this, eEventDateEdited, m_nId, 0,
                                                 value.toString(displayFormat()), nullptr);
     });
 }

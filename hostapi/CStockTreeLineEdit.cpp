@@ -22,8 +22,6 @@ namespace {
 
 enum { eKeyRole = Qt::UserRole + 1 };
 
-const int kEventStockPicked = 99;
-
 } // namespace
 
 CStockTreeLineEdit::CStockTreeLineEdit(int lineType, QWidget* parent)
@@ -144,7 +142,7 @@ void CStockTreeLineEdit::showTree()
 void CStockTreeLineEdit::choose(const QString& key)
 {
     setCurrentStock(key);
-    CEventDeliverer::deliverFromControl(this, kEventStockPicked, 0, 0, key, nullptr);
+    CEventDeliverer::deliverFromControl(this, eEventFieldEdited, 0, 0, key, nullptr);
 }
 
 void CStockTreeLineEdit::setCurrentStock(const QString& code)

@@ -49,12 +49,6 @@ enum EControlId {
     eIdHelp = 315,
 };
 
-// Host events: a kit field edited (99), a calendar edit changed (104), and
-// the panel's notice that a back-test setting changed (3186).
-const int kEventFieldEdited = 99;
-const int kEventDateEdited = 104;
-const int kEventSettingChanged = 3186;
-
 const char* const kTimeFormat = "yyyy-MM-dd hh:mm:ss";
 const char* const kDefaultBenchmarkKey = "SH000300";
 
@@ -481,24 +475,24 @@ void CBackTestParamWidget::saveToFormula(boost::shared_ptr<CFormulaDetail> detai
 bool CBackTestParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
     switch (type) {
-    case 73:
+    case eEventComboChanged:
         if (id == eIdSlippageType) {
             if (m_pSlippageCell && value >= 0 && value < 3) {
                 setSlippageUnit(value);
-                deliverEvent(kEventSettingChanged, 0, 0, QString(), nullptr);
+                deliverEvent(eEventBackTestChanged, 0, 0, QString(), nullptr);
             }
         } else if (id == eIdFeeType) {
             if (hasCommissionCells() && value >= 0 && value < 2) {
                 setCommissionUnit(value);
-                deliverEvent(kEventSettingChanged, 0, 0, QString(), nullptr);
+                deliverEvent(eEventBackTestChanged, 0, 0, QString(), nullptr);
             }
         }
         return true;
-    case kEventFieldEdited:
-    case kEventDateEdited:
-        deliverEvent(kEventSettingChanged, 0, 0, QString(), nullptr);
+    case eEventFieldEdited:
+    case eEventDateEdited:
+        deliverEvent(eEventBackTestChanged, 0, 0, QString(), nullptr);
         return true;
-    case 5:
+    case eEventButtonClicked:
         if (id == eIdHelp) {
             // The panel sees no mouse moves over its child controls; where the
             // click happened is where the cursor is now.

@@ -26,8 +26,6 @@ enum EControlId {
     eIdCancel = 103,
 };
 
-// The back-test panel's notice that a setting changed.
-const int kEventSettingChanged = 3186;
 // The formula language of trade frameworks.
 const int kFrameworkLanguage = 2;
 
@@ -121,17 +119,17 @@ bool CStrategyBackParamSettingDialog::fillFormulaDetail(boost::shared_ptr<CFormu
 
 bool CStrategyBackParamSettingDialog::handleEvent(int type, int id, int value, QString text, void* data)
 {
-    if (type == 5 && id == eIdOk) {
+    if (type == eEventButtonClicked && id == eIdOk) {
         done(1);
         return true;
     }
-    if (type == 5 && id == eIdCancel) {
+    if (type == eEventButtonClicked && id == eIdCancel) {
         close();
         return true;
     }
     // The back-test panel's notice is for the host: the dialog is its owner
     // and passes it on, or it would end here.
-    if (type == kEventSettingChanged)
+    if (type == eEventBackTestChanged)
         return deliverEvent(type, id, value, text, data);
     return CCommonDialog::handleEvent(type, id, value, text, data);
 }

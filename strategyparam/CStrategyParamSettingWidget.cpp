@@ -811,17 +811,22 @@ void CStrategyParamSettingWidget::saveFormulaParams()
     boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
     if (!params)
         return;
-    m_pFormulaParamWidget->getFormulaDetail(params);
-    // The trader asked for the save; a file that could not be written must
-    // not pass for a saved one.
-    if (!params->saveFile())
-        CMessageBox::warning(nullptr, this, u("提示"), u("参数保存失败，请检查磁盘空间或文件权限。"), QMessageBox::Ok);
+    // The cells go into a copy: a failed save leaves the service's set as it
+    // was saved, and the trader's edits stay in the widget.
+    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
+    m_pFormulaParamWidget->getFormulaDetail(edited);
+    QString error;
+    if (!edited->saveFile(&error)) {
+        CMessageBox::warning(nullptr, this, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
+        return;
+    }
+    *params = *edited;
 }
 
 bool CStrategyParamSettingWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
     switch (type) {
-    case 5:
+    case eEventButtonClicked:
         switch (id) {
         case eIdCancel:
             hide();
@@ -839,19 +844,19 @@ bool CStrategyParamSettingWidget::handleEvent(int type, int id, int value, QStri
             break;
         }
         break;
-    case 69:
+    case eEventCheckToggled:
         if (id == eIdBalanceCheck)
             setBalanceDetailsVisible(value == 1);
         else if (id == eIdLossCheck)
             setLossDetailsVisible(value == 1);
         return true;
-    case 73:
+    case eEventComboChanged:
         if (id == eIdStrategy)
             onStrategyChosen();
         else if (id == eIdAccount)
             requestChosenAccount();
         return true;
-    case 1085:
+    case eEventCodeChosen:
         m_pGridWidget->setPriceType(text);
         return true;
     default:

@@ -1,3 +1,4 @@
+#include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
 
 #include "hostapi/CCheckBox.h"
@@ -661,28 +662,29 @@ TEST_F(Panel, SavingParametersThatCannotBeWrittenSaysSo)
     file.close();
     CHostDirectories::instance()->setAppDataDir(blocked);
 
-    QStringList shownTexts;
-    CMessageBox::setResponder([&](const QString&, const QString& text, QMessageBox::StandardButtons) {
-        shownTexts << text;
-        return QMessageBox::Ok;
-    });
     CStrategyParamSettingWidget panel;
     choose(&panel, "m_pStrategyCombo", u("双均线策略"));
-    QTest::mouseClick(find<CPushButton>(&panel, "save_param_button"), Qt::LeftButton);
-    CMessageBox::setResponder({});
-    ASSERT_EQ(shownTexts.size(), 1);
-    EXPECT_TRUE(shownTexts[0].contains(u("参数保存失败")));
+    auto* editor = find<CFormulaParamVisualizeWidget>(&panel, "m_pFormulaParamWidget");
+    QStandardItemModel* model = qobject_cast<QStandardItemModel*>(editor->table()->model());
+    model->setData(model->index(0, CFormulaParamVisualizeWidget::eColValue), 12.0, CFormulaParamVisualizeWidget::eNumberRole);
+    {
+        testhost::MessageBoxAnswers answers(QMessageBox::Ok);
+        QTest::mouseClick(find<CPushButton>(&panel, "save_param_button"), Qt::LeftButton);
+        ASSERT_EQ(answers.asked.size(), 1);
+        EXPECT_TRUE(answers.asked[0].startsWith(u("保存失败:"))) << answers.asked[0].toStdString();
+    }
+    // The service keeps the set as saved; the trader's edit stays in the widget.
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    EXPECT_EQ(formulas->getFormulaExpandData(u("双均线策略"))->m_vecParams.at(0).m_dValue, 5);
+    EXPECT_EQ(editor->params().at(0).m_dValue, 12);
 
     // A directory that can be written takes the set without a word.
     testhost::tempAppDir();
-    shownTexts.clear();
-    CMessageBox::setResponder([&](const QString&, const QString& text, QMessageBox::StandardButtons) {
-        shownTexts << text;
-        return QMessageBox::Ok;
-    });
+    testhost::MessageBoxAnswers answers(QMessageBox::Ok);
     QTest::mouseClick(find<CPushButton>(&panel, "save_param_button"), Qt::LeftButton);
-    CMessageBox::setResponder({});
-    EXPECT_TRUE(shownTexts.isEmpty());
+    EXPECT_TRUE(answers.asked.isEmpty());
+    formulas->loadFormulaExpandData(u("双均线策略"));
+    EXPECT_EQ(formulas->getFormulaExpandData(u("双均线策略"))->m_vecParams.at(0).m_dValue, 12);
 }
 
 } // namespace
