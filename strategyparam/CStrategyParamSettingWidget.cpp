@@ -652,10 +652,10 @@ void CStrategyParamSettingWidget::newParam()
     m_pStrategyCombo->setCurrentIndex(0);
     m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
     // When the first strategy was shown already its combo reports nothing;
-    // its view is shown again so that no parameters of the trade shown before
-    // stay in the editor.
+    // it is chosen again as if reported, so that no parameters of the trade
+    // shown before stay in the editor and a framework reads its account.
     if (!moved && m_pStrategyCombo->count() > 0)
-        updateUi();
+        onStrategyChosen();
     m_pAccountCombo->setCurrentIndex(0);
 }
 

@@ -688,3 +688,29 @@ TEST_F(Panel, SavingParametersThatCannotBeWrittenSaysSo)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Panel, NewFrameworkTradeListsTheAccountsPositions)
+{
+    testhost::loadProfile(R"({"userConfig": {"rights": {"hasShowTradeFrameworkPermission": true}},
+      "accounts": [ { "key": "2_10010001", "displayId": "10010001", "type": 2,
+                      "positions": [ { "market": "SH", "code": "600000", "volume": 1000, "canUse": 600, "enable": 600 } ] } ],
+      "instruments": [ { "market": "SH", "code": "000300", "name": "沪深300" },
+                       { "market": "SH", "code": "600000", "name": "浦发银行", "price": 11.86, "stockTypes": [100001] } ],
+      "frameworks": [ { "name": "日内回转" } ] })");
+    // The framework is the first and only strategy: it is current before
+    // newParam, whose choice of it must still read the account.
+    Probe panel;
+    panel.setParam(framework());
+    panel.newParam();
+    boost::shared_ptr<TradeInterfaceData> written(new TradeInterfaceData);
+    ASSERT_TRUE(panel.getParam(written));
+    EXPECT_EQ(written->m_bUseWhiteList, 0);
+    bool listed = false;
+    for (const auto& stock : written->m_vecStocks)
+        listed = listed || (stock && stock->m_strInstrumentId == "600000");
+    EXPECT_TRUE(listed);
+}
+
+} // namespace
