@@ -13,6 +13,7 @@
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CStockManager.h"
+#include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/CWidgetList.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"
@@ -46,6 +47,12 @@ void CStrategySettingControls::setStrategyBalanceDetailsVisible(bool visible)
 {
     m_pStrategyBalanceLabel->setVisible(visible);
     m_pStrategyBalanceTimeEdit->setVisible(visible);
+}
+
+void CStrategySettingControls::takeFirstAutoBalance(const QString& framework)
+{
+    m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(framework));
+    setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
 }
 
 QWidget* CStrategySettingControls::editorWidget(EStrategyEditor editor) const
