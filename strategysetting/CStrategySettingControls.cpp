@@ -102,7 +102,7 @@ void CStrategySettingControls::hideViewRows()
                    m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
                    m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
                    m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
-                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
+                   m_pHelpButton, m_pOrderPreviewButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
                    m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
                   false);
 }
@@ -131,6 +131,7 @@ void CStrategySettingControls::showViewRows(const CStrategyView& view)
     }
     m_pCancelOnStopRow->setVisible(shows(eRowCancelOnStop));
     m_pHelpButton->setVisible(shows(eRowHelp));
+    m_pOrderPreviewButton->setVisible(gridEditor(view.editor) != nullptr);
     m_pTradeModeLabel->setVisible(shows(eRowTradeModeLabel) || (shows(eRowTradeModeOnCredit) && credit));
     m_pTradeModeCombo->setVisible(shows(eRowTradeModeOnCredit) && credit);
     m_pFutureDirectionCombo->setVisible(shows(eRowDirection));

@@ -122,6 +122,8 @@ struct CStrategySettingControls {
     CSimpleTextWidget* m_pTradeModeLabel = nullptr;
     CComboBox* m_pTradeModeCombo = nullptr;
     CSmallNoNormalButton* m_pHelpButton = nullptr;
+    // "预览委托" beside "使用说明", shown in every grid view.
+    CSmallNoNormalButton* m_pOrderPreviewButton = nullptr;
     CComboBox* m_pFutureDirectionCombo = nullptr;
     CSimpleTextWidget* m_pLossUnitLabel = nullptr;
     CWidgetList* m_pPoolTypeRow = nullptr;

@@ -4,6 +4,7 @@
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
 #include "gridparam/CFutureGridTradeParamWidget.h"
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
 #include "hostapi/CCheckBox.h"
@@ -76,6 +77,7 @@ enum EControlId {
     eIdLoadParamsButton = 1004,
     eIdSaveParamsButton = 1005,
     eIdHelpButton = 1006,
+    eIdOrderPreviewButton = 1007,
 };
 
 const int kCodeFilterFlag = 0x10000;
@@ -391,7 +393,18 @@ void CStrategySettingDialog::createBottomBar()
     column->addFixedWidget(m_pLossRow, eAnchorFill);
     column->addFixedWidget(m_pBalanceRow, eAnchorFill);
     column->addFixedWidget(m_pParamButtonRow, eAnchorFill);
-    column->addFixedWidget(m_pHelpButton, eAnchorLeading);
+    m_pOrderPreviewButton = new CSmallNoNormalButton(eIdOrderPreviewButton, false, column, false);
+    m_pOrderPreviewButton->setObjectName("m_pOrderPreviewButton");
+    m_pOrderPreviewButton->setText(u("预览委托"));
+    m_pOrderPreviewButton->setFixedSize(60, 24);
+    CWidgetList* helpRow = makeRow(column, "help_button_row");
+    helpRow->setSpacing(0);
+    helpRow->addFixedWidget(m_pHelpButton, eAnchorFill);
+    helpRow->addFixedSpace(10);
+    helpRow->addFixedWidget(m_pOrderPreviewButton, eAnchorFill);
+    helpRow->addStretchSpace(1);
+    helpRow->setFixedHeight(24);
+    column->addFixedWidget(helpRow, eAnchorFill);
 
     m_pHintLabel = new CSimpleTextWidget(false, 0, u("保存失败!增强交易同时运行文件数量已达上限!"), bottomBar);
     m_pHintLabel->setObjectName("m_pHintLabel");
@@ -534,6 +547,31 @@ void CStrategySettingDialog::loadLocalFramework(CComboBox* combo)
     CStrategyLists::addLocalFrameworks(combo);
 }
 
+void CStrategySettingDialog::openOrderPreview()
+{
+    if (!m_pOrderPreview) {
+        // Modeless, so that the trader edits while it shows. It follows every
+        // grid editor and the choices around them, and asks for the shown
+        // editor anew on each refresh.
+        m_pOrderPreview = new CGridOrderPreviewDialog(this);
+        for (CGridParamEditorBase* editor : gridEditors())
+            m_pOrderPreview->follow(editor);
+        for (CComboBox* combo : {m_pStrategyCombo, m_pAccountCombo})
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pOrderPreview,
+                    &CGridOrderPreviewDialog::scheduleRefresh);
+        m_pOrderPreview->setSource([this] {
+            const QString strategy = m_pStrategyCombo->currentText();
+            return CGridOrderPreviewDialog::Source{gridEditor(CStrategyViews::find(m_nStrategyKind, strategy).editor),
+                                                   strategy, m_pCodeWidget->getStockCode(),
+                                                   m_pAccountCombo->currentData().toString()};
+        });
+    } else {
+        m_pOrderPreview->refresh();
+    }
+    m_pOrderPreview->show();
+    m_pOrderPreview->raise();
+}
+
 void CStrategySettingDialog::setCurrentTradeType(int tradeType)
 {
     const int index = settingfield::creditTradeTypeIndex(tradeType);
@@ -570,6 +608,9 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
                 help.exec();
             }
             break;
+        case eIdOrderPreviewButton:
+            openOrderPreview();
+            return true;
         default:
             break;
         }

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 class CComboBox;
+class CGridOrderPreviewDialog;
 class CFormulaCatalogDetail;
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -112,4 +113,8 @@ private:
     void onStrategyChosen(int index);
     // Widens the dialog to what its visible rows need (never below 750).
     void fitContentWidth();
+    // "预览委托": shows the read-only order preview of the grid editor shown.
+    void openOrderPreview();
+
+    CGridOrderPreviewDialog* m_pOrderPreview = nullptr;
 };
