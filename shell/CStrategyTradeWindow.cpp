@@ -408,6 +408,9 @@ void CStrategyTradeWindow::runDialog(EGridStrategyMode mode, boost::shared_ptr<C
                 dialog.setParam(framework);
             else
                 dialog.newParam();
+            // Once more now that the record is shown: which controls an edit
+            // may change depends on the record's strategy and account.
+            dialog.setMode(mode);
             dialog.exec();
             CHostEventBus::instance()->removeListener(listener);
         }
