@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
@@ -131,20 +132,23 @@ void quitOnTerminationSignals(QApplication& app)
 // (false), so that nothing is typed into a store that would not keep it.
 bool openTradeDatabase(CTradeDatabase& database, const QString& path)
 {
-    const CTradeDatabase::EOpenResult result = database.open(path);
-    const QString title = QString::fromUtf8("策略交易数据库");
-    if (result == CTradeDatabase::eLocked || result == CTradeDatabase::eTooNew || result == CTradeDatabase::eFailed) {
+    // On stderr always; in a box too where someone can see it (a box on the
+    // offscreen platform would wait for ever).
+    const auto report = [&database] {
         QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
-        CMessageBox::warning(nullptr, nullptr, title, database.message());
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            CMessageBox::warning(nullptr, nullptr, QString::fromUtf8("策略交易数据库"), database.message());
+    };
+    const CTradeDatabase::EOpenResult result = database.open(path);
+    if (result == CTradeDatabase::eLocked || result == CTradeDatabase::eTooNew || result == CTradeDatabase::eFailed) {
+        report();
         return false;
     }
-    if (result == CTradeDatabase::eRecovered) {
-        QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
-        CMessageBox::warning(nullptr, nullptr, title, database.message());
-    }
+    if (result == CTradeDatabase::eRecovered)
+        report();
     if (!database.attachStores()) {
-        QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
-        CMessageBox::warning(nullptr, nullptr, title, database.message());
+        report();
         return false;
     }
     LOG4CXX_INFO(hostLogger(), ("strategy-host: trades in " + database.path()).toStdString());

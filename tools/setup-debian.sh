@@ -9,6 +9,7 @@ packages=(
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
+  xvfb x11-utils
 )
 
 missing=()
