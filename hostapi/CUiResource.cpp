@@ -251,12 +251,12 @@ QMenuBar::item { padding: 4px 10px; background: transparent; }
 QMenuBar::item:selected { background: %selection; }
 QToolBar { background: %panel; border: none; border-bottom: 1px solid %grid; padding: 5px 8px; spacing: 6px; }
 QToolBar::separator { width: 1px; background: %grid; margin: 3px 6px; }
-QToolButton { background: %btn; border: 1px solid #4c566a; border-radius: 2px; padding: 3px 16px; }
-QToolButton:hover { background: %btnhover; }
-QToolButton:pressed { background: %selection; }
-QToolButton:disabled { color: %disabled; background: #2a2f38; border-color: #323844; }
-QToolButton[kitStyle="normal"] { background: #b8861b; border-color: #d29a22; color: #ffffff; }
-QToolButton[kitStyle="normal"]:hover { background: #cf9a26; }
+QToolBar QToolButton { background: %btn; border: 1px solid #4c566a; border-radius: 2px; padding: 3px 16px; }
+QToolBar QToolButton:hover { background: %btnhover; }
+QToolBar QToolButton:pressed { background: %selection; }
+QToolBar QToolButton:disabled { color: %disabled; background: #2a2f38; border-color: #323844; }
+QToolBar QToolButton[kitStyle="normal"] { background: #b8861b; border-color: #d29a22; color: #ffffff; }
+QToolBar QToolButton[kitStyle="normal"]:hover { background: #cf9a26; }
 QStatusBar { background: %titlebar; border-top: 1px solid %frame; }
 QStatusBar::item { border: none; }
 QStatusBar QLabel { padding: 2px 10px; }
