@@ -42,6 +42,7 @@ enum {
 
 const double kTickEpsilon = 0.00001;
 const double kPercentTick = 0.01;
+const double kMaxPercent = 100;
 
 QStringList unitTexts() { return {QString::fromUtf8("元"), QString::fromUtf8("百分比")}; }
 QVariantList unitData() { return {0, 1}; }
@@ -109,6 +110,16 @@ void CEnhanceGridTradeParamWidget::createUi()
     installLayout(captionRow, tableRow);
 }
 
+void CEnhanceGridTradeParamWidget::applyUnit(CMultiParamsTable* table, int valueId, bool percent)
+{
+    // A percent has nothing to do with the instrument's tick: two decimals in
+    // steps of 0.01, from 0.01 to 100. A yuan amount moves in price ticks and
+    // is at least one. Either way a grid never gets a zero spread or spacing.
+    const double tick = percent ? kPercentTick : m_dPriceTick;
+    table->setItemTick(valueId, QString(), tick);
+    table->setItemUnit(valueId, QString(), tick, percent ? kMaxPercent : kMaxValue, tick, true);
+}
+
 void CEnhanceGridTradeParamWidget::updateUnitTick(bool reset)
 {
     const struct {
@@ -122,10 +133,18 @@ void CEnhanceGridTradeParamWidget::updateUnitTick(bool reset)
     for (const auto& pair : pairs) {
         if (!pair.table)
             continue;
-        const double tick = pair.table->itemData(pair.unit).toInt() != 0 ? kPercentTick : m_dPriceTick;
-        pair.table->setItemTick(pair.value, QString(), tick);
-        pair.table->setItemDouble(pair.value, reset ? m_dPriceTick : pair.table->itemDouble(pair.value));
+        const bool percent = pair.table->itemData(pair.unit).toInt() != 0;
+        applyUnit(pair.table, pair.value, percent);
+        // A new tick makes a yuan amount of the last instrument meaningless; a
+        // percent means the same for every instrument.
+        if (reset && !percent)
+            pair.table->setItemDouble(pair.value, m_dPriceTick);
     }
+}
+
+void CEnhanceGridTradeParamWidget::priceTickApplied()
+{
+    updateUnitTick(false);
 }
 
 bool CEnhanceGridTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
@@ -134,10 +153,9 @@ bool CEnhanceGridTradeParamWidget::handleEvent(int type, int id, int value, QStr
         return CGridParamEditorBase::handleEvent(type, id, value, text, data);
 
     if (isUnitCombo(id)) {
-        const double tick = text == yuan() ? m_dPriceTick : kPercentTick;
         CMultiParamsTable* table = id < eSellSpreadUnit ? m_pBuyTable : m_pSellTable;
         if (table)
-            retick(table, id + 1, QString(), tick);
+            applyUnit(table, id + 1, text != yuan());
     }
     return true;
 }
@@ -175,13 +193,16 @@ void CEnhanceGridTradeParamWidget::setPriceType(QString code)
     QString unit = QString::fromUtf8("股");
     int minimum = 100;
     int step = 100;
+    // Each rule asks about the instrument on its own market: a market named
+    // in a rule is a condition on the instrument, not the market to ask about
+    // (a Shenzhen share may carry the code of a Shanghai bond).
     if (types->isTypedStock(10019, market, instrument) || types->isTypedStock(135, market, instrument)
         || types->isTypedStock(100039, market, instrument) || types->isTypedStock(100011, market, instrument)
-        || types->isTypedStock(100017, "SZ", instrument)) {
+        || (market == "SZ" && types->isTypedStock(100017, market, instrument))) {
         unit = QString::fromUtf8("张");
         minimum = 10;
         step = 10;
-    } else if (types->isTypedStock(126, "SH", instrument)) {
+    } else if (market == "SH" && types->isTypedStock(126, market, instrument)) {
         unit = QString::fromUtf8("张");
         minimum = 1000;
         step = 1000;
@@ -228,12 +249,13 @@ void CEnhanceGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpa
 {
     if (!data)
         return;
-    // A spread or spacing below one tick cannot be traded; it becomes one tick.
+    // A spread or spacing is stored within the bounds of its unit (set by the
+    // unit drop-down above it): a yuan amount below one tick becomes one tick,
+    // a percent below 0.01 % becomes 0.01 %.
     auto setSpread = [this](CMultiParamsTable* table, int id, double value) {
         if (value < 0)
             return;
-        if (value < m_dPriceTick - kTickEpsilon)
-            value = m_dPriceTick;
+        applyUnit(table, id, table->itemData(id - 1).toInt() != 0);
         table->setItemDouble(id, value);
     };
 

@@ -6,6 +6,7 @@
 #include <boost/shared_ptr.hpp>
 
 class CFromulaExpandData;
+class CMultiParamsTable;
 
 // Parameter panel of the enhanced grid strategy ("增强网格策略", also used
 // unchanged for "增强网格策略V2"): a trading slippage, and per side a base
@@ -21,19 +22,21 @@ public:
     ~CEnhanceGridTradeParamWidget() override;
 
     // Fills the cells from the set's fields that are set (numbers 0 or more,
-    // texts not empty); a per-side spread or spacing below one price tick is
-    // raised to the tick. A null set does nothing.
-    void setParam(const boost::shared_ptr<CFromulaExpandData>& data);
+    // texts not empty); a per-side spread or spacing below the least of its
+    // unit (one price tick, or 0.01 %) is raised to it. A null set does
+    // nothing.
+    void setParam(const boost::shared_ptr<CFromulaExpandData>& data) override;
     // Writes every cell into the set. A null set does nothing.
-    void getParam(boost::shared_ptr<CFromulaExpandData>& data);
+    void getParam(boost::shared_ptr<CFromulaExpandData>& data) override;
 
     // Applies the exchange's tick of instrument `code`: a new tick clears the
-    // slippage and resets the per-side spreads and spacings to one tick. The
-    // volume unit and lot follow the instrument's stock type.
-    void setPriceType(QString code);
+    // slippage and resets the per-side spreads and spacings in yuan to one
+    // tick (those in percent keep their values). The volume unit and lot
+    // follow the instrument's stock type, asked on the instrument's market.
+    void setPriceType(QString code) override;
     // Lots of 100 "股" for every name but "期权网格", which trades single "张",
     // offers the option order types and shows the "优先平仓" row.
-    void adjustFormulaType(QString name);
+    void adjustFormulaType(QString name) override;
 
     // Drop-down events (73) end here: a unit drop-down gives the value row
     // below it the tick of the chosen unit. Other events go to the base.
@@ -41,8 +44,15 @@ public:
 
 protected:
     void createUi();
-    // Gives each per-side spread and spacing the tick of its unit (one price
-    // tick for "元", 0.01 for "百分比"); with `reset` its value becomes one
-    // price tick.
+    // Gives each per-side spread and spacing the tick and bounds of its unit
+    // (one price tick up to 1,000,000 for "元", 0.01 up to 100 for "百分比");
+    // with `reset` a yuan value becomes one price tick.
     void updateUnitTick(bool reset);
+    // setStock gave the price rows a new tick: the per-side rows take their
+    // units' ticks and bounds again.
+    void priceTickApplied() override;
+
+private:
+    // The tick and bounds of the unit on one per-side value row.
+    void applyUnit(CMultiParamsTable* table, int valueId, bool percent);
 };

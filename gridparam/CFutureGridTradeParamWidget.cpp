@@ -3,6 +3,7 @@
 #include "hostapi/CExchangeClient.h"
 #include "hostapi/CFromulaExpandData.h"
 #include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CParamCellDelegate.h"
 #include "hostapi/CWidgetList.h"
 
 #include <QTime>
@@ -75,6 +76,13 @@ void CFutureGridTradeParamWidget::createUi()
                               kComboAlignment, kComboAlignment);
     addFillerRows(m_pSellTable, 2);
 
+    // A base price the trader types moves the bounds of its limit price.
+    for (auto side : {std::make_pair(m_pBuyTable, int(eOpenBasePrice)),
+                      std::make_pair(m_pSellTable, int(eCloseBasePrice))}) {
+        connect(side.first->cellDelegate(side.second), &CParamCellDelegate::sigValueEdited, this,
+                [this] { applyLimitBounds(); });
+    }
+
     finishTable(m_pBaseTable);
     finishTable(m_pBuyTable);
     finishTable(m_pSellTable);
@@ -84,8 +92,45 @@ void CFutureGridTradeParamWidget::createUi()
 void CFutureGridTradeParamWidget::setTradeType(int direction)
 {
     const bool shortSide = direction != 0;
+    if (shortSide != m_bShortSide) {
+        // The lowest price moves from one table to the other with its label,
+        // and so does the highest.
+        const double openLimit = m_pBuyTable->itemDouble(eOpenLimitPrice);
+        const double closeLimit = m_pSellTable->itemDouble(eCloseLimitPrice);
+        releaseLimitBounds();
+        m_pBuyTable->setItemDouble(eOpenLimitPrice, closeLimit);
+        m_pSellTable->setItemDouble(eCloseLimitPrice, openLimit);
+        m_bShortSide = shortSide;
+    }
     m_pBuyTable->setItemName(eOpenLimitPrice, shortSide ? highest() : lowest());
     m_pSellTable->setItemName(eCloseLimitPrice, shortSide ? lowest() : highest());
+    applyLimitBounds();
+}
+
+void CFutureGridTradeParamWidget::releaseLimitBounds()
+{
+    for (auto side : {std::make_pair(m_pBuyTable, int(eOpenLimitPrice)),
+                      std::make_pair(m_pSellTable, int(eCloseLimitPrice))}) {
+        CParamCellDelegate* cell = side.first->cellDelegate(side.second);
+        side.first->setItemUnit(side.second, cell->unit(), 0, kMaxValue, cell->tick(), true);
+    }
+}
+
+void CFutureGridTradeParamWidget::applyLimitBounds()
+{
+    const struct {
+        CMultiParamsTable* table;
+        int basePrice, limitPrice;
+        bool high;
+    } sides[] = {{m_pBuyTable, eOpenBasePrice, eOpenLimitPrice, m_bShortSide},
+                 {m_pSellTable, eCloseBasePrice, eCloseLimitPrice, !m_bShortSide}};
+    for (const auto& side : sides) {
+        CParamCellDelegate* cell = side.table->cellDelegate(side.limitPrice);
+        const double base = side.table->itemDouble(side.basePrice);
+        const double minimum = side.high ? base : 0;
+        const double maximum = side.high || base <= 0 ? kMaxValue : base;
+        side.table->setItemUnit(side.limitPrice, cell->unit(), minimum, maximum, cell->tick(), true);
+    }
 }
 
 void CFutureGridTradeParamWidget::setPriceType(QString code)
@@ -108,6 +153,7 @@ void CFutureGridTradeParamWidget::setPriceType(QString code)
         side.table->setItemUnit(side.volume, lots(), 1, kMaxValue, 1, true);
         side.table->setItemInt(side.volume, side.table->itemInt(side.volume));
     }
+    applyLimitBounds();
 }
 
 void CFutureGridTradeParamWidget::adjustFormulaType(QString)
@@ -125,6 +171,7 @@ void CFutureGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpan
 {
     if (!data)
         return;
+    releaseLimitBounds();
     setNumberIfSet(m_pBuyTable, eOpenBasePrice, data->m_dBuyBasePrice);
     setNumberIfSet(m_pBuyTable, eOpenLimitPrice, data->m_dFutureBuyLimitPrice);
     setNumberIfSet(m_pBuyTable, eOpenVolume, data->m_nBuyOrderVolume);
@@ -142,6 +189,8 @@ void CFutureGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpan
     setYesNo(m_pBaseTable, eRestoreBeforeEnd, data->m_strRestoreBeforeEnd);
     if (!data->m_strRestoreTime.isEmpty())
         m_pBaseTable->setItemText(eRestoreTime, data->m_strRestoreTime);
+    // A stored limit on the wrong side of its base price moves to the base.
+    applyLimitBounds();
 }
 
 void CFutureGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>& data)

@@ -29,6 +29,10 @@ CGridParamEditorBase::~CGridParamEditorBase()
     m_mapPriceRows.clear();
 }
 
+void CGridParamEditorBase::adjustFormulaType(QString)
+{
+}
+
 CWidgetList* CGridParamEditorBase::createCaptionRow(const std::vector<Caption>& captions, int gap)
 {
     auto* row = new CWidgetList(Qt::Horizontal, this);
@@ -175,18 +179,23 @@ void CGridParamEditorBase::setStock(const QString& code)
 
     m_dPriceTick = tick;
     for (const auto& entry : m_mapPriceRows) {
-        const int row = entry.second.first;
         CMultiParamsTable* table = entry.second.second;
-        auto* delegate = qobject_cast<CParamCellDelegate*>(table->itemDelegateForRow(row));
-        if (!delegate)
+        CParamCellDelegate* cell = table->cellDelegate(entry.first);
+        if (!cell)
             continue;
-        delegate->setPrecision(precision);
-        delegate->setTick(delegate->unit(), tick);
-        // Opening the value cell's editor redraws it with the new precision.
-        const QPoint valueCell(table->columnWidth(0), table->y() + table->rowHeight(row) * row);
-        table->edit(table->indexAt(valueCell));
-        setFocus();
+        cell->setPrecision(precision);
+        table->setItemTick(entry.first, cell->unit(), tick);
+        // Stored again, the value is rounded to the new precision and its
+        // text redrawn. No cell editor is opened for it: the panel may be
+        // hidden (the owner fills it before showing it), and an editor opened
+        // there would stay open until the trader finds it.
+        table->setItemDouble(entry.first, table->itemDouble(entry.first));
     }
+    priceTickApplied();
+}
+
+void CGridParamEditorBase::priceTickApplied()
+{
 }
 
 QStringList CGridParamEditorBase::priceTypeTexts()

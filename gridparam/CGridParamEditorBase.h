@@ -7,10 +7,13 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <boost/shared_ptr.hpp>
+
 #include <map>
 #include <utility>
 #include <vector>
 
+class CFromulaExpandData;
 class CMultiParamsTable;
 class CWidgetList;
 
@@ -18,6 +21,10 @@ class CWidgetList;
 // captions over three parameter tables side by side (base, buy, sell), the map
 // of the rows that hold prices, and setStock, which applies an instrument's
 // tick and precision to those rows. Each editor adds its own rows and mapping.
+//
+// The operations its callers use on every editor alike (the strategy setting
+// dialog holds the shown one as this base): adjustFormulaType(strategy name),
+// setPriceType(main code), setParam(set), in that order, and getParam(set).
 class STRATEGYTRADE_EXPORT CGridParamEditorBase : public CBaseWidget
 {
     Q_OBJECT
@@ -25,10 +32,20 @@ class STRATEGYTRADE_EXPORT CGridParamEditorBase : public CBaseWidget
 public:
     ~CGridParamEditorBase() override;
 
+    // Fills the cells from the set's fields that are set. A null set does nothing.
+    virtual void setParam(const boost::shared_ptr<CFromulaExpandData>& data) = 0;
+    // Writes every cell into the set. A null set does nothing.
+    virtual void getParam(boost::shared_ptr<CFromulaExpandData>& data) = 0;
+    // Applies the exchange's tick (and, per editor, units) of instrument `code`.
+    virtual void setPriceType(QString code) = 0;
+    // Adapts the rows to the strategy of that name; editors that serve one
+    // strategy only leave it alone.
+    virtual void adjustFormulaType(QString name);
+
     // Applies the price tick and precision of instrument `code` (any form the
-    // stock manager accepts) to the price rows, then opens each price row's
-    // editor once so that it shows the new precision, and takes the focus back.
-    // Does nothing when the tick is the one applied last.
+    // stock manager accepts) to the price rows and shows their values at the
+    // new precision, without opening cell editors. Does nothing when the tick
+    // is the one applied last.
     void setStock(const QString& code);
 
     // The price rows: item id to (row index, table).
@@ -56,6 +73,10 @@ protected:
     void finishTable(CMultiParamsTable* table);
     // Stacks the caption row and the table row and installs them as content.
     void installLayout(CWidgetList* captionRow, CWidgetList* tableRow);
+
+    // Runs at the end of a setStock that changed m_dPriceTick, for rows
+    // whose tick or bounds do not simply follow the price tick.
+    virtual void priceTickApplied();
 
     // Sets every row of `table` to `height` and its label column to the
     // editor's label width.

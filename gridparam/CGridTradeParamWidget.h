@@ -21,16 +21,16 @@ public:
 
     // Fills the cells from the set's fields that are set (numbers 0 or more,
     // texts not empty). A null set does nothing.
-    void setParam(const boost::shared_ptr<CFromulaExpandData>& data);
+    void setParam(const boost::shared_ptr<CFromulaExpandData>& data) override;
     // Writes every cell into the set. A null set does nothing.
-    void getParam(boost::shared_ptr<CFromulaExpandData>& data);
+    void getParam(boost::shared_ptr<CFromulaExpandData>& data) override;
 
     // Applies the exchange's tick of instrument `code` to the price rows and its
     // volume unit and minimum trade unit to both "单笔大小" rows.
-    void setPriceType(QString code);
+    void setPriceType(QString code) override;
     // Stock mode for every name but "期权网格", which offers the option order
     // types, trades in "张" and shows the "优先平仓" row.
-    void adjustFormulaType(QString name);
+    void adjustFormulaType(QString name) override;
 
 protected:
     void createUi();

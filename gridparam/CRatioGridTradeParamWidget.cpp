@@ -4,9 +4,11 @@
 #include "hostapi/CExchangeClient.h"
 #include "hostapi/CFromulaExpandData.h"
 #include "hostapi/CMultiParamsTable.h"
+#include "hostapi/CParamCellDelegate.h"
 #include "hostapi/CSector.h"
 #include "hostapi/CSectorManager.h"
 #include "hostapi/CWidgetList.h"
+#include "hostapi/KitUtils.h"
 
 #include <QTime>
 
@@ -45,6 +47,10 @@ enum {
 enum { eHelpBase = 100, eHelpBuy = 101, eHelpSell = 102 };
 
 const int kFillerRows = 7;
+// Decimals of a percent cell: those of its step 0.01, and at most those that
+// a stored fraction of eight decimals needs.
+const int kPercentDecimals = 2;
+const int kMaxPercentDecimals = 6;
 
 QString percent() { return QString::fromUtf8("%"); }
 
@@ -179,9 +185,17 @@ void CRatioGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpand
 {
     if (!data)
         return;
+    // A percent cell shows and keeps as many decimals as the stored fraction
+    // has (two at least, the edit step's), so that a set read back without an
+    // edit holds the values it was loaded with: 0.00125 stays 0.125 %, not
+    // 0.13 %.
     auto setPercentIfSet = [](CMultiParamsTable* table, int id, double fraction) {
-        if (fraction >= 0)
-            table->setItemDouble(id, fraction * 100);
+        if (fraction < 0)
+            return;
+        const double value = fraction * 100;
+        if (CParamCellDelegate* cell = table->cellDelegate(id))
+            cell->setPrecision(qBound(kPercentDecimals, priceTick2Precision(value), kMaxPercentDecimals));
+        table->setItemDouble(id, value);
     };
     auto setTextIfSet = [](CMultiParamsTable* table, int id, const QString& text) {
         if (!text.isEmpty())

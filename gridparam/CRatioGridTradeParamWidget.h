@@ -24,13 +24,13 @@ public:
     // Fills the cells from the set's fields that are set (numbers 0 or more,
     // texts not empty); fractions are shown in percent. A stored sector name
     // that the lists do not offer is shown as it is. A null set does nothing.
-    void setParam(const boost::shared_ptr<CFromulaExpandData>& data);
+    void setParam(const boost::shared_ptr<CFromulaExpandData>& data) override;
     // Writes every cell into the set, percentages as fractions. A null set does
     // nothing.
-    void getParam(boost::shared_ptr<CFromulaExpandData>& data);
+    void getParam(boost::shared_ptr<CFromulaExpandData>& data) override;
     // Applies the exchange's tick of instrument `code` to the two initial
     // amount rows; nothing else changes.
-    void setPriceType(QString code);
+    void setPriceType(QString code) override;
 
     // A click on a caption's help button (event 5, id 100, 101 or 102) shows
     // that section's help modally and ends there. Other events go to the base.

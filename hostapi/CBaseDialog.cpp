@@ -120,19 +120,24 @@ void CBaseDialog::paintEvent(QPaintEvent*)
 bool CBaseDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Dragging the title bar moves the dialog, as a native frame would.
+    // Every other event the filter sees (paint, enter, resize, ...) is no
+    // mouse event, so the cast waits until the type says it is one.
     if (watched == m_pTitleBar || watched == m_pTitleLabel) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonPress: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton) {
                 m_bDragging = true;
                 m_ptDragOffset = mouse->globalPos() - frameGeometry().topLeft();
             }
             break;
-        case QEvent::MouseMove:
+        }
+        case QEvent::MouseMove: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
             if (m_bDragging && (mouse->buttons() & Qt::LeftButton))
                 move(mouse->globalPos() - m_ptDragOffset);
             break;
+        }
         case QEvent::MouseButtonRelease:
             m_bDragging = false;
             break;

@@ -6,6 +6,17 @@
 
 class QObject;
 
+// The host event types, as the first argument of handleEvent and deliverEvent.
+enum EHostEventType {
+    eEventButtonClicked = 5,     // a button, or a combo push button's entry (id = entry)
+    eEventTableCellEdited = 52,  // data: CTableEditNotice*
+    eEventCheckToggled = 69,     // by the user; value 1 = on
+    eEventComboChanged = 73,     // value = index, text = entry
+    eEventCodeChosen = 1085,     // text = the instrument's stock key
+    eEventBackTestChanged = 3186,
+    eEventStrategyRecord = 3197, // the strategy setting dialog's finished record
+};
+
 // The host's event bus endpoint. Kit controls report to the deliverer that owns
 // them (the nearest CBaseWidget or kit dialog up their QObject parent chain);
 // the owner's handleEvent ends that delivery, handled or not. A deliverer posts

@@ -128,18 +128,37 @@ bool CFromulaExpandData::readJson(const QJsonObject& json, const QString& path, 
     return true;
 }
 
-bool CFromulaExpandData::saveFile() const
+bool CFromulaExpandData::saveFile(QString* error) const
 {
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        return false;
+    };
     if (m_strName.isEmpty())
-        return false;
+        return fail(QString::fromUtf8("参数集没有公式名称"));
     const QString path = filePath(m_strName);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return false;
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
+        return fail(QString::fromUtf8("无法创建目录%1").arg(QDir::toNativeSeparators(dir)));
+    // QSaveFile writes a temporary file beside the target and renames it over
+    // the target on commit. Every write and the flush are checked first: a
+    // short write on a full disk must not be committed, or the old set would be
+    // replaced by a truncated one.
     QSaveFile file(path);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    auto writeFailed = [&]() { return QString::fromUtf8("写入文件%1失败: %2").arg(shownPath, file.errorString()); };
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(toJson()).toJson(QJsonDocument::Indented));
-    return file.commit();
+        return fail(writeFailed());
+    const QByteArray bytes = QJsonDocument(toJson()).toJson(QJsonDocument::Indented);
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = writeFailed();
+        file.cancelWriting();
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(writeFailed());
+    return true;
 }
 
 boost::shared_ptr<CFromulaExpandData> CFromulaExpandData::loadFile(const QString& name)

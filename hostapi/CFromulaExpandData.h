@@ -78,8 +78,11 @@ public:
 
     // Writes the whole set (every field and the parameter list) to its file in
     // the host's application-data directory, creating the directory when
-    // needed. False when the name is empty or the file cannot be written.
-    bool saveFile() const;
+    // needed. The file is replaced only once the whole set is written, so a
+    // failed save keeps the set saved before. False when the name is empty or
+    // the file cannot be written; then *error (when given) names the reason,
+    // in the words a trader reads (the system's own message for a failed write).
+    bool saveFile(QString* error = nullptr) const;
 
     // The saved set of the named formula, or null when none was saved or the
     // file cannot be read. The caller owns the new set.

@@ -13,6 +13,7 @@
 #include <QTimeEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -158,7 +159,15 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
     setShowGrid(showGrid);
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
+    // The value column fills what the label column leaves (fitValueColumn).
+    // The header's own stretch of its last section would not go below a
+    // minimum of its style, which a narrow value column beside a wide label
+    // column is under: the column, its units, arrows and right border would
+    // run past the table's edge.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+        if (logical == 0)
+            fitValueColumn();
+    });
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(25);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -199,6 +208,21 @@ void CMultiParamsTable::paintValueBackground(QPainter* painter, const QStyleOpti
     else if (option.state & QStyle::State_MouseOver)
         background = QColor("#222833");
     painter->fillRect(option.rect, background);
+}
+
+void CMultiParamsTable::fitValueColumn()
+{
+    if (m_pModel->columnCount() < 2)
+        return;
+    const int width = std::max(0, viewport()->width() - columnWidth(0));
+    if (columnWidth(1) != width)
+        horizontalHeader()->resizeSection(1, width);
+}
+
+void CMultiParamsTable::updateGeometries()
+{
+    QTableView::updateGeometries();
+    fitValueColumn();
 }
 
 void CMultiParamsTable::paintEvent(QPaintEvent* event)

@@ -111,6 +111,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
@@ -124,6 +125,9 @@ private:
         QString placeholder;
         CParamCellDelegate* numeric = nullptr;
     };
+
+    // Gives the value column the width the label column leaves.
+    void fitValueColumn();
 
     Row* rowById(int id);
     const Row* rowById(int id) const;

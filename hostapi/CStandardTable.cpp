@@ -6,6 +6,7 @@
 #include "hostapi/CUiResource.h"
 
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -199,10 +200,26 @@ void CStandardTable::cancelEdit()
 
 bool CStandardTable::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && watched == m_pActiveEditor) {
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-            cancelEdit();
-            return true;
+    // Enter and leaving the cell commit whatever the editor holds. The line
+    // edit itself reports neither while its validator calls the text
+    // unfinished (an emptied number cell), which would leave the editor open
+    // over the cell and the edit neither taken nor dropped.
+    if (watched == m_pActiveEditor) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape) {
+                cancelEdit();
+                return true;
+            }
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                commitEdit();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut
+                   && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            // A popup (the editor's own context menu) takes the focus only
+            // for a moment; the edit goes on.
+            commitEdit();
         }
     }
     return CBaseNormalTable::eventFilter(watched, event);

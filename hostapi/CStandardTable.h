@@ -12,8 +12,9 @@ class CLineEdit;
 // and a statistics line under the columns.
 //
 // Editing: a column that has an editor and is editable opens it over the cell
-// on a double click or F2. Enter or leaving the editor commits, Escape
-// cancels. A commit that changes the text stores it in the cell (a number
+// on a double click or F2. Enter or leaving the editor commits whatever it
+// holds (also a text its validator calls unfinished, such as an emptied
+// number), Escape cancels. A commit that changes the text stores it in the cell (a number
 // cell keeps being a number when the text is one) and then delivers event 52
 // to the table's owner: id = the table's control id, value = the column,
 // text = the new text, data = a CTableEditNotice. The table itself is no

@@ -383,12 +383,14 @@ void CRevolveTradeParamWidget::updateStocks()
 
         // A stock of the saved rows takes their status and is bounded by their
         // quantity; any other stock is paused. Without the check every stock
-        // is enabled. The status only applies to a new row.
+        // is enabled. The status only applies to a new row. A quantity the
+        // trader typed since replaces the saved one (the usable volume still
+        // bounds it).
         bool enabled = true;
         if (applySaved) {
             const auto saved = m_mapSavedRowIndex.find(key);
             enabled = saved != m_mapSavedRowIndex.end() && saved->second->m_nStockStop == 1;
-            if (saved != m_mapSavedRowIndex.end())
+            if (saved != m_mapSavedRowIndex.end() && !m_mapEditedVolumes.count(key))
                 entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, saved->second->m_nStrategyVolume);
         }
 
@@ -488,6 +490,9 @@ void CRevolveTradeParamWidget::deleteOne()
     const std::string key =
         qsToS(stockKey(m_pBlacklistTable->itemText(row, 0), m_pBlacklistTable->itemText(row, 1)));
     m_pBlacklistTable->removeRow(row);
+    // The view would move the selection to the next row; the next "删除"
+    // must take only a row the trader chooses.
+    m_pBlacklistTable->clearSelection();
     m_setBlacklist.erase(key);
     emptyStockTable();
     updateStocks();
@@ -564,8 +569,10 @@ void CRevolveTradeParamWidget::requestAccount(const std::string& account)
     // out to have no data below).
     m_dTotalMarketValue = 0.0;
     showTotal();
-    if (m_bClientType3)
+    if (m_bClientType3) {
+        m_bAwaitingRefresh = true;
         return; // the next refresh fills the list
+    }
 
     boost::shared_ptr<CAccountData> data;
     if (!lookUpAccount(account, &data))
@@ -669,7 +676,9 @@ void CRevolveTradeParamWidget::slotTimeout()
             continue;
         }
         const auto& position = static_cast<const CPositionStatics&>(*record);
-        if (cached.record != record.get() || cached.market != position.m_strExchangeId
+        // A place without an instrument is asked about again: the host may
+        // learn the instrument (or its stock type) after the position.
+        if (!cached.detail || cached.record != record.get() || cached.market != position.m_strExchangeId
             || cached.code != position.m_strInstrumentId) {
             cached.record = record.get();
             cached.market = position.m_strExchangeId;
@@ -691,7 +700,9 @@ void CRevolveTradeParamWidget::slotTimeout()
         entry.m_strCode = cached.detail->m_strInstrumentId;
         entry.m_strStockName = cached.detail->m_strInstrumentName;
         entry.m_nVolume = position.m_nVolume;
-        entry.m_nUsableVolume = position.m_nEnableVolume;
+        // "持仓可用数量" is the volume the strategy may use, as in the one-time
+        // load: the bound of the trader's edit and of every refresh alike.
+        entry.m_nUsableVolume = position.m_nCanUseVolume;
         entry.m_nStrategyVolume = position.m_nCanUseVolume;
         if (!m_mapEditedVolumes.empty()) {
             const auto edited = m_mapEditedVolumes.find(cached.key);
@@ -700,6 +711,7 @@ void CRevolveTradeParamWidget::slotTimeout()
         }
     }
     updateStocks();
+    m_bAwaitingRefresh = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -837,8 +849,11 @@ void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> re
     emptyStockTable();
     m_mapWhiteLists.clear();
     setSavedRows({});
+    m_strSavedRowsAccount.clear();
     m_mapEditedVolumes.clear();
+    m_bAwaitingRefresh = false;
 
+    m_strUuid = record ? record->m_strUuid : std::string();
     if (!record || record->m_strAccountDisplayId.empty()) {
         m_strAccount.clear();
         m_pSourceCombo->setCurrentEntry(eSourceWhitelist);
@@ -852,6 +867,7 @@ void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> re
     m_strAccount = record->m_strAccountKey;
     m_bRevolveOption = record->m_bRevolveOption;
     setSavedRows(record->m_vecStocks);
+    m_strSavedRowsAccount = m_strAccount;
     m_mapWhiteLists[m_strAccount] = record->m_vecWhiteList;
     if (record->m_bUseWhiteList != 0)
         useWhitelist();
@@ -864,6 +880,7 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
     if (!record)
         return;
     record->m_bRevolveOption = m_bRevolveOption;
+    record->m_strUuid = m_strUuid;
     record->m_vecStocks.clear();
     record->m_bUseWhiteList = m_pSourceCombo->currentIndex() == eSourceWhitelist ? 1 : 0;
 
@@ -871,19 +888,42 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
     if (!info)
         return;
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& whiteList = m_mapWhiteLists[m_strAccount];
-    record->m_vecStocks.reserve(static_cast<size_t>(m_pStockTable->rowCount()));
     log4cxx::LoggerPtr logger = hostLogger();
-    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
-        const int row = m_pStockTable->rowID(index);
-        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-        if (!box)
-            continue;
-        boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
-        stock->m_pAccountInfo = info;
-        stock->m_nStockStop = box->isChecked() ? 1 : 0;
-        stock->m_strExchangeId = qsToS(m_pStockTable->itemText(row, eColMarket));
-        stock->m_strInstrumentId = qsToS(m_pStockTable->itemText(row, eColCode));
-        stock->m_nStrategyVolume = m_pStockTable->itemLonglong(row, eColStrategyVolume);
+
+    // The rows to write: the table's, or, while the position list of client
+    // type 3 waits for its first refresh, the saved rows of the account
+    // (an empty table there means "not read yet", not "no stocks").
+    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> rows;
+    const bool unreadPositions = m_bAwaitingRefresh && record->m_bUseWhiteList == 0;
+    if (unreadPositions) {
+        if (m_strAccount == m_strSavedRowsAccount) {
+            for (const auto& saved : m_vecSavedRows) {
+                if (!saved)
+                    continue;
+                boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList(*saved));
+                stock->m_pAccountInfo = info;
+                rows.push_back(stock);
+            }
+        }
+    } else {
+        rows.reserve(static_cast<size_t>(m_pStockTable->rowCount()));
+        for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
+            const int row = m_pStockTable->rowID(index);
+            auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
+            if (!box)
+                continue;
+            boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
+            stock->m_pAccountInfo = info;
+            stock->m_nStockStop = box->isChecked() ? 1 : 0;
+            stock->m_strExchangeId = qsToS(m_pStockTable->itemText(row, eColMarket));
+            stock->m_strInstrumentId = qsToS(m_pStockTable->itemText(row, eColCode));
+            stock->m_nStrategyVolume = m_pStockTable->itemLonglong(row, eColStrategyVolume);
+            rows.push_back(stock);
+        }
+    }
+
+    record->m_vecStocks.reserve(rows.size());
+    for (const auto& stock : rows) {
         record->m_vecStocks.push_back(stock);
 
         if (logger && logger->isInfoEnabled()) {

@@ -145,6 +145,8 @@ private:
     std::string m_strAccount;
     bool m_bHideBlacklisted = false;
     bool m_bRevolveOption = false;
+    // The loaded entry's unique id, written back so the host keeps its identity.
+    std::string m_strUuid;
     std::map<std::string, RevolveStockEntry> m_mapStocks;
     std::set<std::string> m_setBlacklist;
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecSavedRows;
@@ -167,6 +169,12 @@ private:
     // timed refresh keeps them (bounded by the usable quantity) instead of
     // overwriting them every tick.
     std::map<std::string, qint64> m_mapEditedVolumes;
+    // Client type 3: the position list has been emptied for an account and
+    // waits for the refresh that reads it (getParam then writes the saved
+    // rows of that account instead of the empty table).
+    bool m_bAwaitingRefresh = false;
+    // The account whose saved rows m_vecSavedRows holds.
+    std::string m_strSavedRowsAccount;
     // The first non-null saved row of each stock key, built with
     // m_vecSavedRows, so that a rebuild finds a stock's saved row at once.
     std::map<std::string, boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_mapSavedRowIndex;

@@ -36,21 +36,21 @@ void chooseText(QWidget* dialog, const char* comboName, const char* text)
         combo->setCurrentIndex(index);
 }
 
-// A new trade as the host opens it, then chosen the way a trader would: the
-// strategy first (its combo event switches the view), then the account type,
-// which lists its accounts, and the account.
+// A new trade as the host opens it, on the page's main code, then chosen the
+// way a trader would: the strategy first (its combo event switches the view),
+// then the account type, which lists its accounts, and the account.
 QWidget* openDialog(QWidget* parent, const SettingView& view)
 {
     auto* dialog = new CStrategySettingDialog(parent);
     dialog->setMode(view.mode);
     dialog->setIsCheckWhiteList(view.mode);
     dialog->newParam();
+    if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
+        code->setStockCode(u(view.mainCode));
     chooseText(dialog, "m_pStrategyCombo", view.strategy);
     chooseText(dialog, "m_pAccountTypeCombo", view.accountType);
     chooseText(dialog, "m_pAccountCombo", view.account);
     chooseText(dialog, "m_pTradeModeCombo", view.tradeMode);
-    if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
-        code->setStockCode(u(view.mainCode));
     return dialog;
 }
 

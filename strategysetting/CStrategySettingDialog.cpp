@@ -6,18 +6,12 @@
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
-#include "hostapi/CAccount.h"
-#include "hostapi/CAccountData.h"
-#include "hostapi/CAccountInfo.h"
 #include "hostapi/CAlgorithmAuthorityConfig.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
-#include "hostapi/CFormulaCatalogDetail.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFormulaParamVisualizeWidget.h"
-#include "hostapi/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CIntValidator.h"
 #include "hostapi/CLineEdit.h"
 #include "hostapi/CMessageBox.h"
@@ -27,198 +21,93 @@
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CSmallNormalButton.h"
-#include "hostapi/CStockManager.h"
 #include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CUserConfig.h"
-#include "hostapi/CUserDll.h"
 #include "hostapi/CWidgetList.h"
-#include "hostapi/CycleName.h"
-#include "hostapi/HostHash.h"
-#include "hostapi/IDataCenter.h"
 #include "hostapi/KitUtils.h"
 #include "hostapi/TradeInterfaceData.h"
-#include "hostapi/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CFrameworkRecordMapper.h"
 #include "strategysetting/CSpliterLineWidget.h"
+#include "strategysetting/CStrategyLists.h"
+#include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/CStrategySettingModes.h"
+#include "strategysetting/SettingFieldValues.h"
+#include "strategysetting/SettingRows.h"
 
-#include <QEvent>
 #include <QPainter>
 #include <QTime>
 #include <QTimeEdit>
 
 #include <algorithm>
-#include <initializer_list>
-#include <iterator>
 
 namespace {
 
-// Mask of every instrument kind the code widget offers; "期权网格" narrows it
-// to options (32) while it is chosen.
+// The dialog's control ids: they come back as the id of the controls' events.
+// The remark edit shares id 1 with the account combo; edits report nothing
+// the dialog handles.
+enum EControlId {
+    eIdStrategyCombo = 0,
+    eIdAccountCombo = 1,
+    eIdRemarkEdit = 1,
+    eIdCreditTradeTypeCombo = 2,
+    eIdPeriodCombo = 3,
+    eIdAccountTypeCombo = 4,
+    eIdCodeWidget = 5, // an EOpParamWidgetID of the host
+    eIdAutoRunCheck = 5,
+    eIdStopOnSwitchCheck = 6,
+    eIdLossCheck = 7,
+    eIdBalanceOnLossCheck = 8,
+    eIdLossLimitEdit = 9,
+    eIdBalanceCheck = 10,
+    eIdNetBuyCheck = 12,
+    eIdNetSellCheck = 13,
+    eIdNetBuyEdit = 14,
+    eIdNetSellEdit = 15,
+    eIdForbidWhiteListCheck = 16,
+    eIdStrategyAutoRunCheck = 17,
+    eIdStrategyBalanceCheck = 18,
+    eIdTradeModeCombo = 19,
+    eIdFutureDirectionCombo = 20,
+    eIdLoginDelayEdit = 22,
+    eIdCancelOnStopCheck = 23,
+    eIdPoolNormal = 48,
+    eIdPoolSpecial = 49,
+    eIdOkButton = 1002,
+    eIdCancelButton = 1003,
+    eIdLoadParamsButton = 1004,
+    eIdSaveParamsButton = 1005,
+    eIdHelpButton = 1006,
+};
+
+// Mask of every instrument kind the code widget offers; a view may narrow it.
 const int kAllTradeTypes = 0xF3FFFF;
-const int kOptionTradeType = 32;
 const int kCodeFilterFlag = 0x10000;
-const int kCodeWidgetId = 5;
 
 const int kDialogWidth = 750;
-const int kMinimumHeight = 400;
+// The view of a formula without parameters is the lowest (310); the dialog
+// starts at 400.
+const int kMinimumHeight = 310;
+const int kStartHeight = 400;
+const int kCodeWidth = 170;
+// The bottom bar holds the loss, balance and parameter-button rows; the view of
+// a formula without parameters shows only the buttons and needs its height.
+const int kBottomBarHeight = 80;
+const int kLowBottomBarHeight = 40;
+const int kBottomGap = 10;
 const int kSystemStrategyHeight = 750;
-const int kRowGap = 10;
-const int kLabelGap = 6;
-
-// Strategy kinds (item data of the strategy combo).
-const int kKindFramework = 2;
-const int kKindLockedFramework = -2;
-const int kKindScripted = 1;
-
-// Trader type of credit accounts in the account-type combo.
-const int kCreditAccount = 3;
 
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
 }
 
-// A label of the dialog's rows; `gap` pixels more than its text so that the
-// control after it does not touch it.
-CSimpleTextWidget* makeLabel(const char* text, QWidget* parent, int style = 0, int gap = kLabelGap)
-{
-    auto* label = new CSimpleTextWidget(false, style, u(text), parent);
-    label->setFixedSize(label->sizeHint().width() + gap, 20);
-    return label;
-}
-
-CCheckBox* makeCheck(int id, const char* text, QWidget* parent, const char* name)
-{
-    auto* check = new CCheckBox(id, QString(), u(text), parent);
-    check->setObjectName(name);
-    return check;
-}
-
-CComboBox* makeCombo(int id, QWidget* parent, const char* name)
-{
-    auto* combo = new CComboBox(id, parent);
-    combo->setObjectName(name);
-    combo->setFixedSize(170, 20);
-    return combo;
-}
-
-// A row of the top list; the widget list keeps its fixed controls together at
-// the start and leaves the free length at the end.
-CWidgetList* makeRow(QWidget* parent, const char* name = nullptr)
-{
-    auto* row = new CWidgetList(Qt::Horizontal, parent);
-    if (name)
-        row->setObjectName(name);
-    row->setMargin(0, 0, 0, 0);
-    return row;
-}
-
-QTimeEdit* makeTimeEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QTimeEdit(parent);
-    edit->setObjectName(name);
-    edit->setDisplayFormat("HH:mm");
-    edit->setFixedSize(60, 22);
-    edit->setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
-    edit->setTime(QTime(14, 45));
-    return edit;
-}
-
-// Keeps a row's 10-pixel gap in the top list shown exactly while the row is,
-// so that rows the view switching hides leave no empty bands behind and each
-// editor fits the height its view gives the dialog.
-class CRowGapFollower : public QObject
-{
-public:
-    CRowGapFollower(QWidget* row, QWidget* gap)
-        : QObject(row)
-        , m_pGap(gap)
-    {
-        row->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::ShowToParent)
-            m_pGap->show();
-        else if (event->type() == QEvent::HideToParent)
-            m_pGap->hide();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* m_pGap;
-};
-
-QWidget* makeGap(CWidgetList* list)
-{
-    auto* gap = new QWidget(list);
-    gap->setFixedHeight(kRowGap);
-    list->addFixedWidget(gap, eAnchorFill);
-    return gap;
-}
-
-// Adds a row to the top list with its gap before it.
-void addRowAfterGap(CWidgetList* list, CWidgetList* row)
-{
-    QWidget* gap = makeGap(list);
-    list->addFixedWidget(row, eAnchorFill);
-    new CRowGapFollower(row, gap);
-}
-
-// Adds a row to the top list with its gap after it.
-void addRowBeforeGap(CWidgetList* list, CWidgetList* row)
-{
-    list->addFixedWidget(row, eAnchorFill);
-    QWidget* gap = makeGap(list);
-    new CRowGapFollower(row, gap);
-}
-
-void setAllVisible(std::initializer_list<QWidget*> widgets, bool visible)
-{
-    for (QWidget* widget : widgets)
-        widget->setVisible(visible);
-}
-
-void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* widget : widgets)
-        widget->setEnabled(enabled);
-}
-
-// Index of the first entry whose item data equals `data`, -1 when none has.
-int indexOfData(const CComboBox* combo, int data)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant item = combo->itemData(i);
-        if (item.isValid() && item.toInt() == data)
-            return i;
-    }
-    return -1;
-}
-
-// hour * 100 + minute, and back; a value below 0 means 14:45.
-QTime balanceTime(int value)
-{
-    return value < 0 ? QTime(14, 45) : QTime(value / 100, value % 100);
-}
-
-int timeValue(const QTime& time)
-{
-    return time.hour() * 100 + time.minute();
-}
-
-// Selects the entry with that item data; no match keeps the current entry.
-void selectData(CComboBox* combo, int data)
-{
-    const int index = indexOfData(combo, data);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
 } // namespace
+
+using namespace settingrows;
+using settingfield::selectData;
 
 CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
     : CCommonDialog(parent)
@@ -229,7 +118,7 @@ CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
     setCloseEnabled(true);
     setMinimumSize(kDialogWidth, kMinimumHeight);
     boost::shared_ptr<CUserConfig> config = getUserConfig();
-    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kMinimumHeight);
+    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kStartHeight);
 
     connect(CFormulaOperateManager::instance(), &CFormulaOperateManager::sigFormulaChanged, this,
             &CStrategySettingDialog::slotFormulaChanged);
@@ -264,10 +153,10 @@ void CStrategySettingDialog::createSelectionRows()
 {
     // Row 1: strategy and main chart code.
     CWidgetList* strategyRow = makeRow(m_pMainList, "strategy_row");
-    m_pStrategyCombo = makeCombo(0, strategyRow, "m_pStrategyCombo");
-    m_pCodeWidget = new COpSelectCodeWidget(kCodeWidgetId, strategyRow);
+    m_pStrategyCombo = makeCombo(eIdStrategyCombo, strategyRow, "m_pStrategyCombo");
+    m_pCodeWidget = new COpSelectCodeWidget(eIdCodeWidget, strategyRow);
     m_pCodeWidget->setObjectName("m_pCodeWidget");
-    m_pCodeWidget->setFixedSize(170, 20);
+    m_pCodeWidget->setFixedSize(kCodeWidth, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
     m_pCodeWidget->setTradeType(kAllTradeTypes);
     strategyRow->addFixedSpace(20);
@@ -281,14 +170,14 @@ void CStrategySettingDialog::createSelectionRows()
 
     // Row 2: account type, period, and the trade mode or futures direction.
     CWidgetList* typeRow = makeRow(m_pMainList, "account_type_row");
-    m_pAccountTypeCombo = makeCombo(4, typeRow, "m_pAccountTypeCombo");
+    m_pAccountTypeCombo = makeCombo(eIdAccountTypeCombo, typeRow, "m_pAccountTypeCombo");
     m_pPeriodLabel = makeLabel("运行周期", typeRow, 3);
     m_pPeriodLabel->setObjectName("m_pPeriodLabel");
-    m_pPeriodCombo = makeCombo(3, typeRow, "m_pPeriodCombo");
+    m_pPeriodCombo = makeCombo(eIdPeriodCombo, typeRow, "m_pPeriodCombo");
     m_pTradeModeLabel = makeLabel("交易方式", typeRow);
     m_pTradeModeLabel->setObjectName("m_pTradeModeLabel");
-    m_pTradeModeCombo = makeCombo(19, typeRow, "m_pTradeModeCombo");
-    m_pFutureDirectionCombo = makeCombo(20, typeRow, "m_pFutureDirectionCombo");
+    m_pTradeModeCombo = makeCombo(eIdTradeModeCombo, typeRow, "m_pTradeModeCombo");
+    m_pFutureDirectionCombo = makeCombo(eIdFutureDirectionCombo, typeRow, "m_pFutureDirectionCombo");
     typeRow->addFixedSpace(20);
     typeRow->addFixedWidget(makeLabel("账号类型", typeRow), eAnchorCenter);
     typeRow->addFixedWidget(m_pAccountTypeCombo, eAnchorCenter);
@@ -304,10 +193,10 @@ void CStrategySettingDialog::createSelectionRows()
 
     // Row 3: account and, for frameworks on credit accounts, the credit trade type.
     CWidgetList* accountRow = makeRow(m_pMainList, "account_row");
-    m_pAccountCombo = makeCombo(1, accountRow, "m_pAccountCombo");
+    m_pAccountCombo = makeCombo(eIdAccountCombo, accountRow, "m_pAccountCombo");
     m_pCreditTradeTypeLabel = makeLabel("交易类型", accountRow);
     m_pCreditTradeTypeLabel->setObjectName("m_pCreditTradeTypeLabel");
-    m_pCreditTradeTypeCombo = makeCombo(2, accountRow, "m_pCreditTradeTypeCombo");
+    m_pCreditTradeTypeCombo = makeCombo(eIdCreditTradeTypeCombo, accountRow, "m_pCreditTradeTypeCombo");
     m_pCreditTradeTypeCombo->addItem(u("担保品买卖"), 1);
     m_pCreditTradeTypeCombo->addItem(u("优先担保品买卖"), 2);
     m_pCreditTradeTypeCombo->addItem(u("优先融资买入"), 3);
@@ -328,7 +217,7 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 4: the remark of a scripted strategy.
     m_pRemarkRow = makeRow(m_pMainList, "m_pRemarkRow");
     CSimpleTextWidget* remarkLabel = makeLabel("策略备注", m_pRemarkRow);
-    m_pRemarkEdit = new CLineEdit(1, m_pRemarkRow, false);
+    m_pRemarkEdit = new CLineEdit(eIdRemarkEdit, m_pRemarkRow, false);
     m_pRemarkEdit->setObjectName("m_pRemarkEdit");
     m_pRemarkEdit->setFixedSize(170, 20);
     m_pRemarkRow->addFixedSpace(20);
@@ -344,9 +233,9 @@ void CStrategySettingDialog::createSwitchRows()
     m_pPoolTypeGroup = new CRadioButtonGroup(m_pPoolTypeRow, 21, 15, false);
     m_pPoolTypeGroup->setObjectName("m_pPoolTypeGroup");
     m_pPoolTypeGroup->setFixedHeight(20);
-    m_pPoolTypeGroup->addButton(48, u("普通"));
-    m_pPoolTypeGroup->addButton(49, u("专项"));
-    m_pPoolTypeGroup->setChecked(48);
+    m_pPoolTypeGroup->addButton(eIdPoolNormal, u("普通"));
+    m_pPoolTypeGroup->addButton(eIdPoolSpecial, u("专项"));
+    m_pPoolTypeGroup->setChecked(eIdPoolNormal);
     m_pPoolTypeRow->addFixedSpace(20);
     m_pPoolTypeRow->addFixedWidget(makeLabel("券池类型", m_pPoolTypeRow), eAnchorCenter);
     m_pPoolTypeRow->addFixedWidget(m_pPoolTypeGroup, eAnchorCenter);
@@ -357,7 +246,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 6: cancel the orders when the strategy stops.
     m_pCancelOnStopRow = makeRow(m_pMainList, "m_pCancelOnStopRow");
     m_pCancelOnStopRow->setMargin(20, 0, 0, 0);
-    m_pCancelOnStopCheck = makeCheck(23, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
+    m_pCancelOnStopCheck
+        = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
     m_pCancelOnStopCheck->setFixedSize(170, 20);
     m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
     m_pCancelOnStopRow->setFixedHeight(20);
@@ -367,9 +257,10 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 7: strategy auto-run and the delay after the account's login.
     m_pDelayRow = makeRow(m_pMainList, "m_pDelayRow");
     m_pDelayRow->setMargin(20, 0, 0, 0);
-    m_pStrategyAutoRunCheck = makeCheck(17, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
+    m_pStrategyAutoRunCheck
+        = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
     m_pStrategyAutoRunCheck->setFixedSize(170, 20);
-    m_pLoginDelayEdit = new CLineEdit(22, m_pDelayRow, false);
+    m_pLoginDelayEdit = new CLineEdit(eIdLoginDelayEdit, m_pDelayRow, false);
     m_pLoginDelayEdit->setObjectName("m_pLoginDelayEdit");
     m_pLoginDelayEdit->setFixedSize(50, 20);
     m_pLoginDelayEdit->setValidator(new CIntValidator(1, 99999, m_pLoginDelayEdit));
@@ -384,7 +275,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 8: strategy auto-balance and its time, under the switches of row 7.
     CWidgetList* strategyBalanceRow = makeRow(m_pMainList, "strategy_balance_row");
     strategyBalanceRow->setMargin(20, 0, 0, 0);
-    m_pStrategyBalanceCheck = makeCheck(18, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
+    m_pStrategyBalanceCheck
+        = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
     m_pStrategyBalanceCheck->setFixedSize(170, 20);
     m_pStrategyBalanceLabel = makeLabel(" 自动配平时间 ", strategyBalanceRow, 0, 0);
     m_pStrategyBalanceLabel->setObjectName("m_pStrategyBalanceLabel");
@@ -396,9 +288,10 @@ void CStrategySettingDialog::createSwitchRows()
 
     // Row 9: the framework's run switches.
     m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
-    m_pAutoRunCheck = makeCheck(5, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
+    m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
     m_pAutoRunCheck->setFixedSize(170, 20);
-    m_pStopOnSwitchCheck = makeCheck(6, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
+    m_pStopOnSwitchCheck
+        = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
     m_pStopOnSwitchCheck->setFixedSize(170, 20);
     m_pRunOptionRow->addFixedSpace(20);
     m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
@@ -411,15 +304,16 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 10: the net buy and sell limits. Never shown; their values still
     // travel in the framework record.
     m_pNetLimitRow = makeRow(m_pMainList, "m_pNetLimitRow");
-    m_pNetBuyCheck = makeCheck(12, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
-    m_pNetBuyEdit = new CLineEdit(14, m_pNetLimitRow, false);
+    m_pNetBuyCheck = makeCheck(eIdNetBuyCheck, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
+    m_pNetBuyEdit = new CLineEdit(eIdNetBuyEdit, m_pNetLimitRow, false);
     m_pNetBuyEdit->setObjectName("m_pNetBuyEdit");
     m_pNetBuyEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetBuyEdit));
-    m_pNetSellCheck = makeCheck(13, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
-    m_pNetSellEdit = new CLineEdit(15, m_pNetLimitRow, false);
+    m_pNetSellCheck = makeCheck(eIdNetSellCheck, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
+    m_pNetSellEdit = new CLineEdit(eIdNetSellEdit, m_pNetLimitRow, false);
     m_pNetSellEdit->setObjectName("m_pNetSellEdit");
     m_pNetSellEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetSellEdit));
-    m_pForbidWhiteListCheck = makeCheck(16, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
+    m_pForbidWhiteListCheck
+        = makeCheck(eIdForbidWhiteListCheck, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
     m_pForbidWhiteListCheck->setChecked(false);
     m_pNetLimitRow->addFixedSpace(20);
     m_pNetLimitRow->addFixedWidget(m_pNetBuyCheck, eAnchorCenter);
@@ -447,17 +341,19 @@ void CStrategySettingDialog::createParameterArea()
     m_pFormulaParamWidget->setObjectName("m_pFormulaParamWidget");
     m_pFormulaParamWidget->setFormulaDetail(CFormulaOperateManager::instance()->getFormulaExpandData(u("网格策略")));
     m_pEditorList->addStretchWidget(m_pFormulaParamWidget, 1, eAnchorFill);
+    // The grid editors have a fixed height: they stand at the top of the area
+    // and leave the spare height of the taller views below their tables.
     m_pGridWidget = new CGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorLeading);
     m_pGridWidget->hide();
     m_pRatioGridWidget = new CRatioGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorLeading);
     m_pRatioGridWidget->hide();
     m_pEnhanceGridWidget = new CEnhanceGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorLeading);
     m_pEnhanceGridWidget->hide();
     m_pFutureGridWidget = new CFutureGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorFill);
+    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorLeading);
     m_pFutureGridWidget->hide();
     m_pRevolveWidget = new CRevolveTradeParamWidget(m_pEditorList);
     m_pEditorList->addStretchWidget(m_pRevolveWidget, 1, eAnchorFill);
@@ -474,25 +370,28 @@ void CStrategySettingDialog::createBottomBar()
     // Bottom bar: the risk and balance column, the hint, "确定" and "取消".
     CWidgetList* bottomBar = makeRow(m_pMainList, "bottom_bar");
     bottomBar->setSpacing(0);
-    bottomBar->setFixedHeight(80);
+    bottomBar->setFixedHeight(kBottomBarHeight);
     auto* column = new CWidgetList(Qt::Vertical, bottomBar);
     column->setObjectName("bottom_column");
     column->setMargin(0, 0, 0, 0);
     column->setSpacing(0);
-    column->setFixedSize(600, 80);
+    column->setFixedSize(600, kBottomBarHeight);
+    m_pBottomBar = bottomBar;
+    m_pBottomColumn = column;
 
     m_pLossRow = makeRow(column, "m_pLossRow");
     m_pLossRow->setSpacing(0);
-    m_pLossCheck = makeCheck(7, "启用策略亏损停止", m_pLossRow, "m_pLossCheck");
+    m_pLossCheck = makeCheck(eIdLossCheck, "启用策略亏损停止", m_pLossRow, "m_pLossCheck");
     m_pLossLabel = makeLabel(" 策略亏损限额 ", m_pLossRow, 0, 0);
     m_pLossLabel->setObjectName("m_pLossLabel");
-    m_pLossLimitEdit = new CLineEdit(9, m_pLossRow, false);
+    m_pLossLimitEdit = new CLineEdit(eIdLossLimitEdit, m_pLossRow, false);
     m_pLossLimitEdit->setObjectName("m_pLossLimitEdit");
     m_pLossLimitEdit->setFixedSize(60, 22);
     m_pLossLimitEdit->setValidator(new CIntValidator(0, 2147483647, m_pLossLimitEdit));
     m_pLossUnitLabel = makeLabel("元", m_pLossRow, 0, 0);
     m_pLossUnitLabel->setObjectName("m_pLossUnitLabel");
-    m_pBalanceOnLossCheck = makeCheck(8, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
+    m_pBalanceOnLossCheck
+        = makeCheck(eIdBalanceOnLossCheck, "亏损停止启用自动配平", m_pLossRow, "m_pBalanceOnLossCheck");
     m_pLossRow->addFixedWidget(m_pLossCheck, eAnchorFill);
     m_pLossRow->addFixedSpace(5);
     m_pLossRow->addFixedWidget(m_pLossLabel, eAnchorFill);
@@ -505,7 +404,7 @@ void CStrategySettingDialog::createBottomBar()
 
     m_pBalanceRow = makeRow(column, "m_pBalanceRow");
     m_pBalanceRow->setSpacing(0);
-    m_pBalanceCheck = makeCheck(10, "启用策略自动配平", m_pBalanceRow, "m_pBalanceCheck");
+    m_pBalanceCheck = makeCheck(eIdBalanceCheck, "启用策略自动配平", m_pBalanceRow, "m_pBalanceCheck");
     m_pBalanceLabel = makeLabel(" 自动配平时间 ", m_pBalanceRow, 0, 0);
     m_pBalanceLabel->setObjectName("m_pBalanceLabel");
     m_pBalanceTimeEdit = makeTimeEdit(m_pBalanceRow, "m_pBalanceTimeEdit");
@@ -517,11 +416,11 @@ void CStrategySettingDialog::createBottomBar()
 
     m_pParamButtonRow = makeRow(column, "m_pParamButtonRow");
     m_pParamButtonRow->setSpacing(0);
-    auto* loadButton = new CSmallNoNormalButton(1004, false, m_pParamButtonRow, false);
+    auto* loadButton = new CSmallNoNormalButton(eIdLoadParamsButton, false, m_pParamButtonRow, false);
     loadButton->setObjectName("load_param_button");
     loadButton->setText(u("加载参数"));
     loadButton->setFixedSize(60, 24);
-    auto* saveButton = new CSmallNoNormalButton(1005, false, m_pParamButtonRow, false);
+    auto* saveButton = new CSmallNoNormalButton(eIdSaveParamsButton, false, m_pParamButtonRow, false);
     saveButton->setObjectName("save_param_button");
     saveButton->setText(u("保存参数"));
     saveButton->setFixedSize(60, 24);
@@ -530,7 +429,7 @@ void CStrategySettingDialog::createBottomBar()
     m_pParamButtonRow->addFixedWidget(saveButton, eAnchorFill);
     m_pParamButtonRow->addStretchSpace(1);
 
-    m_pHelpButton = new CSmallNoNormalButton(1006, false, column, false);
+    m_pHelpButton = new CSmallNoNormalButton(eIdHelpButton, false, column, false);
     m_pHelpButton->setObjectName("m_pHelpButton");
     m_pHelpButton->setText(u("使用说明"));
     m_pHelpButton->setFixedSize(60, 24);
@@ -544,11 +443,11 @@ void CStrategySettingDialog::createBottomBar()
     m_pHintLabel->setObjectName("m_pHintLabel");
     m_pHintLabel->setFontKey("fnt_default_normal_fix");
     m_pHintLabel->setTextColorKey("clr_global_rise");
-    m_pOkButton = new CSmallNormalButton(1002, false, 1, this);
+    m_pOkButton = new CSmallNormalButton(eIdOkButton, false, 1, this);
     m_pOkButton->setObjectName("m_pOkButton");
     m_pOkButton->setText(u("确定"));
     m_pOkButton->setFixedSize(78, 26);
-    auto* cancelButton = new CSmallNormalButton(1003, false, 1, this);
+    auto* cancelButton = new CSmallNormalButton(eIdCancelButton, false, 1, this);
     cancelButton->setObjectName("cancel_button");
     cancelButton->setText(u("取消"));
     cancelButton->setFixedSize(78, 26);
@@ -564,53 +463,16 @@ void CStrategySettingDialog::createBottomBar()
     bottomBar->addFixedSpace(10);
     m_pHintLabel->hide();
 
-    m_pMainList->addFixedSpace(kRowGap);
+    m_pMainList->addFixedSpace(kBottomGap);
     m_pMainList->addFixedWidget(bottomBar, eAnchorFill);
-    m_pMainList->addFixedSpace(kRowGap);
+    m_pMainList->addFixedSpace(kBottomGap);
 }
 
 void CStrategySettingDialog::setMode(EGridStrategyMode mode)
 {
     m_eMode = mode;
-    const bool ok = m_nStrategyKind != kKindLockedFramework;
-    const bool own = m_nStrategyKind != kKindFramework && m_nStrategyKind != kKindLockedFramework;
-
-    switch (mode) {
-    case eGridStrategyModeNew:
-        m_pStrategyCombo->setEnabled(true);
-        setAllEnabled({m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo, m_pCodeWidget, m_pPeriodCombo,
-                       m_pRunOptionRow, m_pLossRow, m_pBalanceRow, m_pOkButton, m_pForbidWhiteListCheck,
-                       m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
-                      ok);
-        m_pRevolveWidget->setIsCheckWhiteList(false);
-        break;
-    case eGridStrategyModeEdit: {
-        const bool firstAccount = m_pAccountCombo->currentIndex() == 0;
-        m_pStrategyCombo->setEnabled(false);
-        m_pAccountCombo->setEnabled(firstAccount || own);
-        m_pAccountTypeCombo->setEnabled(firstAccount || own);
-        m_pCreditTradeTypeCombo->setEnabled(own);
-        setAllEnabled({m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pEditorList, m_pLossRow, m_pBalanceRow,
-                       m_pOkButton, m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo,
-                       m_pPoolTypeGroup},
-                      ok);
-        m_pRevolveWidget->setIsCheckWhiteList(true);
-        break;
-    }
-    case eGridStrategyModeReadOnly:
-        setAllEnabled({m_pStrategyCombo, m_pAccountCombo, m_pAccountTypeCombo, m_pCreditTradeTypeCombo,
-                       m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pLossRow, m_pBalanceRow,
-                       m_pForbidWhiteListCheck, m_pTradeModeCombo, m_pFutureDirectionCombo, m_pPoolTypeGroup},
-                      false);
-        m_pEditorList->setEnabled(ok);
-        m_pRevolveWidget->setIsCheckWhiteList(true);
-        break;
-    default:
-        break;
-    }
-    // The futures grid trades on futures accounts only, in every mode.
-    if (m_strCurrentStrategy == u("期货网格"))
-        m_pAccountTypeCombo->setEnabled(false);
+    CStrategySettingModes::apply(*this);
+    setIsCheckWhiteList(mode);
 }
 
 void CStrategySettingDialog::setHomePageType(bool homePage)
@@ -649,31 +511,6 @@ void CStrategySettingDialog::setTxtHintState(bool visible)
     m_pHintLabel->setVisible(visible);
 }
 
-void CStrategySettingDialog::setLossDetailsVisible(bool visible)
-{
-    setAllVisible({m_pLossLabel, m_pLossLimitEdit, m_pLossUnitLabel, m_pBalanceOnLossCheck}, visible);
-}
-
-void CStrategySettingDialog::setBalanceDetailsVisible(bool visible)
-{
-    setAllVisible({m_pBalanceLabel, m_pBalanceTimeEdit}, visible);
-}
-
-void CStrategySettingDialog::setStrategyBalanceDetailsVisible(bool visible)
-{
-    setAllVisible({m_pStrategyBalanceLabel, m_pStrategyBalanceTimeEdit}, visible);
-}
-
-void CStrategySettingDialog::unlockForNewTrade()
-{
-    if (m_eMode != eGridStrategyModeNew || m_nStrategyKind == kKindLockedFramework)
-        return;
-    setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
-                   m_pEditorList, m_pLossRow, m_pBalanceRow, m_pForbidWhiteListCheck, m_pTradeModeCombo,
-                   m_pFutureDirectionCombo, m_pPoolTypeGroup},
-                  true);
-}
-
 void CStrategySettingDialog::updateUi()
 {
     m_pCodeWidget->setTradeType(kAllTradeTypes);
@@ -682,71 +519,48 @@ void CStrategySettingDialog::updateUi()
         return;
 
     m_pOkButton->setEnabled(true);
-    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pFormulaParamWidget, m_pParamButtonRow, m_pRatioGridWidget,
-                   m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
-                   m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
-                   m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
-                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
-                   m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
-                  false);
+    hideViewRows();
     m_pAccountTypeCombo->setEnabled(true);
     m_pCreditTradeTypeCombo->setEnabled(true);
-    unlockForNewTrade();
+    CStrategySettingModes::unlockForNewTrade(*this);
+    m_pRemarkRow->setVisible(m_nStrategyKind == eKindScripted);
 
-    const int kind = m_nStrategyKind;
-    m_pRemarkRow->setVisible(kind == kKindScripted);
-    const bool creditAccount = m_pAccountTypeCombo->currentData().toInt() == kCreditAccount;
+    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name);
+    showViewRows(view);
+    m_pCodeWidget->setTradeType(view.codeTradeType);
+    m_pCodeWidget->setFixedWidth(view.codeWidth);
+    int height = view.height;
 
-    int height = 600;
-    if (kind == kKindFramework || kind == kKindLockedFramework) {
-        setAllVisible({m_pRunOptionRow, m_pTopLine, m_pRevolveWidget, m_pPeriodLabel, m_pPeriodCombo}, true);
-        setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, creditAccount);
-        setAllVisible({m_pBalanceRow, m_pBalanceCheck}, true);
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-        m_pLossRow->show();
-        setLossDetailsVisible(m_pLossCheck->isChecked());
+    if (CGridParamEditorBase* grid = gridEditor(view.editor)) {
+        // A new trade's code reaches the editor here, not only with a code notice.
+        grid->adjustFormulaType(name);
+        grid->setPriceType(m_pCodeWidget->getStockCode());
+    } else if (view.editor == EStrategyEditor::Revolve) {
         setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
                        m_pEditorList, m_pLossRow, m_pBalanceRow, m_pOkButton},
-                      kind == kKindFramework);
-    } else if (kind == kKindScripted && (name == u("网格策略") || name == u("期权网格"))) {
-        setAllVisible({m_pTopLine, m_pGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
-        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-        m_pGridWidget->adjustFormulaType(name);
-        if (name == u("期权网格"))
-            m_pCodeWidget->setTradeType(kOptionTradeType);
-    } else if (kind == kKindScripted && name == u("比例网格")) {
-        setAllVisible({m_pTopLine, m_pRatioGridWidget, m_pDelayRow, m_pStrategyBalanceCheck}, true);
-        setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-        height = 700;
-    } else if (kind == kKindScripted && (name == u("增强网格策略") || name == u("增强网格策略V2"))) {
-        setAllVisible({m_pTopLine, m_pHelpButton, m_pEnhanceGridWidget, m_pDelayRow, m_pCancelOnStopRow}, true);
-        setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo}, creditAccount);
-        m_pEnhanceGridWidget->adjustFormulaType(name);
-        height = 700;
-    } else if (kind == kKindScripted && name == u("期货网格")) {
-        setAllVisible({m_pTopLine, m_pTradeModeLabel, m_pDelayRow, m_pCancelOnStopRow, m_pFutureDirectionCombo,
-                       m_pFutureGridWidget},
-                      true);
-        m_pFutureGridWidget->adjustFormulaType(name);
+                      m_nStrategyKind == eKindFramework);
+    } else {
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(name);
+        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+        m_pFormulaParamWidget->setFormulaDetail(params);
+        if (!params || params->m_vecParams.empty())
+            height = view.heightWithoutParams;
+    }
+    if (view.forcesFuturesAccount) {
         // Choosing the entry reloads the accounts (event 4) for futures accounts.
         const int futures = m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (futures >= 0)
             m_pAccountTypeCombo->setCurrentIndex(futures);
         m_pAccountTypeCombo->setEnabled(false);
-    } else {
-        m_pDelayRow->show();
-        if (kind == kKindScripted) {
-            m_pStrategyBalanceCheck->show();
-            setStrategyBalanceDetailsVisible(m_pStrategyBalanceCheck->isChecked());
-        }
-        setAllVisible({m_pPeriodLabel, m_pPeriodCombo, m_pTopLine, m_pFormulaParamWidget, m_pParamButtonRow}, true);
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(name);
-        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-        m_pFormulaParamWidget->setFormulaDetail(params);
-        height = params && !params->m_vecParams.empty() ? 600 : 310;
     }
 
+    // The low formula view has room for the parameter buttons only.
+    const int barHeight = height < kStartHeight ? kLowBottomBarHeight : kBottomBarHeight;
+    m_pBottomBar->setFixedHeight(barHeight);
+    m_pBottomColumn->setFixedHeight(barHeight);
+
+    CStrategySettingModes::apply(*this);
     resize(width(), height);
     m_pMainList->updateWidgetLength();
     fitContentWidth();
@@ -781,149 +595,44 @@ void CStrategySettingDialog::paintEvent(QPaintEvent* event)
 
 void CStrategySettingDialog::initParams()
 {
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-
-    m_pAccountCombo->clear();
-    m_pAccountCombo->addItem(u("请选择账号"));
-    if (config) {
-        for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
-            if (!account)
-                continue;
-            const CAccountInfo info = account->toInfo();
-            m_pAccountCombo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
-        }
-    }
-
-    m_pAccountTypeCombo->clear();
-    m_pAccountTypeCombo->addItem(u("请选择账号类型"));
-    m_pAccountTypeCombo->addItem(u("股票账号"), 2);
-    m_pAccountTypeCombo->addItem(u("期货账号"), 1);
-    m_pAccountTypeCombo->addItem(u("信用账号"), 3);
-    m_pAccountTypeCombo->addItem(u("股票期权账号"), 6);
-    m_pAccountTypeCombo->addItem(u("沪港通账号"), 7);
-    m_pAccountTypeCombo->addItem(u("深港通账号"), 11);
-
+    CStrategyLists::fillAccounts(m_pAccountCombo);
+    CStrategyLists::fillAccountTypes(m_pAccountTypeCombo);
     refreshStrategys();
-
-    // Periods 0 to 12 are lengths in seconds; 10, 11, 13 and 0 are the host's
-    // codes of its other periods.
-    static const int periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
-                                  2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
-    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i)
-        m_pPeriodCombo->addItem(getCycleName(i), periods[i]);
-    m_pPeriodCombo->addItem(u("扩展分笔"), 1);
-
-    m_pTradeModeCombo->clear();
-    m_pTradeModeCombo->addItem(u("担保品买卖"), 0);
-    m_pTradeModeCombo->addItem(u("两融买卖"), 1);
-    m_pFutureDirectionCombo->clear();
-    m_pFutureDirectionCombo->addItem(u("做多(买入开仓/卖出平仓)"), 0);
-    m_pFutureDirectionCombo->addItem(u("做空(卖出开仓/买入平仓)"), 1);
+    CStrategyLists::addPeriods(m_pPeriodCombo);
+    CStrategyLists::fillTradeModes(m_pTradeModeCombo);
+    CStrategyLists::fillDirections(m_pFutureDirectionCombo);
 }
 
 void CStrategySettingDialog::loadAccount()
 {
-    m_pAccountCombo->clear();
-    m_pAccountCombo->addItem(u("请选择账号"));
-    const int type = m_pAccountTypeCombo->currentData().toInt();
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    if (!config)
-        return;
-    for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
-        if (account && account->getType() == type)
-            m_pAccountCombo->addItem(sToQs(account->m_strDisplayId), sToQs(account->getKey()));
-    }
+    CStrategyLists::fillAccountsOfType(m_pAccountCombo, m_pAccountTypeCombo->currentData().toInt());
 }
 
 void CStrategySettingDialog::refreshStrategys()
 {
-    m_pStrategyCombo->clear();
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    if (!config)
-        return;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    if (config->hasShowTradeFrameworkPermission())
-        loadTradeFramework(m_pStrategyCombo);
-    if (config->hasLocalShowTradeFrameworkPermission())
-        loadLocalFramework(m_pStrategyCombo);
-    if (config->hasSystemStrategyAuth() && config->hasShowSystemStrategyAuth()) {
-        if (boost::shared_ptr<CFormulaCatalogDetail> system = formulas->getCatalog(formulas->getCatalogName(5)))
-            loadStrategy(system.get(), m_pStrategyCombo);
-    }
-    if (config->hasShowMineStrategyAuth()) {
-        if (boost::shared_ptr<CFormulaCatalogDetail> mine = formulas->getCatalog(formulas->getCatalogName(4)))
-            loadStrategy(mine.get(), m_pStrategyCombo);
-    }
+    CStrategyLists::fillStrategies(m_pStrategyCombo);
 }
 
 void CStrategySettingDialog::loadStrategy(CFormulaCatalogDetail* catalogue, CComboBox* combo)
 {
-    if (!catalogue || !combo)
-        return;
-    for (const boost::shared_ptr<CFormulaCatalogDetail>& child : catalogue->children()) {
-        if (!child)
-            continue;
-        boost::shared_ptr<CUserConfig> config = getUserConfig();
-        if (!config)
-            return;
-        // Algorithms (model type 5) may be denied to the user by name.
-        if (child->modelType() == 5 && !config->checkStrategyAuthByName(child->catalogName()))
-            continue;
-        if (child->catalogType() == CFormulaCatalogDetail::kFormula) {
-            const int scriptType = child->getScriptType();
-            const char* icon = scriptType == 0 ? "ic_img_formula_vba" : "ic_img_formula_python";
-            combo->addItem(CUiResource::instance()->getIcon(icon), child->catalogName(), scriptType);
-        } else {
-            loadStrategy(child.get(), combo);
-        }
-    }
+    CStrategyLists::addCatalogue(catalogue, combo);
 }
 
 void CStrategySettingDialog::loadTradeFramework(CComboBox* combo)
 {
-    if (!combo)
-        return;
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
-    for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList()) {
-        int kind = kKindFramework;
-        // The entry's texts name the users that may see the framework but not store it.
-        if (framework.second && config) {
-            const std::vector<std::string>& texts = framework.second->m_vecTexts;
-            if (std::find(texts.begin(), texts.end(), config->userText()) != texts.end())
-                kind = kKindLockedFramework;
-        }
-        combo->addItem(icon, sToQs(framework.first), kind);
-    }
+    CStrategyLists::addTradeFrameworks(combo);
 }
 
 void CStrategySettingDialog::loadLocalFramework(CComboBox* combo)
 {
-    if (!combo)
-        return;
-    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
-    for (const QString& name : getUserDll()->getStrategyDll()) {
-        if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            combo->addItem(icon, name, kKindFramework);
-    }
+    CStrategyLists::addLocalFrameworks(combo);
 }
 
 void CStrategySettingDialog::setCurrentTradeType(int tradeType)
 {
-    switch (tradeType) {
-    case 0:
-    case 1:
-        m_pCreditTradeTypeCombo->setCurrentIndex(0);
-        break;
-    case 2:
-        m_pCreditTradeTypeCombo->setCurrentIndex(1);
-        break;
-    case 3:
-        m_pCreditTradeTypeCombo->setCurrentIndex(2);
-        break;
-    default:
-        break;
-    }
+    const int index = settingfield::creditTradeTypeIndex(tradeType);
+    if (index >= 0)
+        m_pCreditTradeTypeCombo->setCurrentIndex(index);
 }
 
 // ---------------------------------------------------------------------------
@@ -932,21 +641,21 @@ void CStrategySettingDialog::setCurrentTradeType(int tradeType)
 bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString text, void* data)
 {
     switch (type) {
-    case 5:
+    case eEventButtonClicked:
         switch (id) {
-        case 1002:
+        case eIdOkButton:
             onOk();
             return true;
-        case 1003:
+        case eIdCancelButton:
             hide();
             return true;
-        case 1004:
+        case eIdLoadParamsButton:
             loadVisualizeParam();
             return true;
-        case 1005:
+        case eIdSaveParamsButton:
             saveVisualizeParam();
             return true;
-        case 1006:
+        case eIdHelpButton:
             if (m_pStrategyCombo->currentText() == u("增强网格策略V2")) {
                 CEnhanceGridV2HelpDialog help(this);
                 help.exec();
@@ -960,20 +669,20 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
         }
         break;
 
-    case 69:
+    case eEventCheckToggled:
         switch (id) {
-        case 7:
+        case eIdLossCheck:
             setLossDetailsVisible(value == 1);
             if (value == 0)
                 m_pBalanceOnLossCheck->setChecked(false);
             break;
-        case 10:
+        case eIdBalanceCheck:
             setBalanceDetailsVisible(value == 1);
             break;
-        case 18:
+        case eIdStrategyBalanceCheck:
             setStrategyBalanceDetailsVisible(value == 1);
             break;
-        case 16:
+        case eIdForbidWhiteListCheck:
             m_pRevolveWidget->setTableControlEnable(value != 1);
             break;
         default:
@@ -981,28 +690,28 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
         }
         return true;
 
-    case 73:
+    case eEventComboChanged:
         switch (id) {
-        case 0:
+        case eIdStrategyCombo:
             if (m_bRefreshingStrategies)
                 return false;
             onStrategyChosen(value);
             break;
-        case 1:
-            if (m_nStrategyKind == kKindFramework) {
+        case eIdAccountCombo:
+            if (m_nStrategyKind == eKindFramework) {
                 const QVariant key = m_pAccountCombo->itemData(value);
                 if (key.isValid())
                     m_pRevolveWidget->requestAccount(qsToS(key.toString()));
             }
             break;
-        case 4:
+        case eIdAccountTypeCombo:
             loadAccount();
             updateUi();
             break;
-        case 19:
+        case eIdTradeModeCombo:
             m_pPoolTypeRow->setVisible(m_pTradeModeCombo->itemData(value).toInt() == 1);
             break;
-        case 20:
+        case eIdFutureDirectionCombo:
             m_pFutureGridWidget->setTradeType(m_pFutureDirectionCombo->itemData(value).toInt());
             break;
         default:
@@ -1010,11 +719,9 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
         }
         return true;
 
-    case 1085:
-        m_pGridWidget->setPriceType(text);
-        m_pRatioGridWidget->setPriceType(text);
-        m_pEnhanceGridWidget->setPriceType(text);
-        m_pFutureGridWidget->setPriceType(text);
+    case eEventCodeChosen:
+        for (CGridParamEditorBase* grid : gridEditors())
+            grid->setPriceType(text);
         return true;
 
     default:
@@ -1027,7 +734,7 @@ void CStrategySettingDialog::onStrategyChosen(int index)
 {
     m_nStrategyKind = m_pStrategyCombo->itemData(index).toInt();
     const QString name = m_pStrategyCombo->itemText(index);
-    if (m_nStrategyKind == 0 || m_nStrategyKind == kKindScripted) {
+    if (m_nStrategyKind == 0 || m_nStrategyKind == eKindScripted) {
         if (boost::shared_ptr<CFormulaDetail> formula = CFormulaOperateManager::instance()->getFormula(name)) {
             selectData(m_pPeriodCombo, static_cast<int>(formula->m_nPeriod));
             const bool grid = formula->m_strName == u("网格策略");
@@ -1035,14 +742,14 @@ void CStrategySettingDialog::onStrategyChosen(int index)
         }
     }
     updateUi();
-    if (m_nStrategyKind == kKindFramework) {
+    if (m_nStrategyKind == eKindFramework) {
         const QVariant key = m_pAccountCombo->currentData();
         if (key.isValid())
             m_pRevolveWidget->requestAccount(qsToS(key.toString()));
         setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, true);
         if (m_eMode == eGridStrategyModeNew) {
             m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(name));
-            handleEvent(69, 10, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
+            handleEvent(eEventCheckToggled, eIdBalanceCheck, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
         }
     }
 }
@@ -1052,6 +759,16 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
     m_bRefreshingStrategies = true;
     m_strCurrentStrategy = m_pStrategyCombo->currentText();
     refreshStrategys();
+
+    // The same strategy still listed with the same kind is no new choice: its
+    // entry is made current while the change events are still refused, so the
+    // period and the unsaved parameter edits stay.
+    const int kept = m_pStrategyCombo->findText(m_strCurrentStrategy, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (kept >= 0 && m_pStrategyCombo->itemData(kept).toInt() == m_nStrategyKind) {
+        m_pStrategyCombo->setCurrentIndex(kept);
+        m_bRefreshingStrategies = false;
+        return;
+    }
     m_bRefreshingStrategies = false;
 
     const int refilled = m_pStrategyCombo->currentIndex();
@@ -1069,12 +786,8 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 
 void CStrategySettingDialog::newParam()
 {
-    m_nRecordId = -1;
-    m_nHidden1 = 0;
-    m_nHidden2 = 0;
-    m_nHidden3 = 0;
-    m_nHidden4Interface = 0;
-    m_nHidden4Strategy = 0;
+    m_carried = CCarriedFields();
+    m_strUnlistedStrategy.clear();
 
     m_pCodeWidget->setStockCode("SH000300");
     m_pPeriodCombo->setCurrentIndex(0);
@@ -1098,7 +811,13 @@ void CStrategySettingDialog::newParam()
     m_pNetSellEdit->setInt(0);
 
     m_pStrategyCombo->setCurrentIndex(0);
-    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
+    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : eKindNone;
+    // The entry may have been the current one already, without a change event.
+    if (m_nStrategyKind == eKindFramework) {
+        m_pBalanceCheck->setChecked(
+            CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
+        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
+    }
 
     m_pAccountCombo->setCurrentIndex(0);
     m_pTradeModeCombo->setCurrentIndex(0);
@@ -1109,303 +828,51 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
 {
     if (!record)
         return;
-    m_nRecordId = record->m_nId;
-    m_nHidden1 = record->m_nHiddenB;
-    m_nHidden2 = record->m_nHiddenC;
-    m_nHidden3 = record->m_nHiddenA;
-    m_nHidden4Interface = record->m_nHiddenD;
-    m_nStrategyKind = -1;
-    m_strAccountKey = sToQs(record->m_strAccountKey);
-
-    m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
-
-    const QString name = sToQs(record->m_strName);
-    int strategyIndex = -1;
-    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
-        const int kind = m_pStrategyCombo->itemData(i).toInt();
-        if (m_pStrategyCombo->itemText(i) == name && (kind == kKindFramework || kind == kKindLockedFramework)) {
-            strategyIndex = i;
-            m_nStrategyKind = kind;
-            m_strCurrentStrategy = name;
-            break;
-        }
-    }
-
-    selectData(m_pAccountTypeCombo, record->m_nAccountType);
-    const int accountIndex = m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId),
-                                                       Qt::MatchExactly | Qt::MatchCaseSensitive);
-    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
-
-    m_pAutoRunCheck->setChecked(record->m_bAutoRun);
-    m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);
-    m_pForbidWhiteListCheck->setChecked(record->m_bForbidWhiteList);
-    m_pRevolveWidget->setTableControlEnable(!record->m_bForbidWhiteList);
-    m_pRevolveWidget->setParam(record);
-
-    m_pLossCheck->setChecked(record->m_bLossStop);
-    m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
-    setLossDetailsVisible(record->m_bLossStop);
-    m_pLossLimitEdit->setInt(static_cast<int>(record->m_dLossLimit));
-
-    // The net limits travel as tagged entries of the stock list; -1 is "off".
-    m_pNetBuyCheck->setChecked(false);
-    m_pNetSellCheck->setChecked(false);
-    m_pNetBuyEdit->setInt(0);
-    m_pNetSellEdit->setInt(0);
-    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& entry : record->m_vecStocks) {
-        if (!entry || entry->m_nStrategyVolume == -1)
-            continue;
-        if (entry->m_strExchangeId == "xxxxxx" && entry->m_strInstrumentId == "xxxxxx") {
-            m_pNetBuyCheck->setChecked(true);
-            m_pNetBuyEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
-        } else if (entry->m_strExchangeId == "yyyyyy" && entry->m_strInstrumentId == "yyyyyy") {
-            m_pNetSellCheck->setChecked(true);
-            m_pNetSellEdit->setInt(static_cast<int>(entry->m_nStrategyVolume));
-        }
-    }
-
-    m_pBalanceCheck->setChecked(record->m_bAutoBalance);
-    setBalanceDetailsVisible(record->m_bAutoBalance);
-    m_pBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
-    if (accountIndex >= 0)
-        m_pAccountCombo->setCurrentIndex(accountIndex);
-
-    if (strategyIndex >= 0)
-        m_pStrategyCombo->setCurrentIndex(strategyIndex);
-    m_pRevolveWidget->setParam(record);
-
-    if (accountIndex < 0) {
-        m_pAccountCombo->setCurrentIndex(0);
-        const QVariant key = m_pAccountCombo->itemData(0);
-        if (key.isValid())
-            m_pRevolveWidget->setAccount(qsToS(key.toString()));
-    }
-    setCurrentTradeType(record->m_nCreditTradeType);
+    CFrameworkRecordMapper(*this).fill(record);
+    CStrategySettingModes::apply(*this);
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     if (!record)
         return;
-    m_nRecordId = record->m_nId;
-    m_nHidden1 = record->m_nHiddenB;
-    m_nHidden2 = record->m_nHiddenC;
-    m_nHidden3 = record->m_nHiddenA;
-    m_nHidden4Strategy = record->m_nHiddenD;
-    m_nStrategyKind = -1;
-
-    m_pCodeWidget->setStockCode(record->m_strMainCode);
-
-    m_pStrategyAutoRunCheck->setChecked(record->m_bAutoRun);
-    m_pStrategyBalanceCheck->setChecked(record->m_bAutoBalance);
-    setStrategyBalanceDetailsVisible(record->m_bAutoBalance);
-    m_pLoginDelayEdit->setInt(record->m_nLoginDelay <= 1 ? 10 : record->m_nLoginDelay);
-    m_pCancelOnStopCheck->setChecked(record->m_bCancelOnStop);
-    m_pStrategyBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
-
-    int strategyIndex = -1;
-    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
-        const int kind = m_pStrategyCombo->itemData(i).toInt();
-        if (m_pStrategyCombo->itemText(i) == record->m_strName && kind != kKindFramework) {
-            strategyIndex = i;
-            m_nStrategyKind = kind;
-            m_strCurrentStrategy = record->m_strName;
-            break;
-        }
-    }
-
-    selectData(m_pAccountTypeCombo, record->m_nAccountType);
-    const int accountIndex =
-        m_pAccountCombo->findText(record->m_strAccountDisplayId, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (accountIndex >= 0)
-        m_pAccountCombo->setCurrentIndex(accountIndex);
-
-    if (strategyIndex >= 0)
-        m_pStrategyCombo->setCurrentIndex(strategyIndex);
-
-    selectData(m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
-    selectData(m_pTradeModeCombo, record->m_nTradeMode);
-    selectData(m_pFutureDirectionCombo, record->m_nFutureDirection);
-
-    m_pPoolTypeRow->setVisible(record->m_nTradeMode == 1);
-    m_pPoolTypeGroup->setChecked(record->m_nSecurityPoolType);
-
-    const QString& name = record->m_strName;
-    if (name == u("网格策略") || name == u("期权网格")) {
-        m_pGridWidget->adjustFormulaType(name);
-        m_pGridWidget->setPriceType(record->m_strMainCode);
-        m_pGridWidget->setParam(record->m_pParams);
-    } else if (name == u("比例网格")) {
-        m_pRatioGridWidget->setPriceType(record->m_strMainCode);
-        m_pRatioGridWidget->setParam(record->m_pParams);
-    } else if (name == u("增强网格策略") || name == u("增强网格策略V2")) {
-        m_pEnhanceGridWidget->adjustFormulaType(name);
-        m_pEnhanceGridWidget->setPriceType(record->m_strMainCode);
-        m_pEnhanceGridWidget->setParam(record->m_pParams);
-    } else if (name == u("期货网格")) {
-        m_pFutureGridWidget->adjustFormulaType(name);
-        m_pFutureGridWidget->setPriceType(record->m_strMainCode);
-        m_pFutureGridWidget->setParam(record->m_pParams);
-    } else {
-        m_pFormulaParamWidget->setFormulaDetail(record->m_pParams);
-    }
-
-    m_pRemarkEdit->setText(record->m_strRemark);
+    CStrategyRecordMapper(*this).fill(record);
+    CStrategySettingModes::apply(*this);
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
-    if (!record)
-        return false;
-    boost::shared_ptr<CInstrumentDetail> detail =
-        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    if (!detail)
-        return false;
-    // A framework the user may see but not store never becomes a record.
-    if (m_nStrategyKind != kKindFramework)
-        return false;
-
-    record->m_nId = m_nRecordId;
-    record->m_nHiddenA = m_nHidden3;
-    record->m_nHiddenB = m_nHidden1;
-    record->m_nHiddenC = m_nHidden2;
-    record->m_nHiddenD = m_nHidden4Interface;
-    record->m_strName = qsToS(m_pStrategyCombo->currentText());
-    record->m_strAccountDisplayId = qsToS(m_pAccountCombo->currentText());
-    record->m_strAccountKey = qsToS(m_pAccountCombo->currentData().toString());
-    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
-    record->m_strMainCode = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
-    record->m_nPeriod = m_pPeriodCombo->currentData().toLongLong();
-    record->m_bAutoRun = m_pAutoRunCheck->isChecked();
-    record->m_bStopOnDaySwitch = m_pStopOnSwitchCheck->isChecked();
-    record->m_bLossStop = m_pLossCheck->isChecked();
-    record->m_bBalanceOnLossStop = m_pLossCheck->isChecked() && m_pBalanceOnLossCheck->isChecked();
-    record->m_dLossLimit = m_pLossLimitEdit->toInt();
-    record->m_bAutoBalance = m_pBalanceCheck->isChecked();
-    record->m_nBalanceTime = timeValue(m_pBalanceTimeEdit->time());
-    record->m_bForbidWhiteList = m_pForbidWhiteListCheck->isChecked();
-
-    m_pRevolveWidget->getParam(record);
-
-    // Market value of the enabled stocks the host knows, at their valuation price.
-    double total = 0;
-    for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& stock : record->m_vecStocks) {
-        if (!stock || stock->m_nStockStop == 0)
-            continue;
-        if (boost::shared_ptr<CInstrumentDetail> known =
-                CStockManager::instance()->getInstrumentDetail(stock->m_strExchangeId, stock->m_strInstrumentId))
-            total += static_cast<double>(stock->m_nStrategyVolume) * known->m_dPrice;
-    }
-
-    const uint64_t accountHash = hash(record->m_strAccountKey);
-    auto accountInfo = [accountHash]() -> boost::shared_ptr<CAccountInfo> {
-        boost::shared_ptr<CAccountData> data = TraderCenter::instance()->getDataCenter()->getAccountData(accountHash);
-        return data ? data->getAccountInfo() : boost::shared_ptr<CAccountInfo>();
-    };
-    auto tagged = [](const boost::shared_ptr<CAccountInfo>& info, const char* market, const char* code,
-                     qint64 value) {
-        boost::shared_ptr<CFrameWorkInstrumentWhiteList> entry(new CFrameWorkInstrumentWhiteList);
-        entry->m_pAccountInfo = info;
-        entry->m_strExchangeId = market;
-        entry->m_strInstrumentId = code;
-        entry->m_nStrategyVolume = value;
-        return entry;
-    };
-
-    boost::shared_ptr<CAccountInfo> info = accountInfo();
-    if (!info)
-        return false;
-    record->m_vecStocks.push_back(
-        tagged(info, "xxxxxx", "xxxxxx", m_pNetBuyCheck->isChecked() ? m_pNetBuyEdit->toInt() : -1));
-    info = accountInfo();
-    if (!info)
-        return false;
-    record->m_vecStocks.push_back(
-        tagged(info, "yyyyyy", "yyyyyy", m_pNetSellCheck->isChecked() ? m_pNetSellEdit->toInt() : -1));
-    record->m_vecStocks.push_back(tagged(info, "marketvalue", "marketvalue", static_cast<qint64>(total * 100)));
-
-    // The commission rates of two reference stocks, in millionths.
-    for (const auto& reference : {std::make_pair("SZ", "000001"), std::make_pair("SH", "600000")}) {
-        boost::shared_ptr<CCommissionRate> rate =
-            TraderCenter::instance()->queryCommission(*info, reference.first, reference.second);
-        if (!rate)
-            continue;
-        const qint64 value = rate->m_bHasRate ? static_cast<qint64>(rate->m_dRate * 1000000) : 0;
-        record->m_vecStocks.push_back(
-            tagged(info, "commission", stockKey(std::string(reference.first), std::string(reference.second)).c_str(), value));
-    }
-
-    record->m_nCreditTradeType =
-        record->m_nAccountType == kCreditAccount ? m_pCreditTradeTypeCombo->currentData().toInt() : 0;
-    return true;
+    return CFrameworkRecordMapper(*this).write(record) == eRecordBuilt;
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
 {
-    if (!record)
-        return false;
-    boost::shared_ptr<CInstrumentDetail> detail =
-        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    if (!detail || m_nStrategyKind == kKindFramework)
-        return false;
-
-    const QString name = m_pStrategyCombo->currentText();
-    const bool enhanced = name == u("增强网格策略") || name == u("增强网格策略V2");
-    record->m_nId = m_nRecordId;
-    record->m_nHiddenA = m_nHidden3;
-    record->m_nHiddenB = m_nHidden1;
-    record->m_nHiddenC = m_nHidden2;
-    record->m_nHiddenD = m_nHidden4Strategy;
-    record->m_strName = name;
-    record->m_nAccountType = m_pAccountTypeCombo->currentData().toInt();
-    record->m_strAccountDisplayId = m_pAccountCombo->currentText();
-    record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
-    // The enhanced grids run on ticks whatever the combo shows.
-    record->m_nPeriod = enhanced ? 0 : m_pPeriodCombo->currentData().toLongLong();
-
-    record->m_pParams.reset(new CFromulaExpandData(name));
-    record->m_pParams->m_strAccount = record->m_strAccountDisplayId;
-
-    record->m_bAutoRun = m_pStrategyAutoRunCheck->isChecked();
-    record->m_bAutoBalance = m_pStrategyBalanceCheck->isChecked();
-    record->m_nTradeMode = m_pTradeModeCombo->currentData().toInt();
-    record->m_nFutureDirection = m_pFutureDirectionCombo->currentData().toInt();
-    record->m_nLoginDelay = m_pLoginDelayEdit->toInt();
-    record->m_bCancelOnStop = m_pCancelOnStopCheck->isChecked();
-    record->m_nBalanceTime = timeValue(m_pStrategyBalanceTimeEdit->time());
-    record->m_nSecurityPoolType = m_pPoolTypeGroup->checkedId();
-    record->m_strRemark = m_pRemarkEdit->text();
-
-    if (boost::shared_ptr<CFormulaCatalogDetail> entry = CFormulaOperateManager::instance()->getCatalog(name)) {
-        record->m_nModelType = entry->modelType();
-        record->m_nScriptType = entry->getScriptType();
-    }
-
-    if (m_nStrategyKind == kKindScripted && (name == u("网格策略") || name == u("期权网格")))
-        m_pGridWidget->getParam(record->m_pParams);
-    else if (m_nStrategyKind == kKindScripted && name == u("比例网格"))
-        m_pRatioGridWidget->getParam(record->m_pParams);
-    else if (m_nStrategyKind == kKindScripted && enhanced)
-        m_pEnhanceGridWidget->getParam(record->m_pParams);
-    else if (m_nStrategyKind == kKindScripted && name == u("期货网格"))
-        m_pFutureGridWidget->getParam(record->m_pParams);
-    else
-        m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);
-    return true;
+    return CStrategyRecordMapper(*this).write(record) == eRecordBuilt;
 }
 
-void CStrategySettingDialog::saveVisualizeParam()
+bool CStrategySettingDialog::saveVisualizeParam()
 {
     const QString name = m_pStrategyCombo ? m_pStrategyCombo->currentText() : QString();
     if (name.isEmpty() || !m_pFormulaParamWidget->isVisibleTo(this))
-        return;
+        return true;
     CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
     formulas->loadFormulaExpandData(name);
     boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-    m_pFormulaParamWidget->getFormulaDetail(params);
+    if (!params)
+        return true;
+    // The widget's cells go into a copy: a failed save must leave neither the
+    // manager's set nor the widget's unsaved state changed.
+    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
+    m_pFormulaParamWidget->getFormulaDetail(edited);
+    QString error;
+    if (!edited->saveFile(&error)) {
+        CMessageBox::warning(nullptr, this, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
+        return false;
+    }
+    *params = *edited;
     // What is saved is no longer an unsaved edit.
-    if (params && params->saveFile())
-        m_pFormulaParamWidget->setFormulaDetail(params);
+    m_pFormulaParamWidget->setFormulaDetail(params);
+    return true;
 }
 
 void CStrategySettingDialog::loadVisualizeParam()
@@ -1415,46 +882,95 @@ void CStrategySettingDialog::loadVisualizeParam()
 
 void CStrategySettingDialog::onOk()
 {
-    if (!m_pStrategyCombo)
+    // A read-only dialog hands nothing over, whatever enabled the button.
+    if (!m_pStrategyCombo || m_eMode == eGridStrategyModeReadOnly)
         return;
-    if (m_pAccountCombo->currentText() == u("请选择账号")) {
-        CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
         return;
-    }
+    if (deliverRecord())
+        close();
+}
 
+bool CStrategySettingDialog::checkAccountChosen()
+{
+    if (m_pAccountCombo->currentText() != u("请选择账号"))
+        return true;
+    CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+    return false;
+}
+
+bool CStrategySettingDialog::settleEditedParameters()
+{
     const QString name = m_pStrategyCombo->currentText();
-    if (m_pFormulaParamWidget->isVisibleTo(this) && !name.isEmpty()) {
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(name);
-        boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
-        if (saved && !saved->m_vecParams.empty() && m_pFormulaParamWidget->isCellValueChange()) {
-            if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
-                                         QMessageBox::Ok | QMessageBox::No)
-                == QMessageBox::Ok)
-                saveVisualizeParam();
-            updateUi();
-        }
-    }
+    if (!m_pFormulaParamWidget->isVisibleTo(this) || name.isEmpty())
+        return true;
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    formulas->loadFormulaExpandData(name);
+    boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
+    if (!saved || saved->m_vecParams.empty() || !m_pFormulaParamWidget->isCellValueChange())
+        return true;
+    if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
+                                 QMessageBox::Ok | QMessageBox::No)
+        != QMessageBox::Ok)
+        return true; // the record takes the edits as they stand; the file keeps its set
+    if (!saveVisualizeParam())
+        return false; // the trader was told; the edits stay for another try
+    updateUi();
+    return true;
+}
 
+bool CStrategySettingDialog::checkModelTrading()
+{
     const QString accountKey = m_pAccountCombo->currentData().toString();
-    if (!CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey))) {
-        CMessageBox::warning(nullptr, this, u("提示"),
-                             u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
-                             QMessageBox::Ok);
-        return;
-    }
+    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey)))
+        return true;
+    CMessageBox::warning(nullptr, this, u("提示"),
+                         u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
+                         QMessageBox::Ok);
+    return false;
+}
 
-    // Frameworks, also those the user may not store (their getParam refuses
+bool CStrategySettingDialog::deliverRecord()
+{
+    // Frameworks, also those the user may not store (their record refuses
     // them), become framework records; everything else a strategy record.
     const int kind = m_pStrategyCombo->currentData().toInt();
-    if (kind == kKindFramework || kind == kKindLockedFramework) {
+    ERecordRefusal refusal;
+    if (m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework)) {
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        if (getParam(record))
-            deliverEvent(3197, m_eMode, 0, m_strAccountKey, &record);
+        refusal = CFrameworkRecordMapper(*this).write(record);
+        if (refusal == eRecordBuilt)
+            deliverEvent(eEventStrategyRecord, m_eMode, 0, m_strAccountKey, &record);
     } else {
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        if (getParam(record))
-            deliverEvent(3197, m_eMode, 1, QString(), &record);
+        refusal = CStrategyRecordMapper(*this).write(record);
+        if (refusal == eRecordBuilt)
+            deliverEvent(eEventStrategyRecord, m_eMode, 1, QString(), &record);
     }
-    close();
+    if (refusal == eRecordBuilt)
+        return true;
+    CMessageBox::warning(nullptr, this, u("提示"), refusalText(refusal), QMessageBox::Ok);
+    return false;
+}
+
+QString CStrategySettingDialog::refusalText(ERecordRefusal refusal) const
+{
+    switch (refusal) {
+    case eNoStrategy:
+        return u("请选择策略");
+    case eStrategyNotListed:
+        return u("策略%1已不在策略列表中,不能保存").arg(m_strUnlistedStrategy);
+    case eUnknownCode:
+        return u("主图代码%1无效,请重新选择").arg(m_pCodeWidget->getStockCode());
+    case eLockedFramework:
+        return u("当前用户不能保存交易框架%1").arg(m_pStrategyCombo->currentText());
+    case eNoAccountData:
+        return u("账号%1的资金数据不可用,不能保存").arg(m_pAccountCombo->currentText());
+    case eNoAccountInfo:
+        return u("账号%1没有账号信息,不能保存").arg(m_pAccountCombo->currentText());
+    case eWrongRecordType:
+    case eRecordBuilt:
+        break;
+    }
+    return u("策略类型与记录不符,不能保存");
 }

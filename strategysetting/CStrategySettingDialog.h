@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/CCommonDialog.h"
+#include "strategysetting/CStrategySettingControls.h"
 #include "strategytrade/EGridStrategyMode.h"
 #include "strategytrade/StrategyTradeExport.h"
 
@@ -8,25 +9,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-class CCheckBox;
 class CComboBox;
-class CEnhanceGridTradeParamWidget;
 class CFormulaCatalogDetail;
-class CFormulaParamVisualizeWidget;
-class CFutureGridTradeParamWidget;
-class CGridTradeParamWidget;
-class CLineEdit;
-class COpSelectCodeWidget;
-class CRadioButtonGroup;
-class CRatioGridTradeParamWidget;
-class CRevolveTradeParamWidget;
-class CSimpleTextWidget;
-class CSmallNoNormalButton;
-class CSmallNormalButton;
-class CSpliterLineWidget;
 class CTradeStrategyData;
-class CWidgetList;
-class QTimeEdit;
 class TradeInterfaceData;
 
 // The modal dialog "新建策略交易" in which a trader creates or edits one strategy
@@ -42,7 +27,12 @@ class TradeInterfaceData;
 // setIsCheckWhiteList, newParam or setParam, exec. "确定" hands the filled
 // record to the host as event 3197 (id = mode, data = address of the record's
 // shared pointer, valid while the host handles the event).
-class STRATEGYTRADE_EXPORT CStrategySettingDialog : public CCommonDialog
+//
+// The dialog holds the layout, the view switching and the events; the table
+// of views (CStrategyViews), the two record mappers (CFrameworkRecordMapper,
+// CStrategyRecordMapper) and the carried fields (CCarriedFields) stand beside
+// it and share its controls (CStrategySettingControls).
+class STRATEGYTRADE_EXPORT CStrategySettingDialog : public CCommonDialog, private CStrategySettingControls
 {
     Q_OBJECT
 
@@ -95,7 +85,9 @@ protected:
     bool getParam(boost::shared_ptr<TradeInterfaceData> record);
     bool getParam(boost::shared_ptr<CTradeStrategyData> record);
     // "保存参数": writes the formula widget's cells into the formula's saved set.
-    void saveVisualizeParam();
+    // False when the save failed; the trader has been told why and the edits
+    // stay in the widget.
+    bool saveVisualizeParam();
     // "加载参数": shows the formula's saved set again.
     void loadVisualizeParam();
 
@@ -112,84 +104,18 @@ private:
     void createSwitchRows();
     void createParameterArea();
     void createBottomBar();
-    // The OK flow of "确定".
+    // The OK flow of "确定": check, ask, build the record and hand it over.
     void onOk();
+    bool checkAccountChosen();
+    // Asks whether to save edited formula parameters; false when the trader
+    // chose to save and the save failed.
+    bool settleEditedParameters();
+    bool checkModelTrading();
+    // Builds the record of the chosen strategy and delivers it as 3197; says
+    // why and returns false when the record cannot be used.
+    bool deliverRecord();
+    QString refusalText(ERecordRefusal refusal) const;
     void onStrategyChosen(int index);
-    // In a new trade, the controls that a view of a framework the user may
-    // not store locked are unlocked again for any other strategy.
-    void unlockForNewTrade();
     // Widens the dialog to what its visible rows need (never below 750).
     void fitContentWidth();
-    void setLossDetailsVisible(bool visible);
-    void setBalanceDetailsVisible(bool visible);
-    void setStrategyBalanceDetailsVisible(bool visible);
-
-    CWidgetList* m_pMainList = nullptr;
-    COpSelectCodeWidget* m_pCodeWidget = nullptr;
-    CComboBox* m_pStrategyCombo = nullptr;
-    CComboBox* m_pAccountCombo = nullptr;
-    CComboBox* m_pAccountTypeCombo = nullptr;
-    CLineEdit* m_pRemarkEdit = nullptr;
-    CWidgetList* m_pRemarkRow = nullptr;
-    CComboBox* m_pCreditTradeTypeCombo = nullptr;
-    CSimpleTextWidget* m_pCreditTradeTypeLabel = nullptr;
-    CSimpleTextWidget* m_pPeriodLabel = nullptr;
-    CComboBox* m_pPeriodCombo = nullptr;
-    CWidgetList* m_pRunOptionRow = nullptr;
-    CWidgetList* m_pNetLimitRow = nullptr;
-    CCheckBox* m_pAutoRunCheck = nullptr;
-    CCheckBox* m_pStopOnSwitchCheck = nullptr;
-    CCheckBox* m_pNetBuyCheck = nullptr;
-    CCheckBox* m_pNetSellCheck = nullptr;
-    CCheckBox* m_pForbidWhiteListCheck = nullptr;
-    CCheckBox* m_pStrategyAutoRunCheck = nullptr;
-    CCheckBox* m_pCancelOnStopCheck = nullptr;
-    CWidgetList* m_pCancelOnStopRow = nullptr;
-    CLineEdit* m_pNetBuyEdit = nullptr;
-    CLineEdit* m_pLoginDelayEdit = nullptr;
-    CWidgetList* m_pDelayRow = nullptr;
-    CLineEdit* m_pNetSellEdit = nullptr;
-    CSpliterLineWidget* m_pTopLine = nullptr;
-    CWidgetList* m_pEditorList = nullptr;
-    CFormulaParamVisualizeWidget* m_pFormulaParamWidget = nullptr;
-    CRevolveTradeParamWidget* m_pRevolveWidget = nullptr;
-    CGridTradeParamWidget* m_pGridWidget = nullptr;
-    CSpliterLineWidget* m_pBottomLine = nullptr;
-    CRatioGridTradeParamWidget* m_pRatioGridWidget = nullptr;
-    CEnhanceGridTradeParamWidget* m_pEnhanceGridWidget = nullptr;
-    CFutureGridTradeParamWidget* m_pFutureGridWidget = nullptr;
-    CWidgetList* m_pBalanceRow = nullptr;
-    CCheckBox* m_pBalanceCheck = nullptr;
-    CSimpleTextWidget* m_pBalanceLabel = nullptr;
-    QTimeEdit* m_pBalanceTimeEdit = nullptr;
-    CWidgetList* m_pLossRow = nullptr;
-    CCheckBox* m_pLossCheck = nullptr;
-    CCheckBox* m_pBalanceOnLossCheck = nullptr;
-    CSimpleTextWidget* m_pLossLabel = nullptr;
-    CLineEdit* m_pLossLimitEdit = nullptr;
-    CSmallNormalButton* m_pOkButton = nullptr;
-    CWidgetList* m_pParamButtonRow = nullptr;
-    CSimpleTextWidget* m_pHintLabel = nullptr;
-    CCheckBox* m_pStrategyBalanceCheck = nullptr;
-    QTimeEdit* m_pStrategyBalanceTimeEdit = nullptr;
-    CSimpleTextWidget* m_pStrategyBalanceLabel = nullptr;
-    int m_nRecordId = -1;
-    qint64 m_nHidden1 = 0;
-    qint64 m_nHidden2 = 0;
-    int m_nHidden3 = 0;
-    qint64 m_nHidden4Interface = 0;
-    int m_nHidden4Strategy = 0;
-    int m_nStrategyKind = -1;
-    EGridStrategyMode m_eMode = eGridStrategyModeNew;
-    bool m_bHomePage = true;
-    QString m_strAccountKey;
-    bool m_bRefreshingStrategies = false;
-    QString m_strCurrentStrategy;
-    CSimpleTextWidget* m_pTradeModeLabel = nullptr;
-    CComboBox* m_pTradeModeCombo = nullptr;
-    CSmallNoNormalButton* m_pHelpButton = nullptr;
-    CComboBox* m_pFutureDirectionCombo = nullptr;
-    CSimpleTextWidget* m_pLossUnitLabel = nullptr;
-    CWidgetList* m_pPoolTypeRow = nullptr;
-    CRadioButtonGroup* m_pPoolTypeGroup = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "hostapi/CFromulaExpandData.h"
 #include "hostapi/CMultiParamsTable.h"
 #include "hostapi/CParamCellDelegate.h"
+#include "hostapi/KitUtils.h"
 
 #include <QApplication>
 #include <QTest>
@@ -14,6 +15,8 @@
 namespace {
 
 // Instruments of each volume rule; stock types as the host classifies them.
+// The last two are made up: shares that carry the code of a bond of the other
+// market.
 const char* const kProfile = R"({
   "instruments": [
     { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "stockTypes": [100001] },
@@ -23,7 +26,9 @@ const char* const kProfile = R"({
     { "market": "SZ", "code": "123107", "name": "温氏转债", "priceTick": 0.001, "unit": "张", "stockTypes": [10019] },
     { "market": "SZ", "code": "101619", "name": "16附息国债19", "priceTick": 0.001, "unit": "张", "stockTypes": [100017] },
     { "market": "SH", "code": "204001", "name": "GC001", "priceTick": 0.005, "stockTypes": [100017] },
-    { "market": "SZ", "code": "131810", "name": "R-001", "priceTick": 0.001, "stockTypes": [100039] }
+    { "market": "SZ", "code": "131810", "name": "R-001", "priceTick": 0.001, "stockTypes": [100039] },
+    { "market": "SZ", "code": "019547", "name": "同码股票甲", "priceTick": 0.01, "stockTypes": [100001] },
+    { "market": "SH", "code": "101619", "name": "同码股票乙", "priceTick": 0.01, "stockTypes": [100001] }
   ],
   "exchangeTicks": { "SH000300": 0.01 }
 })";
@@ -306,6 +311,8 @@ TEST_F(EnhanceGridWidget, VolumeUnitFollowsTheStockType)
         {"SZ101619", "张", 10, 10},     // Shenzhen bond
         {"SZ131810", "张", 10, 10},     // repo
         {"SH204001", "股", 100, 100},   // type 100017 counts only in Shenzhen
+        {"SZ019547", "股", 100, 100},   // a share with a Shanghai bond's code
+        {"SH101619", "股", 100, 100},   // a share with a Shenzhen bond's code
     };
     for (const auto& c : cases) {
         widget.adjustFormulaType(u("增强网格策略"));
@@ -361,19 +368,56 @@ TEST_F(EnhanceGridWidget, FormulaTypeSwitchesStockAndOptionLots)
     }
 }
 
-TEST_F(EnhanceGridWidget, SetStockRetickesEveryPriceRowUntilTheUnitsApplyAgain)
+// A percent spread or spacing has nothing to do with the instrument's tick:
+// it is edited in steps of 0.01 % with two decimals and is at least 0.01 %,
+// whatever the instrument. A yuan row follows the tick and is at least one.
+TEST_F(EnhanceGridWidget, PercentRowsAreBoundedAndSteppedInPercentYuanRowsByTheTick)
 {
-    // setStock opens each price row's editor, which needs a shown, active panel.
-    widget.show();
-    QApplication::setActiveWindow(&widget);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    load("SH600000", fullSet()); // buy spacing in percent
-    widget.setStock("SH510300");
-    for (int id : {16, 18, 20, 22, 24}) {
-        EXPECT_DOUBLE_EQ(tickOf(id), 0.001) << id;
-        EXPECT_EQ(tableOf(id)->cellDelegate(id)->precision(), 3) << id;
-    }
+    auto expectRows = [this](double tick, const std::vector<std::pair<int, double>>& values) {
+        for (const auto& row : values) {
+            const int id = row.first;
+            CParamCellDelegate* cell = tableOf(id)->cellDelegate(id);
+            const bool percent = tableOf(id)->itemData(id - 1).toInt() == 1;
+            EXPECT_DOUBLE_EQ(tableOf(id)->itemDouble(id), row.second) << id;
+            EXPECT_DOUBLE_EQ(cell->tick(), percent ? 0.01 : tick) << id;
+            EXPECT_EQ(cell->precision(), percent ? 2 : priceTick2Precision(tick)) << id;
+            EXPECT_DOUBLE_EQ(cell->minimum(), percent ? 0.01 : tick) << id;
+            EXPECT_DOUBLE_EQ(cell->maximum(), percent ? 100 : 1000000) << id;
+        }
+    };
+    auto data = fullSet(); // buy spacing (20) and sell spread (22) in percent
+    data->m_dBuyGridSpacing = 1.5;
+    load("SH600000", data);
+    expectRows(0.01, {{18, 0.03}, {20, 1.5}, {22, 1.25}, {24, 0.05}});
+
+    widget.setPriceType("SH510300"); // tick 0.001: yuan rows start again at one tick
+    expectRows(0.001, {{18, 0.001}, {20, 1.5}, {22, 1.25}, {24, 0.001}});
+
+    widget.setParam(data);
+    widget.setStock("SH600000"); // back to 0.01 through the host's setStock
+    expectRows(0.01, {{18, 0.03}, {20, 1.5}, {22, 1.25}, {24, 0.05}});
+
+    // Nothing at or below zero, and no percent above 100.
+    for (int id : {18, 20, 22, 24})
+        tableOf(id)->setItemDouble(id, 0);
+    auto out = read();
+    EXPECT_DOUBLE_EQ(out->m_dBuyBaseSpread, 0.01);
+    EXPECT_DOUBLE_EQ(out->m_dBuyGridSpacing, 0.01);
+    EXPECT_DOUBLE_EQ(out->m_dSellBaseSpread, 0.01);
+    EXPECT_DOUBLE_EQ(out->m_dSellGridSpacing, 0.01);
+    buy()->setItemDouble(20, 250);
+    EXPECT_DOUBLE_EQ(buy()->itemDouble(20), 100);
+
+    // A stored percent of 0 becomes the least percent, not one price tick.
+    widget.setPriceType("SH510300");
+    data->m_dBuyGridSpacing = 0;
+    widget.setParam(data);
+    EXPECT_DOUBLE_EQ(buy()->itemDouble(20), 0.01);
+
+    // Switching a row between the units keeps its value within the new bounds.
+    buy()->setItemDouble(20, 0.5);
     buy()->setComboIndex(19, 0);
+    expectRows(0.001, {{20, 0.5}});
     buy()->setComboIndex(19, 1);
-    EXPECT_DOUBLE_EQ(tickOf(20), 0.01) << "the percent row gets its own tick back";
+    expectRows(0.001, {{20, 0.5}});
 }

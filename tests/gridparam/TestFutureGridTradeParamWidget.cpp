@@ -149,21 +149,96 @@ TEST_F(FutureGridWidget, UnsetFieldsLeaveTheCells)
     EXPECT_FALSE(none);
 }
 
-TEST_F(FutureGridWidget, TradeTypeSwapsTheLimitPriceLabels)
+// The lowest price belongs below a base price and the highest above one: a
+// change of direction moves each value with its label, so that a long grid
+// turned short does not keep its lowest price under the label "最高价".
+TEST_F(FutureGridWidget, TradeTypeMovesTheLimitPricesWithTheirLabels)
 {
     open()->setItemDouble(2, 3000);
+    close()->setItemDouble(6, 3350);
     const struct {
         int direction;
         const char* open;
         const char* close;
-    } cases[] = {{1, "最高价", "最低价"}, {0, "最低价", "最高价"}, {7, "最高价", "最低价"}, {-1, "最高价", "最低价"},
-                 {0, "最低价", "最高价"}};
+        double openLimit;
+        double closeLimit;
+    } cases[] = {{1, "最高价", "最低价", 3350, 3000}, {0, "最低价", "最高价", 3000, 3350},
+                 {7, "最高价", "最低价", 3350, 3000}, {-1, "最高价", "最低价", 3350, 3000},
+                 {0, "最低价", "最高价", 3000, 3350}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction);
         widget.setTradeType(c.direction);
-        EXPECT_EQ(open()->itemName(2), u(c.open)) << c.direction;
-        EXPECT_EQ(close()->itemName(6), u(c.close)) << c.direction;
-        EXPECT_DOUBLE_EQ(read()->m_dFutureBuyLimitPrice, 3000) << c.direction << ": only the label changes";
+        EXPECT_EQ(open()->itemName(2), u(c.open));
+        EXPECT_EQ(close()->itemName(6), u(c.close));
+        auto out = read();
+        EXPECT_DOUBLE_EQ(out->m_dFutureBuyLimitPrice, c.openLimit);
+        EXPECT_DOUBLE_EQ(out->m_dFutureSellLimitPrice, c.closeLimit);
     }
+}
+
+// Whatever the trader types or loads, a highest price is not below its
+// table's base price and a lowest price (once there is a base) not above it.
+TEST_F(FutureGridWidget, LimitPricesStayOnTheirSidesOfTheBasePrice)
+{
+    widget.setPriceType("CFFEXIF2603");
+    for (int direction : {1, 0}) {
+        SCOPED_TRACE(direction);
+        widget.setTradeType(direction);
+        const bool shortSide = direction != 0;
+        // The open table's limit is the high of a short grid, the close
+        // table's the high of a long one.
+        CMultiParamsTable* highTable = shortSide ? open() : close();
+        CMultiParamsTable* lowTable = shortSide ? close() : open();
+        const int high = shortSide ? 2 : 6;
+        const int low = shortSide ? 6 : 2;
+        const int highBase = shortSide ? 1 : 5;
+        const int lowBase = shortSide ? 5 : 1;
+
+        // Loaded: a stored high under its base is raised to the base.
+        auto data = fullSet();
+        data->m_dBuyBasePrice = 3150;
+        data->m_dSellBasePrice = 3170;
+        (shortSide ? data->m_dFutureBuyLimitPrice : data->m_dFutureSellLimitPrice) = 3100;
+        (shortSide ? data->m_dFutureSellLimitPrice : data->m_dFutureBuyLimitPrice) = 3300;
+        widget.setParam(data);
+        EXPECT_DOUBLE_EQ(highTable->itemDouble(high), highTable->itemDouble(highBase));
+        EXPECT_DOUBLE_EQ(lowTable->itemDouble(low), lowTable->itemDouble(lowBase));
+
+        // Typed into the limit rows.
+        highTable->setItemDouble(high, 3000);
+        EXPECT_DOUBLE_EQ(highTable->itemDouble(high), highTable->itemDouble(highBase));
+        lowTable->setItemDouble(low, 3400);
+        EXPECT_DOUBLE_EQ(lowTable->itemDouble(low), lowTable->itemDouble(lowBase));
+        highTable->setItemDouble(high, 3400.2);
+        lowTable->setItemDouble(low, 3000.4);
+        EXPECT_DOUBLE_EQ(highTable->itemDouble(high), 3400.2);
+        EXPECT_DOUBLE_EQ(lowTable->itemDouble(low), 3000.4);
+
+        // A base price the trader moves past its limit takes the limit along.
+        auto typeBase = [](CMultiParamsTable* table, int id, double value) {
+            emit table->cellDelegate(id)->sigValueEdited(table->rowOfItem(id), value);
+        };
+        typeBase(highTable, highBase, 3500);
+        typeBase(lowTable, lowBase, 2900);
+        EXPECT_DOUBLE_EQ(highTable->itemDouble(high), 3500);
+        EXPECT_DOUBLE_EQ(lowTable->itemDouble(low), 2900);
+
+        auto out = read();
+        if (shortSide) {
+            EXPECT_GE(out->m_dFutureBuyLimitPrice, out->m_dBuyBasePrice);
+            EXPECT_LE(out->m_dFutureSellLimitPrice, out->m_dSellBasePrice);
+        } else {
+            EXPECT_LE(out->m_dFutureBuyLimitPrice, out->m_dBuyBasePrice);
+            EXPECT_GE(out->m_dFutureSellLimitPrice, out->m_dSellBasePrice);
+        }
+    }
+
+    // Without a base price there is nothing to keep the lowest price under.
+    widget.setTradeType(0);
+    open()->setItemDouble(1, 0);
+    widget.setParam(emptySet());
+    open()->setItemDouble(2, 3000);
+    EXPECT_DOUBLE_EQ(open()->itemDouble(2), 3000);
 }
 
 TEST_F(FutureGridWidget, FormulaTypeResetsLotsAndPriceTypesWhateverTheName)

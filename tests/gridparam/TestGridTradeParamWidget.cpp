@@ -220,35 +220,49 @@ TEST_F(GridWidget, PriceTypeAppliesTickAndRaisesVolumesToTheTradeUnit)
     EXPECT_EQ(read()->m_nBuyOrderVolume, 5);
 }
 
-TEST_F(GridWidget, SetStockOpensEditorsOnlyForANewTick)
+// setStock reaches panels that are hidden (the dialog fills its editors
+// before it is shown) as well as shown ones: every price row shows the new
+// precision at once and no cell editor is left open.
+TEST_F(GridWidget, SetStockRetickesEveryPriceRowWithoutOpeningEditors)
 {
-    // The editors close when the panel takes the focus back, as in the host's
-    // active dialog; the window must be active for focus changes to happen.
-    widget.show();
-    QApplication::setActiveWindow(&widget);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&widget));
-    QSignalSpy baseEditors(base(), &CMultiParamsTable::sigEditorOpened);
-    QSignalSpy buyEditors(buy(), &CMultiParamsTable::sigEditorOpened);
-    QSignalSpy sellEditors(sell(), &CMultiParamsTable::sigEditorOpened);
-    auto opened = [&] { return baseEditors.count() + buyEditors.count() + sellEditors.count(); };
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        CGridTradeParamWidget panel;
+        if (shown) {
+            panel.show();
+            QApplication::setActiveWindow(&panel);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+        }
+        auto* baseTable = panel.findChild<CMultiParamsTable*>("m_pBaseTable");
+        auto* buyTable = panel.findChild<CMultiParamsTable*>("m_pBuyTable");
+        auto* sellTable = panel.findChild<CMultiParamsTable*>("m_pSellTable");
+        const std::vector<std::pair<CMultiParamsTable*, int>> priceRows = {
+            {buyTable, 1}, {buyTable, 2}, {sellTable, 5}, {sellTable, 6}, {baseTable, 9}, {baseTable, 12}};
+        for (const auto& row : priceRows)
+            row.first->setItemDouble(row.second, 2.75);
+        int opened = 0;
+        for (CMultiParamsTable* table : {baseTable, buyTable, sellTable})
+            QObject::connect(table, &CMultiParamsTable::sigEditorOpened, [&opened] { ++opened; });
 
-    widget.setStock("SH600000"); // 0.01, as after construction
-    EXPECT_EQ(opened(), 0);
+        panel.setStock("SH600000"); // 0.01, as after construction
+        panel.setStock("SH10007001");
+        EXPECT_DOUBLE_EQ(panel.priceTick(), 0.0001);
+        for (const auto& row : priceRows) {
+            EXPECT_EQ(row.first->itemText(row.second).toStdString(), "2.7500") << row.second;
+            EXPECT_EQ(row.first->cellDelegate(row.second)->precision(), 4) << row.second;
+            EXPECT_DOUBLE_EQ(row.first->cellDelegate(row.second)->tick(), 0.0001) << row.second;
+        }
+        EXPECT_EQ(buyTable->cellDelegate(2)->unit(), u("元")) << "the row keeps its unit";
+        EXPECT_EQ(buyTable->cellDelegate(3)->precision(), 0) << "volumes are no price rows";
+        EXPECT_EQ(opened, 0);
+        panel.show();
+        QApplication::processEvents();
+        for (QWidget* editor : panel.findChildren<QWidget*>("param_cell_editor"))
+            EXPECT_FALSE(editor->isVisible());
 
-    widget.setStock("SH10007001");
-    EXPECT_DOUBLE_EQ(widget.priceTick(), 0.0001);
-    EXPECT_EQ(opened(), 6) << "one editor per price row";
-    ASSERT_EQ(buyEditors.count(), 2);
-    EXPECT_EQ(buyEditors[0][0].toInt(), 0);
-    EXPECT_EQ(buyEditors[1][0].toInt(), 1);
-    EXPECT_EQ(buy()->cellDelegate(2)->precision(), 4);
-    EXPECT_EQ(buy()->cellDelegate(2)->unit(), u("元")) << "the row keeps its unit";
-    EXPECT_EQ(buy()->cellDelegate(3)->precision(), 0) << "volumes are no price rows";
-
-    widget.setStock("SH10007001");
-    EXPECT_EQ(opened(), 6);
-
-    widget.setStock("XX999999"); // unknown: back to 0.01 and two decimals
-    EXPECT_DOUBLE_EQ(widget.priceTick(), 0.01);
-    EXPECT_EQ(base()->cellDelegate(9)->precision(), 2);
+        panel.setStock("XX999999"); // unknown: back to 0.01 and two decimals
+        EXPECT_DOUBLE_EQ(panel.priceTick(), 0.01);
+        EXPECT_EQ(baseTable->cellDelegate(9)->precision(), 2);
+        EXPECT_EQ(baseTable->itemText(9).toStdString(), "2.75");
+    }
 }

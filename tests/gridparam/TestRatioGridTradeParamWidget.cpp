@@ -324,3 +324,46 @@ TEST_F(RatioGridWidget, OtherEventsGoToTheBase)
     EXPECT_TRUE(widget->handleEvent(5, 101, 0, QString(), nullptr));
     EXPECT_TRUE(shown.shown);
 }
+
+// The label column is wider here than in the other editors; the value column
+// still ends at the table's right edge, so that its units, drop-down arrows
+// and the right border show.
+TEST_F(RatioGridWidget, TablesShowTheirWholeValueColumnInsideThePanel)
+{
+    widget->show();
+    QApplication::processEvents();
+    for (CMultiParamsTable* table : {base(), buy(), sell()}) {
+        SCOPED_TRACE(table->objectName().toStdString());
+        EXPECT_TRUE(widget->rect().contains(QRect(table->mapTo(widget.get(), QPoint(0, 0)), table->size())));
+        EXPECT_EQ(table->columnWidth(0), 120);
+        EXPECT_EQ(table->columnWidth(0) + table->columnWidth(1), table->viewport()->width());
+        const int last = table->rowCount() - 1;
+        EXPECT_LE(table->rowViewportPosition(last) + table->rowHeight(last), table->viewport()->height());
+    }
+}
+
+TEST_F(RatioGridWidget, PercentCellsKeepTheStoredPrecisionThroughARoundTrip)
+{
+    const struct {
+        double fraction;
+        const char* shown;
+    } cases[] = {{0.00125, "0.125"}, {0.03, "3.00"}, {0.0125, "1.25"}, {0.123456, "12.3456"}, {0, "0.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        auto data = emptySet();
+        data->m_dReverseOrderRatio = c.fraction;
+        data->m_dInitBuyRatio = c.fraction;
+        data->m_dSellGridSpacing = c.fraction;
+        data->m_dMaRatio = c.fraction;
+        widget->setParam(data);
+        EXPECT_EQ(base()->itemText(5).toStdString(), c.shown);
+        EXPECT_EQ(sell()->itemText(13).toStdString(), c.shown);
+        auto out = read();
+        EXPECT_DOUBLE_EQ(out->m_dReverseOrderRatio, c.fraction);
+        EXPECT_DOUBLE_EQ(out->m_dInitBuyRatio, c.fraction);
+        EXPECT_DOUBLE_EQ(out->m_dSellGridSpacing, c.fraction);
+        EXPECT_DOUBLE_EQ(out->m_dMaRatio, c.fraction);
+        // The trader still edits in steps of 0.01 %.
+        EXPECT_DOUBLE_EQ(base()->cellDelegate(5)->tick(), 0.01);
+    }
+}

@@ -5,13 +5,16 @@
 #include "hostapi/CComboPushButton.h"
 #include "hostapi/CDataCenter.h"
 #include "hostapi/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CLineEdit.h"
 #include "hostapi/CPushButton.h"
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CStandardTabControl.h"
 #include "hostapi/CStandardTable.h"
+#include "hostapi/CStockManager.h"
 #include "hostapi/TradeInterfaceData.h"
 #include "hostapi/HostLogger.h"
+#include "hostapi/KitUtils.h"
 #include "hostapi/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
@@ -25,6 +28,7 @@
 #include <log4cxx/simplelayout.h>
 
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -205,17 +209,19 @@ TEST_F(RevolveWidget, ListsOnlyStockAndCreditAccounts)
     }
 }
 
-TEST_F(RevolveWidget, ClientType3FillsTheListOnTheRefreshWithTheExchangeUsableVolume)
+TEST_F(RevolveWidget, ClientType3FillsTheListOnTheRefreshByTheExchangeUsableVolume)
 {
     build(3);
     widget->requestAccount("2_A");
     EXPECT_EQ(table->rowCount(), 0) << "the refresh fills the list";
     QTest::qWait(650);
-    // SZ000001: nothing for the strategy but 300 at the exchange; SH600519 the reverse.
+    // SZ000001: nothing for the strategy but 300 at the exchange; SH600519 the
+    // reverse. Both usable columns show the strategy's usable volume.
     ASSERT_EQ(codes(), (std::vector<QString>{"600000", "000001"}));
     const int row = rowOf("600000");
-    EXPECT_EQ(table->itemLonglong(row, 6), 500);
+    EXPECT_EQ(table->itemLonglong(row, 6), 600);
     EXPECT_EQ(table->itemLonglong(row, 7), 600);
+    EXPECT_EQ(table->itemLonglong(rowOf("000001"), 6), 0);
     EXPECT_EQ(total(), "6000.00") << "SZ000001 is worth its strategy quantity 0";
 
     // On the white list the refresh leaves the table alone.
@@ -241,7 +247,7 @@ TEST_F(RevolveWidget, RefreshKeepsRowsAndValuesTheChangedQuantities)
     data->m_vecPositions[0]->m_nEnableVolume = 250;
     widget->slotTimeout();
     EXPECT_EQ(rowOf("600000"), row) << "rows are rewritten in place";
-    EXPECT_EQ(table->itemLonglong(row, 6), 250);
+    EXPECT_EQ(table->itemLonglong(row, 6), 200);
     EXPECT_EQ(table->itemLonglong(row, 7), 200);
     EXPECT_EQ(table->itemText(row, 8), "2000.00");
     EXPECT_EQ(total(), "2000.00");
@@ -457,6 +463,7 @@ TEST_F(RevolveWidget, WritesOneRecordPerShownPositionAndLeavesTheWhiteListAlone)
 {
     auto saved = record("2_A", 0);
     saved->m_bRevolveOption = true;
+    saved->m_strUuid = "5d2f8c1e-7a4b-4e3d-9c6f-1b2a3c4d5e6f";
     saved->m_vecWhiteList = {stock("SH", "600000", 50, 0)};
     widget->setParam(saved);
     box(rowOf("600519"))->click();
@@ -464,6 +471,7 @@ TEST_F(RevolveWidget, WritesOneRecordPerShownPositionAndLeavesTheWhiteListAlone)
     widget->getParam(out);
     EXPECT_EQ(out->m_bUseWhiteList, 0);
     EXPECT_TRUE(out->m_bRevolveOption);
+    EXPECT_EQ(out->m_strUuid, saved->m_strUuid) << "the entry keeps its identity";
     ASSERT_EQ(out->m_vecStocks.size(), 2u);
     EXPECT_EQ(out->m_vecStocks[0]->m_strExchangeId, "SH");
     EXPECT_EQ(out->m_vecStocks[0]->m_nStockStop, 1);
@@ -484,9 +492,11 @@ TEST_F(RevolveWidget, RecordWithoutAccountIsANewStrategy)
     EXPECT_FALSE(button("m_pHelpButton")->isHidden());
     auto out = record("", 0);
     out->m_vecStocks = {stock("SH", "600000", 1, 1)};
+    out->m_strUuid = "stale";
     widget->getParam(out);
     EXPECT_EQ(out->m_bUseWhiteList, 1);
     EXPECT_TRUE(out->m_vecStocks.empty());
+    EXPECT_EQ(out->m_strUuid, "") << "a new strategy gets its UUID from the host";
     widget->getParam({}); // nothing to write into
 
     // An account the host cannot use: the lists stay as they are, the flags are written.
@@ -579,4 +589,168 @@ TEST_F(RevolveWidget, LogsEachWrittenStockAtInfo)
     EXPECT_EQ(lines[0], "INFO - [" + address + "] [CRevolveTradeParamWidget::getParam] "
                         "m_strExchangeId: SH, m_strInstrumentId: 600000, m_nStockStop: 1");
     EXPECT_TRUE(lines[1].endsWith("m_strInstrumentId: 600519, m_nStockStop: 0"));
+}
+
+// A position whose instrument (or stock type) the host does not know yet is
+// left out, and asked about again on each refresh until the host knows it.
+TEST_F(RevolveWidget, RefreshListsAPositionOnceTheHostLearnsItsInstrument)
+{
+    build(3);
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    ASSERT_EQ(rowOf("688888"), -1);
+    widget->slotTimeout();
+
+    boost::shared_ptr<CInstrumentDetail> learned(new CInstrumentDetail);
+    learned->m_strExchangeId = "SH";
+    learned->m_strInstrumentId = "688888";
+    learned->m_strInstrumentName = "新股上市";
+    learned->m_dPriceTick = 0.01;
+    learned->m_dPrice = 20.0;
+    learned->m_vecStockTypes = {100001};
+    CStockManager::instance()->addInstrument(learned);
+    widget->slotTimeout();
+    const int row = rowOf("688888");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table->itemText(row, 4), u("新股上市"));
+    EXPECT_EQ(table->itemLonglong(row, 7), 100);
+    EXPECT_EQ(total(), "8000.00") << "600000 at 600 x 10.00, 688888 at 100 x 20.00";
+}
+
+// The quantity a trader types is bounded by the usable volume shown in
+// "持仓可用数量" (the position's canUse), by the edit as by every refresh; a
+// refresh cuts an accepted edit only when that volume falls below it.
+TEST_F(RevolveWidget, QuantityEditAndRefreshShareOneBound)
+{
+    build(3);
+    auto data = TraderCenter::instance()->dataCenter()->findAccountData("2_A");
+    data->m_vecPositions[0]->m_nEnableVolume = 700; // 600000: canUse 600
+    auto saved = record("2_A", 0);
+    saved->m_vecStocks = {stock("SH", "600000", 300, 1)};
+    widget->setIsCheckWhiteList(true);
+    widget->setParam(saved);
+    widget->slotTimeout();
+    const int row = rowOf("600000");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table->itemLonglong(row, 6), 600);
+    EXPECT_EQ(table->itemLonglong(row, 7), 300) << "bounded by the saved quantity";
+
+    auto* editor = widget->findChild<CLineEdit*>("m_pVolumeEditor");
+    auto type = [&](const char* text) {
+        ASSERT_TRUE(table->editItem(row, 7));
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+    struct Step {
+        const char* typed;   // nullptr: no edit
+        qint64 canUse;       // the position's usable volume at the refresh
+        qint64 afterEdit;
+        qint64 afterRefresh;
+    };
+    for (const Step& s : {Step{"650", 600, 600, 600}, Step{"450", 600, 450, 450}, Step{nullptr, 600, 450, 450},
+                          Step{nullptr, 400, 450, 400}, Step{nullptr, 600, 400, 450}}) {
+        SCOPED_TRACE(testing::Message() << (s.typed ? s.typed : "-") << " canUse " << s.canUse);
+        if (s.typed)
+            type(s.typed);
+        EXPECT_EQ(table->itemLonglong(row, 7), s.afterEdit);
+        data->m_vecPositions[0]->m_nCanUseVolume = s.canUse;
+        widget->slotTimeout();
+        EXPECT_EQ(table->itemLonglong(row, 6), s.canUse);
+        EXPECT_EQ(table->itemLonglong(row, 7), s.afterRefresh);
+        EXPECT_EQ(table->itemText(row, 8), QString::number(s.afterRefresh * 10) + ".00");
+    }
+}
+
+// The host may save right after opening a strategy (or from code), before
+// the first refresh of client type 3 has filled the list: the record keeps
+// the rows it was shown with.
+TEST_F(RevolveWidget, GetParamBeforeTheFirstRefreshWritesTheSavedRows)
+{
+    build(3);
+    auto saved = record("2_A", 0);
+    saved->m_vecStocks = {stock("SH", "600000", 400, 1), {}, stock("SH", "600519", 50, 0)};
+    widget->setIsCheckWhiteList(true);
+    widget->setParam(saved);
+    ASSERT_EQ(table->rowCount(), 0);
+
+    auto out = record("2_A", 0);
+    widget->getParam(out);
+    ASSERT_EQ(out->m_vecStocks.size(), 2u);
+    const std::vector<std::tuple<std::string, std::string, qint64, int>> expected = {
+        {"SH", "600000", 400, 1}, {"SH", "600519", 50, 0}};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& written = out->m_vecStocks[i];
+        EXPECT_EQ(written->m_strExchangeId, std::get<0>(expected[i]));
+        EXPECT_EQ(written->m_strInstrumentId, std::get<1>(expected[i]));
+        EXPECT_EQ(written->m_nStrategyVolume, std::get<2>(expected[i]));
+        EXPECT_EQ(written->m_nStockStop, std::get<3>(expected[i]));
+        EXPECT_NE(written->m_pAccountInfo, nullptr);
+    }
+    EXPECT_EQ(out->m_bUseWhiteList, 0);
+
+    // Another account's list is not the saved one: nothing to write for it.
+    widget->requestAccount("3_C");
+    widget->getParam(out);
+    EXPECT_TRUE(out->m_vecStocks.empty());
+
+    // Once a refresh has filled the list, the list is what is written.
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    box(rowOf("600000"))->click();
+    widget->getParam(out);
+    ASSERT_EQ(out->m_vecStocks.size(), 2u) << "600519 has no usable volume at the exchange";
+    EXPECT_EQ(out->m_vecStocks[0]->m_strInstrumentId, "600000");
+    EXPECT_EQ(out->m_vecStocks[0]->m_nStockStop, 0);
+    EXPECT_EQ(out->m_vecStocks[1]->m_strInstrumentId, "000001");
+}
+
+// Emptying the quantity and committing it (Enter, or leaving the cell) sets
+// 0; the editor closes either way.
+TEST_F(RevolveWidget, EmptiedQuantityCommitsAsZeroAndTheEditorCloses)
+{
+    widget->requestAccount("2_A");
+    widget->show();
+    QApplication::setActiveWindow(widget.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(widget.get()));
+    const int row = rowOf("600000");
+    auto* editor = widget->findChild<CLineEdit*>("m_pVolumeEditor");
+    for (bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "focus leaves");
+        table->setItemLonglong(row, 7, 600, eFormatNoFlags, true);
+        ASSERT_TRUE(table->editItem(row, 7));
+        ASSERT_TRUE(editor->isVisible());
+        editor->clear();
+        if (byEnter)
+            QTest::keyClick(editor, Qt::Key_Return);
+        else
+            table->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_FALSE(table->isEditing());
+        EXPECT_EQ(table->itemLonglong(row, 7), 0);
+        EXPECT_EQ(table->itemText(row, 8), "0.00");
+        EXPECT_EQ(total(), "150000.00") << "600519 alone";
+    }
+}
+
+// "删除" removes the chosen black-list row and leaves no row chosen, so that a
+// second "删除" removes nothing the trader did not choose.
+TEST_F(RevolveWidget, BlacklistDeleteLeavesNoSelection)
+{
+    widget->requestAccount("2_A");
+    auto* blacklist = widget->findChild<CStandardTable*>("m_pBlacklistTable");
+    for (const char* code : {"SH600000", "SH600519", "SH601318"})
+        widget->handleEvent(1085, 7, 0, code, nullptr);
+    ASSERT_EQ(blacklist->rowCount(), 3);
+    blacklist->setSelectedRow(blacklist->rowID(1));
+    QApplication::processEvents();
+    click(6);
+    QApplication::processEvents();
+    ASSERT_EQ(blacklist->rowCount(), 2);
+    EXPECT_EQ(blacklist->selectedRow(), -1);
+    click(6);
+    EXPECT_EQ(blacklist->rowCount(), 2);
+    EXPECT_EQ(blacklist->itemText(blacklist->rowID(0), 1), "600000");
+    EXPECT_EQ(blacklist->itemText(blacklist->rowID(1), 1), "601318");
 }

@@ -1,0 +1,167 @@
+#include "strategysetting/CStrategyLists.h"
+
+#include "hostapi/CAccount.h"
+#include "hostapi/CAccountInfo.h"
+#include "hostapi/CComboBox.h"
+#include "hostapi/CFormulaCatalogDetail.h"
+#include "hostapi/CFormulaOperateManager.h"
+#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/CUiResource.h"
+#include "hostapi/CUserConfig.h"
+#include "hostapi/CUserDll.h"
+#include "hostapi/CycleName.h"
+#include "hostapi/KitUtils.h"
+#include "strategysetting/CStrategyViews.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Algorithms: the model type whose formulas the user may be denied by name.
+const int kAlgorithmModelType = 5;
+
+} // namespace
+
+void CStrategyLists::fillAccounts(CComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(u("请选择账号"));
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    if (!config)
+        return;
+    for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
+        if (!account)
+            continue;
+        const CAccountInfo info = account->toInfo();
+        combo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
+    }
+}
+
+void CStrategyLists::fillAccountsOfType(CComboBox* combo, int type)
+{
+    combo->clear();
+    combo->addItem(u("请选择账号"));
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    if (!config)
+        return;
+    for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
+        if (account && account->getType() == type)
+            combo->addItem(sToQs(account->m_strDisplayId), sToQs(account->getKey()));
+    }
+}
+
+void CStrategyLists::fillAccountTypes(CComboBox* combo)
+{
+    // The data are the host's trader types.
+    combo->clear();
+    combo->addItem(u("请选择账号类型"));
+    combo->addItem(u("股票账号"), 2);
+    combo->addItem(u("期货账号"), 1);
+    combo->addItem(u("信用账号"), 3);
+    combo->addItem(u("股票期权账号"), 6);
+    combo->addItem(u("沪港通账号"), 7);
+    combo->addItem(u("深港通账号"), 11);
+}
+
+void CStrategyLists::addPeriods(CComboBox* combo)
+{
+    // Periods 0 to 12 are lengths in seconds; 10, 11, 13 and 0 are the host's
+    // codes of its other periods.
+    static const int periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
+                                  2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
+    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i)
+        combo->addItem(getCycleName(i), periods[i]);
+    combo->addItem(u("扩展分笔"), 1);
+}
+
+void CStrategyLists::fillTradeModes(CComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(u("担保品买卖"), 0);
+    combo->addItem(u("两融买卖"), 1);
+}
+
+void CStrategyLists::fillDirections(CComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(u("做多(买入开仓/卖出平仓)"), 0);
+    combo->addItem(u("做空(卖出开仓/买入平仓)"), 1);
+}
+
+void CStrategyLists::fillStrategies(CComboBox* combo)
+{
+    combo->clear();
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    if (!config)
+        return;
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    if (config->hasShowTradeFrameworkPermission())
+        addTradeFrameworks(combo);
+    if (config->hasLocalShowTradeFrameworkPermission())
+        addLocalFrameworks(combo);
+    if (config->hasSystemStrategyAuth() && config->hasShowSystemStrategyAuth()) {
+        if (boost::shared_ptr<CFormulaCatalogDetail> system = formulas->getCatalog(formulas->getCatalogName(5)))
+            addCatalogue(system.get(), combo);
+    }
+    if (config->hasShowMineStrategyAuth()) {
+        if (boost::shared_ptr<CFormulaCatalogDetail> mine = formulas->getCatalog(formulas->getCatalogName(4)))
+            addCatalogue(mine.get(), combo);
+    }
+}
+
+void CStrategyLists::addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* combo)
+{
+    if (!catalogue || !combo)
+        return;
+    for (const boost::shared_ptr<CFormulaCatalogDetail>& child : catalogue->children()) {
+        if (!child)
+            continue;
+        boost::shared_ptr<CUserConfig> config = getUserConfig();
+        if (!config)
+            return;
+        if (child->modelType() == kAlgorithmModelType && !config->checkStrategyAuthByName(child->catalogName()))
+            continue;
+        if (child->catalogType() == CFormulaCatalogDetail::kFormula) {
+            const int scriptType = child->getScriptType();
+            const char* icon = scriptType == 0 ? "ic_img_formula_vba" : "ic_img_formula_python";
+            combo->addItem(CUiResource::instance()->getIcon(icon), child->catalogName(), scriptType);
+        } else {
+            addCatalogue(child.get(), combo);
+        }
+    }
+}
+
+void CStrategyLists::addTradeFrameworks(CComboBox* combo)
+{
+    if (!combo)
+        return;
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
+    for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList()) {
+        int kind = eKindFramework;
+        // The entry's texts name the users that may see the framework but not store it.
+        if (framework.second && config) {
+            const std::vector<std::string>& texts = framework.second->m_vecTexts;
+            if (std::find(texts.begin(), texts.end(), config->userText()) != texts.end())
+                kind = eKindLockedFramework;
+        }
+        combo->addItem(icon, sToQs(framework.first), kind);
+    }
+}
+
+void CStrategyLists::addLocalFrameworks(CComboBox* combo)
+{
+    if (!combo)
+        return;
+    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
+    for (const QString& name : getUserDll()->getStrategyDll()) {
+        if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            combo->addItem(icon, name, eKindFramework);
+    }
+}

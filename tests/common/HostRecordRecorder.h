@@ -1,0 +1,51 @@
+#pragma once
+
+#include "hostapi/CHostEventBus.h"
+#include "hostapi/CTradeStrategyData.h"
+#include "hostapi/TradeInterfaceData.h"
+
+#include <QStringList>
+
+#include <boost/shared_ptr.hpp>
+
+#include <vector>
+
+namespace testhost {
+
+// Records what reaches the host as event 3197 (a finished strategy trade) while
+// it lives: id, value, text and a copy of the record's shared pointer, which is
+// valid only during the delivery.
+class HostRecordRecorder
+{
+public:
+    HostRecordRecorder()
+    {
+        m_nHandle = CHostEventBus::instance()->addListener(
+            [this](int type, int id, int value, const QString& text, void* data) {
+                if (type != 3197)
+                    return false;
+                ids.push_back(id);
+                values.push_back(value);
+                texts.push_back(text);
+                if (value == 1)
+                    strategies.push_back(*static_cast<boost::shared_ptr<CTradeStrategyData>*>(data));
+                else
+                    frameworks.push_back(*static_cast<boost::shared_ptr<TradeInterfaceData>*>(data));
+                return true;
+            });
+    }
+    ~HostRecordRecorder() { CHostEventBus::instance()->removeListener(m_nHandle); }
+    HostRecordRecorder(const HostRecordRecorder&) = delete;
+    HostRecordRecorder& operator=(const HostRecordRecorder&) = delete;
+
+    std::vector<int> ids;
+    std::vector<int> values;
+    QStringList texts;
+    std::vector<boost::shared_ptr<CTradeStrategyData>> strategies;
+    std::vector<boost::shared_ptr<TradeInterfaceData>> frameworks;
+
+private:
+    int m_nHandle;
+};
+
+} // namespace testhost

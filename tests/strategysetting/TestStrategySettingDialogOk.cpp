@@ -1,0 +1,240 @@
+#include "StrategySettingDialogFixture.h"
+
+#include "hostapi/CHostDirectories.h"
+
+#include <QFile>
+
+using namespace dialogtest;
+
+TEST_F(Dialog, OkWithoutAccountOnlyShowsTheTip)
+{
+    Answers answers(QMessageBox::Ok);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "双均线策略");
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_EQ(CMessageTip::lastText(), u("请选择账号"));
+    EXPECT_TRUE(answers.asked.isEmpty());
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(Dialog, OkDeliversTheRecordForTheModeAndCloses)
+{
+    struct Case {
+        const char* strategy;
+        EGridStrategyMode mode;
+        int value;
+    };
+    for (const Case& c : {Case {"网格策略", eGridStrategyModeNew, 1}, Case {"日内回转", eGridStrategyModeEdit, 0}}) {
+        SCOPED_TRACE(c.strategy);
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        dialog.setMode(c.mode);
+        FrameworkPtr stored = framework(); // the account key and UUID the host gets back with a framework
+        stored->m_strUuid = "0b7e4d1a-2c3f-4e5a-8b6c-7d8e9f0a1b2c";
+        dialog.setParam(stored);
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        choose(&dialog, "m_pAccountCombo", "10010001");
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+
+        ASSERT_EQ(host.ids.size(), 1u);
+        EXPECT_EQ(host.ids[0], c.mode);
+        EXPECT_EQ(host.values[0], c.value);
+        if (c.value == 1) {
+            EXPECT_EQ(host.texts[0], QString());
+            ASSERT_EQ(host.strategies.size(), 1u);
+            EXPECT_EQ(host.strategies[0]->m_strName, u("网格策略"));
+            EXPECT_EQ(host.strategies[0]->m_strAccountDisplayId, "10010001");
+        } else {
+            EXPECT_EQ(host.texts[0], "2_10010001");
+            ASSERT_EQ(host.frameworks.size(), 1u);
+            EXPECT_EQ(host.frameworks[0]->m_strAccountKey, "2_10010001");
+            EXPECT_EQ(host.frameworks[0]->m_strUuid, stored->m_strUuid);
+        }
+        EXPECT_TRUE(answers.asked.isEmpty());
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+TEST_F(Dialog, OkRefusesAnAccountWithoutModelTrading)
+{
+    Answers answers(QMessageBox::Ok);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "网格策略");
+    choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+    choose(&dialog, "m_pAccountCombo", "10010002");
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_EQ(answers.asked, QStringList({u("账号10010002没有模型交易功能的权限，不能下单！")}));
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// A record that cannot be used keeps the dialog open with what the trader typed,
+// sends nothing and says why.
+TEST_F(Dialog, OkWithARecordThatCannotBeUsedStaysOpenAndSaysWhy)
+{
+    struct Case {
+        const char* why;
+        const char* strategy; // chosen in a new trade; null: an edited record of that name
+        const char* record;
+        const char* account;
+        const char* code;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"unknown code", "网格策略", nullptr, "10010001", "SZ399999", "主图代码SZ399999无效,请重新选择"},
+        // The host may enable "确定" again; the locked framework is still not stored.
+        {"framework the user may not store", "篮子交易", nullptr, "10010001", "SH600000",
+         "当前用户不能保存交易框架篮子交易"},
+        {"account not in the data centre", "日内回转", nullptr, "10010003", "SH600000",
+         "账号10010003的资金数据不可用,不能保存"},
+        {"account without info", "日内回转", nullptr, "10010004", "SH600000", "账号10010004没有账号信息,不能保存"},
+        {"edited strategy no longer listed", nullptr, "已下架策略", "10010001", "SH600000",
+         "策略已下架策略已不在策略列表中,不能保存"},
+        {"edited framework no longer listed", nullptr, "已下架框架", "10010001", "SH600000",
+         "策略已下架框架已不在策略列表中,不能保存"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        if (c.strategy) {
+            choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+            choose(&dialog, "m_pAccountCombo", c.account);
+            choose(&dialog, "m_pStrategyCombo", c.strategy);
+        } else if (std::string(c.record) == "已下架框架") {
+            dialog.setMode(eGridStrategyModeEdit);
+            FrameworkPtr record = framework(c.account);
+            record->m_strName = c.record;
+            dialog.setParam(record);
+        } else {
+            dialog.setMode(eGridStrategyModeEdit);
+            StrategyPtr record = strategy(c.record);
+            record->m_strAccountDisplayId = u(c.account);
+            dialog.setParam(record);
+        }
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode(c.code);
+        dialog.setBtnOKState(true);
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        EXPECT_TRUE(host.ids.empty());
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(answers.asked, QStringList({u(c.message)}));
+    }
+}
+
+TEST_F(Dialog, OkWithAnEmptyStrategyListAsksForAStrategy)
+{
+    testhost::loadProfile(R"({ "userConfig": { "rights": {} },
+        "accounts": [ { "key": "2_10010001", "displayId": "10010001", "type": 2 } ],
+        "instruments": [ { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01 } ] })");
+    Answers answers(QMessageBox::Ok);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+    choose(&dialog, "m_pAccountCombo", "10010001");
+    find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(answers.asked, QStringList({u("请选择策略")}));
+}
+
+TEST_F(Dialog, OkAsksOnceAboutEditedParameters)
+{
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Ok}) {
+        SCOPED_TRACE(answer == QMessageBox::Ok ? "save" : "keep the file");
+        testhost::tempAppDir();
+        Answers answers(answer);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        choose(&dialog, "m_pStrategyCombo", "双均线策略");
+        choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+        choose(&dialog, "m_pAccountCombo", "10010001");
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        auto* params = find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget");
+        auto* model = qobject_cast<QStandardItemModel*>(params->table()->model());
+        model->setData(model->index(0, CFormulaParamVisualizeWidget::eColValue), 9.0,
+                       CFormulaParamVisualizeWidget::eNumberRole);
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+
+        EXPECT_EQ(answers.asked, QStringList({u("参数被修改,是否保存?")}));
+        boost::shared_ptr<CFromulaExpandData> file = CFromulaExpandData::loadFile(u("双均线策略"));
+        if (answer == QMessageBox::Ok) {
+            ASSERT_NE(file, nullptr);
+            EXPECT_DOUBLE_EQ(file->m_vecParams.at(0).m_dValue, 9);
+        } else {
+            EXPECT_EQ(file, nullptr) << "nothing saved";
+        }
+        ASSERT_EQ(host.strategies.size(), 1u);
+        EXPECT_DOUBLE_EQ(host.strategies[0]->m_pParams->m_vecParams.at(0).m_dValue, 9)
+            << "the record carries the edited values, saved or not";
+    }
+}
+
+TEST_F(Dialog, SaveParamsWritesTheFormulasSet)
+{
+    CStrategySettingDialog dialog;
+    choose(&dialog, "m_pStrategyCombo", "双均线策略");
+    auto* params = find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget");
+    auto* model = qobject_cast<QStandardItemModel*>(params->table()->model());
+    model->setData(model->index(1, CFormulaParamVisualizeWidget::eColValue), 30.0,
+                   CFormulaParamVisualizeWidget::eNumberRole);
+    find<CPushButton>(&dialog, "save_param_button")->click();
+
+    boost::shared_ptr<CFromulaExpandData> file = CFromulaExpandData::loadFile(u("双均线策略"));
+    ASSERT_NE(file, nullptr);
+    EXPECT_DOUBLE_EQ(file->m_vecParams.at(1).m_dValue, 30);
+    EXPECT_FALSE(params->isCellValueChange()) << "saved edits are no longer unsaved";
+
+    choose(&dialog, "m_pStrategyCombo", "网格策略"); // no formula widget, nothing saved
+    find<CPushButton>(&dialog, "save_param_button")->click();
+    EXPECT_EQ(CFromulaExpandData::loadFile(u("网格策略")), nullptr);
+}
+
+// Where the parameter set cannot be written, the trader hears so and keeps the
+// edits; "确定" then hands nothing over until the trader decides again.
+TEST_F(Dialog, FailedParameterSaveKeepsTheEditsAndSaysSo)
+{
+    for (bool viaOk : {false, true}) {
+        SCOPED_TRACE(viaOk ? "asked by 确定" : "保存参数");
+        // A file stands where the data directory should be.
+        const QString blocker = testhost::tempDir() + "/appdata";
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        CHostDirectories::instance()->setAppDataDir(blocker);
+
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        choose(&dialog, "m_pStrategyCombo", "双均线策略");
+        choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+        choose(&dialog, "m_pAccountCombo", "10010001");
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        auto* params = find<CFormulaParamVisualizeWidget>(&dialog, "m_pFormulaParamWidget");
+        auto* model = qobject_cast<QStandardItemModel*>(params->table()->model());
+        model->setData(model->index(1, CFormulaParamVisualizeWidget::eColValue), 30.0,
+                       CFormulaParamVisualizeWidget::eNumberRole);
+        dialog.show();
+        find<CPushButton>(&dialog, viaOk ? "m_pOkButton" : "save_param_button")->click();
+
+        ASSERT_FALSE(answers.asked.isEmpty());
+        EXPECT_TRUE(answers.asked.back().startsWith(u("保存失败"))) << answers.asked.back().toStdString();
+        EXPECT_GT(answers.asked.back().size(), u("保存失败").size()) << "the reason is given";
+        EXPECT_TRUE(params->isCellValueChange());
+        EXPECT_DOUBLE_EQ(params->params().at(1).m_dValue, 30);
+        EXPECT_TRUE(host.ids.empty());
+        EXPECT_TRUE(dialog.isVisible());
+    }
+}
