@@ -300,7 +300,8 @@ TEST_F(StrategyTradeWindowTest, ViewShowsTheTradeAndStoresNothing)
     m_dequeSteps.push_back([](QWidget* dialog) {
         EXPECT_EQ(control<CComboBox>(dialog, "m_pStrategyCombo")->currentText(), u("日内回转"));
         EXPECT_FALSE(control<CComboBox>(dialog, "m_pAccountCombo")->isEnabled());
-        clickOk(dialog);
+        EXPECT_FALSE(control<QPushButton>(dialog, "m_pOkButton")->isEnabled());
+        clickCancel(dialog);
     });
     click("m_pViewButton");
     EXPECT_EQ(m_nDialogs, 1);
