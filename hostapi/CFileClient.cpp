@@ -1,29 +1,22 @@
 #include "hostapi/CFileClient.h"
 
-#include <QFile>
+#include "hostapi/CImportFileReader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
-#include <QStringList>
-#include <QTextCodec>
-
-namespace {
-
-QString decode(const QByteArray& bytes)
-{
-    QTextCodec::ConverterState state;
-    const QString utf8 = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
-    if (state.invalidChars == 0)
-        return utf8;
-    if (QTextCodec* gb = QTextCodec::codecForName("GB18030"))
-        return gb->toUnicode(bytes);
-    return utf8;
-}
-
-} // namespace
+#include <QTimer>
 
 CFileClient* CFileClient::instance()
 {
-    // Never destroyed: widgets may still be connected to it at shutdown.
-    static CFileClient* client = new CFileClient;
+    // Never destroyed: widgets may still be connected to it at shutdown, and
+    // a worker may still post its lines to it.
+    static CFileClient* client = [] {
+        auto* created = new CFileClient;
+        created->m_pool.setMaxThreadCount(2);
+        return created;
+    }();
     return client;
 }
 
@@ -32,13 +25,27 @@ bool CFileClient::readFileByLine(int& requestId, EFileType type, const QString& 
 {
     requestId = ++m_nLastRequestId;
     const int id = requestId;
-    const bool exists = QFile::exists(path);
-    if (m_bSynchronous)
-        runRead(id, type, path, callback);
-    else
+    const bool exists = QFileInfo::exists(path);
+    auto read = std::make_shared<Read>();
+    read->callback = std::move(callback);
+    if (m_bSynchronous) {
+        readLines(type, path, read.get());
+        m_hashReads.insert(id, read);
+        while (m_hashReads.contains(id))
+            deliver(id);
+        return exists;
+    }
+    m_pool.start([this, id, type, path, read]() {
+        readLines(type, path, read.get());
+        // The lines go to the GUI thread, where the client lives.
         QMetaObject::invokeMethod(
-            this, [this, id, type, path, callback]() { runRead(id, type, path, callback); },
+            this,
+            [this, id, read]() {
+                m_hashReads.insert(id, read);
+                deliver(id);
+            },
             Qt::QueuedConnection);
+    });
     return exists;
 }
 
@@ -47,32 +54,42 @@ void CFileClient::setSynchronous(bool synchronous)
     m_bSynchronous = synchronous;
 }
 
-void CFileClient::runRead(int requestId, EFileType type, const QString& path,
-                          const boost::function<int(const QString&)>& callback)
+void CFileClient::readLines(EFileType type, const QString& path, Read* read)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        emit sigReadFinished(requestId, false, QStringLiteral("无法打开文件: ") + path);
+    QVector<QStringList> rows;
+    QString cause;
+    if (!CImportFileReader::read(path, &rows, &cause)) {
+        read->ok = false;
+        read->message = QString::fromUtf8("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
         return;
     }
-    QByteArray bytes = file.readAll();
-    if (type == eFileTypeExcel && bytes.left(4096).contains('\0')) {
-        emit sigReadFinished(requestId, false, QStringLiteral("不支持的文件格式: ") + path);
-        return;
-    }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
+    const QChar separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
+    read->lines.reserve(rows.size());
+    for (const QStringList& cells : rows)
+        read->lines << cells.join(separator);
+    read->ok = true;
+}
 
-    QStringList lines = decode(bytes).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (type == eFileTypeExcel && !line.contains(QLatin1Char('\t')))
-            line.replace(QLatin1Char(','), QLatin1Char('\t'));
-        if (callback)
-            callback(line);
+void CFileClient::deliver(int requestId)
+{
+    const auto found = m_hashReads.find(requestId);
+    if (found == m_hashReads.end())
+        return;
+    const std::shared_ptr<Read> read = found.value();
+    QElapsedTimer clock;
+    clock.start();
+    const int count = read->lines.size();
+    while (read->next < count) {
+        // The callback may start another read or end the program's interest
+        // in this one; the line is taken before it runs.
+        const QString& line = read->lines.at(read->next++);
+        if (read->callback)
+            read->callback(line);
+        if (!m_bSynchronous && (read->next & 31) == 0 && clock.elapsed() >= kSliceMilliseconds) {
+            QTimer::singleShot(0, this, [this, requestId]() { deliver(requestId); });
+            return;
+        }
     }
-    emit sigReadFinished(requestId, true, QString());
+    m_hashReads.remove(requestId);
+    emit sigReadFinished(requestId, read->ok, read->message);
 }

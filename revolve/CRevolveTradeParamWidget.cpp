@@ -6,11 +6,16 @@
 #include "hostapi/CAutoExpandToolBar.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboPushButton.h"
+#include "hostapi/CDesktopServices.h"
 #include "hostapi/CFileClient.h"
+#include "hostapi/CFileDialog.h"
+#include "hostapi/CFormulaManager.h"
 #include "hostapi/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/CHostDirectories.h"
 #include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CIntValidator.h"
 #include "hostapi/CLineEdit.h"
+#include "hostapi/CMessageBox.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CPositionStatics.h"
 #include "hostapi/CPushButton.h"
@@ -31,12 +36,21 @@
 #include "hostapi/TraderCenter.h"
 #include "revolve/CHelpDialog.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 
 #include <boost/format.hpp>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -79,6 +93,10 @@ const int kStockTypeStock = 100001;
 const int kPositionDataType = 547;
 const int kCheckBoxAlignment = 0x84; // centred both ways
 const int kAllMenus = 511;
+// A white list up to this long is shown at once; a longer one in turns of
+// at most kSliceMilliseconds each.
+const size_t kRowsShownAtOnce = 1000;
+const qint64 kSliceMilliseconds = 8;
 const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
@@ -96,6 +114,22 @@ const std::string& pausedText()
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// An import line's quantity: a decimal number cut towards zero; no number
+// gives 0, and numbers beyond the 64-bit range stop at its ends.
+qint64 quantityOf(const QString& text)
+{
+    bool isNumber = false;
+    const double value = text.toDouble(&isNumber);
+    if (!isNumber || std::isnan(value))
+        return 0;
+    const double whole = std::trunc(value);
+    if (whole >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (whole <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(whole);
 }
 
 // A cell text read as a decimal integer the way the C library does: leading
@@ -316,6 +350,10 @@ void CRevolveTradeParamWidget::showTotal()
 
 void CRevolveTradeParamWidget::emptyStockTable()
 {
+    m_vecPendingRows.clear(); // a white list still being shown is replaced
+    m_nPendingRow = 0;
+    ++m_nPendingGeneration;
+    m_pStockTable->setUpdatesEnabled(true);
     m_pStockTable->clear();
     m_mapRows.clear();
 }
@@ -638,23 +676,69 @@ void CRevolveTradeParamWidget::useWhitelist()
     setShowHideControl(true);
     m_dTotalMarketValue = 0.0;
 
-    CStockManager* stocks = CStockManager::instance();
-    for (const auto& record : m_mapWhiteLists[m_strAccount]) {
-        if (!record)
-            continue;
-        const auto detail = stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId);
-        if (!detail)
-            continue;
-        const bool enabled = record->m_nStockStop == 1;
-        const int row = appendStockRow(enabled);
-        m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
-        m_pStockTable->setItemText(row, eColCode, detail->m_strInstrumentId, true);
-        m_pStockTable->setItemText(row, eColName, detail->m_strInstrumentName, true);
-        m_pStockTable->setItemLonglong(row, eColStrategyVolume, record->m_nStrategyVolume, eFormatNoFlags, true);
-        if (enabled)
-            setMarketValue(row);
+    m_vecPendingRows = m_mapWhiteLists[m_strAccount];
+    m_nPendingRow = 0;
+    if (m_vecPendingRows.size() <= kRowsShownAtOnce) {
+        showPendingRows(false);
+        return;
     }
+    // A list of the whole market (an import of tens of thousands of lines)
+    // takes seconds to build: it is shown over several event-loop turns so
+    // that the window stays responsive. Whatever reads the rows finishes it
+    // first (finishPendingRows). The table is painted once, at the end: a
+    // paint walks every row's check box, and one per turn would cost more
+    // than the rows.
+    m_pStockTable->setUpdatesEnabled(false);
+    showPendingRows(true);
+}
+
+void CRevolveTradeParamWidget::showPendingRows(bool sliced)
+{
+    QElapsedTimer clock;
+    clock.start();
+    CStockManager* stocks = CStockManager::instance();
+    while (m_nPendingRow < m_vecPendingRows.size()) {
+        const boost::shared_ptr<CFrameWorkInstrumentWhiteList> record = m_vecPendingRows[m_nPendingRow++];
+        if (record) {
+            if (const auto detail = stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId)) {
+                const bool enabled = record->m_nStockStop == 1;
+                const int row = appendStockRow(enabled);
+                m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
+                m_pStockTable->setItemText(row, eColCode, detail->m_strInstrumentId, true);
+                m_pStockTable->setItemText(row, eColName, detail->m_strInstrumentName, true);
+                m_pStockTable->setItemLonglong(row, eColStrategyVolume, record->m_nStrategyVolume, eFormatNoFlags,
+                                               true);
+                if (enabled) {
+                    // setMarketValue's sum without showing the total each row.
+                    const double value = static_cast<double>(record->m_nStrategyVolume) * detail->m_dPrice;
+                    m_dTotalMarketValue += value;
+                    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+                }
+            }
+        }
+        if (sliced && (m_nPendingRow & 15) == 0 && clock.elapsed() >= kSliceMilliseconds
+            && m_nPendingRow < m_vecPendingRows.size()) {
+            showTotal();
+            // A newer list (emptyStockTable) or a finished one ends these
+            // turns.
+            const int generation = m_nPendingGeneration;
+            QTimer::singleShot(0, this, [this, generation]() {
+                if (generation == m_nPendingGeneration && !m_vecPendingRows.empty())
+                    showPendingRows(true);
+            });
+            return;
+        }
+    }
+    m_vecPendingRows.clear();
+    m_nPendingRow = 0;
+    m_pStockTable->setUpdatesEnabled(true);
     showTotal();
+}
+
+void CRevolveTradeParamWidget::finishPendingRows()
+{
+    if (!m_vecPendingRows.empty())
+        showPendingRows(false);
 }
 
 void CRevolveTradeParamWidget::slotTimeout()
@@ -759,6 +843,10 @@ void CRevolveTradeParamWidget::onCellEdited(int row, const QString& text)
 
 bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
+    // Every action works on the whole list; the two sources and "删除白名单"
+    // replace it anyway.
+    if (!(type == 5 && (id == eSourcePositions || id == eSourceWhitelist || id == eIdDeleteWhitelist)))
+        finishPendingRows();
     switch (type) {
     case 5:
         switch (id) {
@@ -845,6 +933,7 @@ void CRevolveTradeParamWidget::setSavedRows(const std::vector<boost::shared_ptr<
 
 void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
+    dropImport(); // a record shown now replaces what an import would bring
     clearStocks();
     emptyStockTable();
     m_mapWhiteLists.clear();
@@ -877,6 +966,7 @@ void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> re
 
 void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
+    finishPendingRows(); // every row of a white list still being shown
     if (!record)
         return;
     record->m_bRevolveOption = m_bRevolveOption;
@@ -958,11 +1048,17 @@ QString CRevolveTradeParamWidget::getHelpString() const
 }
 
 // ---------------------------------------------------------------------------
-// White-list import and the sample file: built with the import itself. The
-// buttons (9 and 14) and the file client's end signal already lead here.
+// White-list import and the sample file
 
 void CRevolveTradeParamWidget::importWhitelist()
 {
+    // xlsx too: the file client reads every kind by its content.
+    const QString path =
+        CFileDialog::getOpenFileName(this, u("导入白名单"), QString(), u("Excel Files(*.xls *.xlsx *.csv)"));
+    if (path.isEmpty())
+        return;
+    std::string file = qsToS(path);
+    startImport(file);
 }
 
 void CRevolveTradeParamWidget::importBlacklist()
@@ -973,33 +1069,251 @@ void CRevolveTradeParamWidget::importBasket()
 {
 }
 
-void CRevolveTradeParamWidget::startImport(std::string&)
+void CRevolveTradeParamWidget::dropImport()
 {
+    m_pImport.reset();
+    m_nReadRequestId = -1;
 }
 
-int CRevolveTradeParamWidget::handleImport(const QString&, const QString&,
-                                           const std::vector<boost::shared_ptr<CPositionStatics>>&)
+void CRevolveTradeParamWidget::startImport(std::string& path)
 {
-    return 1;
+    const QString file = sToQs(path);
+    if (m_strAccount.empty() || !QFileInfo::exists(file))
+        return;
+    // A running import ends here, before any box below lets its lines in.
+    dropImport();
+
+    auto run = std::make_shared<ImportRun>();
+    run->account = m_strAccount;
+    getPosition(m_strAccount, run->positions);
+    if (run->positions.empty()) {
+        CMessageBox::information(nullptr, this, u("提示"), u("没有获取到持仓"), QMessageBox::Yes);
+    }
+    for (size_t index = 0; index < run->positions.size(); ++index) {
+        if (const auto& position = run->positions[index])
+            run->positionIndex.emplace(position->m_strExchangeId + position->m_strInstrumentId, index);
+    }
+
+    // During trading hours client type 3 may only re-import stocks it already
+    // lists: the rule is checked against the list as it is now.
+    m_vecWhiteListBeforeImport.clear();
+    if (m_bClientType3) {
+        const auto listed = m_mapWhiteLists.find(m_strAccount);
+        if (listed != m_mapWhiteLists.end())
+            m_vecWhiteListBeforeImport = listed->second;
+        for (const auto& record : m_vecWhiteListBeforeImport) {
+            if (record)
+                run->keysBefore.insert(record->m_strExchangeId + record->m_strInstrumentId);
+        }
+    }
+    m_bRejectedDuringTrading = false;
+    m_vecImportErrors.clear();
+
+    const bool csv = QFileInfo(file).completeSuffix() == QLatin1String("csv");
+    run->separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    m_pImport = run;
+
+    // The callback may outlive the widget, and a newer import replaces this
+    // one: it forwards only lines of the running import of a live widget.
+    QPointer<CRevolveTradeParamWidget> self(this);
+    std::weak_ptr<ImportRun> weakRun = run;
+    boost::function<int(const QString&)> callback = [self, weakRun](const QString& line) -> int {
+        const std::shared_ptr<ImportRun> current = weakRun.lock();
+        if (!self || !current || self->m_pImport != current)
+            return 1;
+        return self->handleImport(line, current->separator, current->positions);
+    };
+    CFileClient::instance()->readFileByLine(m_nReadRequestId, csv ? eFileTypeCsv : eFileTypeExcel, file, callback);
 }
 
-bool CRevolveTradeParamWidget::isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>&,
-                                       const boost::shared_ptr<CFrameWorkInstrumentWhiteList>&, int&)
+int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& separator,
+                                           const std::vector<boost::shared_ptr<CPositionStatics>>& positions)
 {
+    const std::shared_ptr<ImportRun> run = m_pImport;
+    if (!run || run->account.empty())
+        return 1;
+    const QStringList fields = line.split(separator, Qt::KeepEmptyParts);
+    if (fields.size() < 2)
+        return 1;
+    const QStringList stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    if (stock.size() < 2)
+        return 1;
+    const std::string code = qsToS((QStringLiteral("000000") + stock.at(0)).right(6));
+    const std::string market = qsToS(stock.at(1));
+
+    if (m_bClientType3 && !run->keysBefore.empty()
+        && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)
+        && !run->keysBefore.count(market + code)) {
+        m_bRejectedDuringTrading = true;
+        return 2;
+    }
+
+    const boost::shared_ptr<CAccountInfo> info = lookUpAccount(run->account);
+    if (!info)
+        return 1;
+
+    boost::shared_ptr<CFrameWorkInstrumentWhiteList> record(new CFrameWorkInstrumentWhiteList);
+    record->m_pAccountInfo = info;
+    record->m_strExchangeId = market;
+    record->m_strInstrumentId = code;
+    record->m_nStrategyVolume = quantityOf(fields.at(1));
+    run->list.push_back(record);
+
+    if (!positions.empty()) {
+        int positionQuantity = -1;
+        if (!isvalid(positions, record, positionQuantity)) {
+            if (const auto detail = CStockManager::instance()->getInstrumentDetail(market, code)) {
+                RevolveStockEntry error;
+                error.m_strMarket = market;
+                error.m_strCode = code;
+                error.m_strStockName = detail->m_strInstrumentName;
+                error.m_nVolume = positionQuantity;
+                error.m_nStrategyVolume = record->m_nStrategyVolume;
+                m_vecImportErrors.push_back(error);
+            }
+        }
+    }
+    return 2;
+}
+
+const CPositionStatics* CRevolveTradeParamWidget::findPosition(
+    const std::vector<boost::shared_ptr<CPositionStatics>>& positions, const std::string& key) const
+{
+    if (m_pImport && &positions == &m_pImport->positions) {
+        const auto found = m_pImport->positionIndex.find(key);
+        return found == m_pImport->positionIndex.end() ? nullptr : positions[found->second].get();
+    }
+    for (const auto& position : positions) {
+        if (position && position->m_strExchangeId + position->m_strInstrumentId == key)
+            return position.get();
+    }
+    return nullptr;
+}
+
+bool CRevolveTradeParamWidget::isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
+                                       const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& record,
+                                       int& positionQuantity)
+{
+    if (!record)
+        return false;
+    const CPositionStatics* position = findPosition(positions, record->m_strExchangeId + record->m_strInstrumentId);
+    if (!position)
+        return false;
+    positionQuantity = static_cast<int>(position->m_nCanUseVolume);
+    // A negative quantity is no quantity the strategy could trade.
+    return record->m_nStrategyVolume >= 0 && position->m_nCanUseVolume >= record->m_nStrategyVolume;
+}
+
+QString CRevolveTradeParamWidget::reportPath()
+{
+    return CHostDirectories::instance()->appDataDir() + QLatin1Char('/') + QStringLiteral("whitelisterror.csv");
+}
+
+bool CRevolveTradeParamWidget::writeToFile(QString* cause)
+{
+    const std::vector<RevolveStockEntry> errors = std::move(m_vecImportErrors);
+    m_vecImportErrors.clear();
+
+    const QString path = reportPath();
+    QString failure;
+    if (!CHostDirectories::instance()->ensureAppDataDir()) {
+        failure = u("无法创建文件夹 %1").arg(QDir::toNativeSeparators(CHostDirectories::instance()->appDataDir()));
+    } else {
+        // Written aside and put in place at the end: a report that cannot be
+        // written whole leaves the previous one as it was.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            failure = file.errorString();
+        } else {
+            QTextStream out(&file);
+            // UTF-8 with a byte-order mark: Excel opens it with the names
+            // intact on every system.
+            out.setCodec("UTF-8");
+            out.setGenerateByteOrderMark(true);
+            out << tr("代码") << ',' << tr("名称") << ',' << tr("持仓量") << ',' << tr("导入可用量") << ',' << '\n';
+            for (const RevolveStockEntry& error : errors) {
+                out << sToQs(error.m_strCode) << ',' << sToQs(error.m_strStockName) << ',' << error.m_nVolume << ','
+                    << error.m_nStrategyVolume << ',' << '\n';
+            }
+            out.flush();
+            if (out.status() != QTextStream::Ok || !file.commit())
+                failure = file.errorString();
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    if (cause)
+        *cause = failure;
     return false;
+}
+
+void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString text)
+{
+    if (requestId != m_nReadRequestId || !m_pImport)
+        return;
+    const std::shared_ptr<ImportRun> run = m_pImport;
+    dropImport();
+
+    if (ok) {
+        m_mapWhiteLists[run->account] = run->list;
+        if (run->account == m_strAccount)
+            useWhitelist();
+        if (!m_vecImportErrors.empty()) {
+            QString cause;
+            QString message = u("导入的白名单有可用大于持仓或不在持仓中 持仓量为-1 表示不在持仓中\n");
+            if (writeToFile(&cause)) {
+                message += u("详细请看: %1\n").arg(QDir::toNativeSeparators(reportPath())) + u("点击确定打开文件位置");
+                if (CMessageBox::information(nullptr, this, u("提示"), message, QMessageBox::Ok | QMessageBox::Cancel)
+                    == QMessageBox::Ok)
+                    CDesktopServices::openUrl(QUrl::fromLocalFile(CHostDirectories::instance()->appDataDir()));
+            } else {
+                message += u("错误报告无法写入 %1: %2").arg(QDir::toNativeSeparators(reportPath()), cause);
+                CMessageBox::warning(nullptr, this, u("提示"), message, QMessageBox::Ok);
+            }
+        }
+    } else {
+        // The account keeps the list it had; the failed read leaves no
+        // error lines behind for a later report.
+        m_vecImportErrors.clear();
+        CMessageBox::warning(nullptr, this, u("提示"), text.isEmpty() ? u("导入白名单失败") : text, QMessageBox::Ok);
+    }
+    if (m_bRejectedDuringTrading)
+        CMessageBox::information(nullptr, this, u("通知"), u("盘中不支持新增白名单！"), QMessageBox::Ok);
 }
 
 void CRevolveTradeParamWidget::exportSample()
 {
-}
-
-void CRevolveTradeParamWidget::writeToFile()
-{
-    m_vecImportErrors.clear();
-}
-
-void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool, QString)
-{
-    if (requestId != m_nReadRequestId)
+    QString target = CFileDialog::getSaveFileName(this, u("下载示例文件"), QStringLiteral("."), u("CSV files (*.csv)"));
+    if (target.isEmpty())
         return;
+    target = QDir::toNativeSeparators(target);
+    const QString source =
+        QDir::toNativeSeparators(CHostDirectories::instance()->configDir() + QDir::separator() + "sample.csv");
+    auto notify = [this](const char* text) {
+        CMessageBox::information(nullptr, this, u("通知"), u(text), QMessageBox::Ok);
+    };
+    QFile sample(source);
+    if (!sample.exists()) {
+        notify("下载失败，未找到示例文件！");
+        return;
+    }
+    if (QFile::exists(target)) {
+        // The same file under another spelling (a relative path, a link) is
+        // the source too: replacing it would lose the sample.
+        const QString canonicalTarget = QFileInfo(target).canonicalFilePath();
+        if (target == source || (!canonicalTarget.isEmpty() && canonicalTarget == QFileInfo(source).canonicalFilePath())) {
+            notify("无法覆盖示例源文件！");
+            return;
+        }
+    }
+    // Copied aside and put in place at the end: a failed copy leaves a file
+    // that was at the target as it was.
+    bool copied = false;
+    if (sample.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = sample.readAll();
+        QSaveFile copy(target);
+        copied = sample.error() == QFileDevice::NoError && copy.open(QIODevice::WriteOnly)
+                 && copy.write(bytes) == bytes.size() && copy.commit();
+    }
+    notify(copied ? "下载成功" : "下载失败");
 }

@@ -7,9 +7,11 @@
 #include <boost/shared_ptr.hpp>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CAccountData;
@@ -102,7 +104,9 @@ protected:
     bool isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
                  const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& record, int& positionQuantity);
     void exportSample();
-    void writeToFile();
+    // Writes the error report and empties m_vecImportErrors; false (with the
+    // cause) when the report could not be written, the previous one kept.
+    bool writeToFile(QString* cause = nullptr);
 
     QString getHelpString() const;
 
@@ -197,4 +201,37 @@ private:
         RevolveStockEntry* entry = nullptr;
     };
     std::vector<CachedPosition> m_vecPositionCache;
+
+    // The running white-list import: the list is built here, aside from the
+    // account's list, and put in place only when the read ends well; a newer
+    // import or setParam drops it, and its remaining lines are ignored.
+    struct ImportRun {
+        std::string account;
+        QString separator;
+        std::vector<boost::shared_ptr<CPositionStatics>> positions;
+        // First position of each stock key, so that a line is checked at once.
+        std::unordered_map<std::string, size_t> positionIndex;
+        // Stock keys of the list before the import (the trading-hours rule).
+        std::unordered_set<std::string> keysBefore;
+        std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> list;
+    };
+    std::shared_ptr<ImportRun> m_pImport;
+
+    // The white-list records still to be shown by useWhitelist (a long list
+    // is shown over several event-loop turns), the next one, and a count
+    // that ends the turns of a list that was replaced.
+    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecPendingRows;
+    size_t m_nPendingRow = 0;
+    int m_nPendingGeneration = 0;
+    // Appends the pending rows: all of them, or sliced, for one turn.
+    void showPendingRows(bool sliced);
+    // Shows the rest of the pending rows at once.
+    void finishPendingRows();
+    // Ends the running import without a trace (its end signal is ignored).
+    void dropImport();
+    // The error report: "whitelisterror.csv" in the application-data folder.
+    static QString reportPath();
+    // The position of the stock key, or null.
+    const CPositionStatics* findPosition(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
+                                         const std::string& key) const;
 };

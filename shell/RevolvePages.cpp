@@ -1,11 +1,23 @@
 #include "shell/ShellPage.h"
 
 #include "hostapi/CAppConfig.h"
+#include "hostapi/CDesktopServices.h"
+#include "hostapi/CFileClient.h"
+#include "hostapi/CFileDialog.h"
+#include "hostapi/CHostDirectories.h"
+#include "hostapi/CMessageBox.h"
 #include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QMetaObject>
+#include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -52,7 +64,83 @@ QWidget* whiteListPage(QWidget* parent)
     return widget;
 }
 
+QStringList& importFiles()
+{
+    static QStringList files;
+    return files;
+}
+
+bool& answerModalQuestions()
+{
+    static bool answer = false;
+    return answer;
+}
+
+// The stored strategy's white list after "导入白名单" with `file` chosen in
+// the dialog. In screenshot mode the page waits for the import's end, so
+// that the picture shows the imported list, and the closing messages are
+// printed and answered "取消"; in the window they are real boxes over the
+// page, which fills while it is shown.
+QWidget* importPage(QWidget* parent, const QString& file)
+{
+    QWidget* page = whiteListPage(parent);
+    auto* widget = static_cast<CRevolveTradeParamWidget*>(page);
+    const bool answer = answerModalQuestions();
+    if (answer) {
+        CMessageBox::setResponder([file](const QString& title, const QString& text, QMessageBox::StandardButtons) {
+            QTextStream(stdout) << QFileInfo(file).fileName() << ": " << title << ": "
+                                << QString(text).replace('\n', ' ') << '\n';
+            return QMessageBox::Cancel;
+        });
+        CDesktopServices::setResponder([](const QUrl& url) {
+            QTextStream(stdout) << "open " << url.toString() << '\n';
+            return true;
+        });
+    }
+    bool ended = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        CFileClient::instance(), &CFileClient::sigReadFinished, [&ended](int, bool, QString) { ended = true; });
+    CFileDialog::setResponder([file](CFileDialog::EKind, const QString&, const QString&, const QString&) {
+        return file;
+    });
+    widget->handleEvent(5, 9, 0, QString(), nullptr); // "导入白名单"
+    CFileDialog::setResponder({});
+    if (!answer) {
+        QObject::disconnect(connection);
+        return page;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && QFileInfo::exists(file) && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(connection);
+    CMessageBox::setResponder({});
+    CDesktopServices::setResponder({});
+    return page;
+}
+
+// A page name from a file name: letters, digits, '-' and '_' only.
+QString pageName(const QString& file)
+{
+    QString name = QFileInfo(file).fileName();
+    for (QChar& c : name) {
+        if (!c.isLetterOrNumber() && c != '-' && c != '_')
+            c = '_';
+    }
+    return name;
+}
+
 } // namespace
+
+void setImportFiles(const QStringList& files)
+{
+    importFiles() = files;
+}
+
+void setAnswerModalQuestions(bool answer)
+{
+    answerModalQuestions() = answer;
+}
 
 void addRevolvePages(std::vector<ShellPage>& pages)
 {
@@ -62,4 +150,16 @@ void addRevolvePages(std::vector<ShellPage>& pages)
                      QString::fromUtf8("回转交易股票清单, 客户端类型 3 (CRevolveTradeParamWidget)"), clientType3Page});
     pages.push_back({"CRevolveTradeParamWidget-whitelist",
                      QString::fromUtf8("回转交易白名单 (CRevolveTradeParamWidget)"), whiteListPage});
+    if (importFiles().isEmpty()) {
+        pages.push_back({"CRevolveTradeParamWidget-import", QString::fromUtf8("回转交易白名单导入示例文件 sample.csv"),
+                         [](QWidget* parent) {
+                             return importPage(parent, QDir(CHostDirectories::instance()->configDir())
+                                                           .filePath(QStringLiteral("sample.csv")));
+                         }});
+    }
+    for (const QString& file : importFiles()) {
+        pages.push_back({"CRevolveTradeParamWidget-import-" + pageName(file),
+                         QString::fromUtf8("回转交易白名单导入 %1").arg(QFileInfo(file).fileName()),
+                         [file](QWidget* parent) { return importPage(parent, file); }});
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -24,3 +25,11 @@ void addStrategyParamPages(std::vector<ShellPage>& pages);
 
 // All pages of the shell.
 std::vector<ShellPage> allShellPages();
+
+// White-list files for the revolve import pages (--import FILE or FOLDER):
+// each file gets a page that imports it into the sample's stored revolve
+// strategy. Without any, one page imports the host's own sample file.
+void setImportFiles(const QStringList& files);
+// Whether message boxes and folder openings are answered instead of shown
+// (screenshot mode): the answers are printed on standard output.
+void setAnswerModalQuestions(bool answer);

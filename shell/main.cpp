@@ -189,11 +189,32 @@ int main(int argc, char** argv)
     QCommandLineOption databaseOption("database", "The strategy trade database (default: strategytrades.db in the "
                                                   "application-data directory).",
                                       "PATH");
+    QCommandLineOption importOption("import",
+                                    "White-list file to import in the revolve pages, or a folder of them "
+                                    "(one page per file).",
+                                    "PATH");
     parser.addOption(profileOption);
     parser.addOption(screenshotOption);
     parser.addOption(galleryOption);
     parser.addOption(databaseOption);
+    parser.addOption(importOption);
     parser.process(app);
+
+    QStringList importFiles;
+    for (const QString& path : parser.values(importOption)) {
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            // A folder of examples: the list files in it, in name order (the
+            // reader goes by content; the names only keep scripts out).
+            const QStringList lists{"*.csv", "*.xls", "*.xlsx", "*.ods", "*.txt"};
+            for (const QFileInfo& file : QDir(path).entryInfoList(lists, QDir::Files, QDir::Name))
+                importFiles << file.absoluteFilePath();
+        } else {
+            importFiles << info.absoluteFilePath();
+        }
+    }
+    setImportFiles(importFiles);
+    setAnswerModalQuestions(parser.isSet(screenshotOption));
 
     const QString profilePath = parser.value(profileOption);
     QString error;

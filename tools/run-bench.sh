@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the revolve list benchmarks (offscreen).
+# Sets up, builds and runs the benchmarks (offscreen): the revolve list, then
+# the white-list import. Arguments go to each benchmark program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/build.sh"
-QT_QPA_PLATFORM=offscreen "$build/bench/revolve_bench" "$@"
+for bench in revolve_bench import_bench; do
+  QT_QPA_PLATFORM=offscreen "$build/bench/$bench" "$@"
+done

@@ -8,6 +8,7 @@ packages=(
   qtbase5-dev libqt5sql5-sqlite
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
+  libfreexl-dev libzip-dev
   fonts-wqy-microhei
   xvfb x11-utils
 )

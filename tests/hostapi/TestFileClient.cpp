@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTextCodec>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -79,7 +82,95 @@ TEST_F(FileClientTest, MissingFileEndsWithFailure)
     EXPECT_FALSE(ok);
 }
 
-TEST_F(FileClientTest, ReadsFromTheEventLoopByDefault)
+TEST_F(FileClientTest, TheTypeDecidesHowCellsAreJoinedWhateverTheContent)
+{
+    QFile workbook(QStringLiteral(TEST_DATA_DIR "/import/list-libreoffice.xlsx"));
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly));
+    const QString xlsxNamedCsv = writeFile(QStringLiteral("list.csv"), workbook.readAll());
+    const QString quotedCsv = writeFile(QStringLiteral("quoted.csv"), "\"600000.SH\",\"500\"\n");
+    const struct {
+        EFileType type;
+        QString path;
+        QString second; // the second line
+    } cases[] = {
+        {eFileTypeCsv, xlsxNamedCsv, QStringLiteral("600000.SH,500,") + QString::fromUtf8("浦发银行")},
+        {eFileTypeExcel, xlsxNamedCsv, QStringLiteral("600000.SH\t500\t") + QString::fromUtf8("浦发银行")},
+        {eFileTypeExcel, quotedCsv, QString()},
+    };
+    for (const auto& c : cases) {
+        bool ok = false;
+        const QStringList lines = read(c.type, c.path, &ok);
+        EXPECT_TRUE(ok);
+        if (c.second.isEmpty())
+            EXPECT_EQ(lines, QStringList{QStringLiteral("600000.SH\t500")});
+        else
+            EXPECT_EQ(lines.value(1), c.second);
+    }
+}
+
+TEST_F(FileClientTest, AFileThatCannotBeReadDeliversNoLineAndNamesTheFileAndCause)
+{
+    const QString path = QStringLiteral(TEST_DATA_DIR "/import/truncated.xlsx");
+    CFileClient* client = CFileClient::instance();
+    client->setSynchronous(true);
+    QSignalSpy spy(client, &CFileClient::sigReadFinished);
+    int lines = 0;
+    int requestId = -1;
+    client->readFileByLine(requestId, eFileTypeExcel, path, [&lines](const QString&) { return ++lines, 2; });
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_FALSE(spy.at(0).at(1).toBool());
+    const QString message = spy.at(0).at(2).toString();
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QString::fromUtf8("损坏"))) << message.toStdString();
+    EXPECT_EQ(lines, 0);
+}
+
+TEST_F(FileClientTest, DeliversOnTheGuiThreadInSlicesThenEndsOnce)
+{
+    // Enough lines that a slot of the GUI thread could not take them in one go
+    // when each costs a little.
+    QByteArray bytes;
+    for (int i = 0; i < 4000; ++i)
+        bytes += QByteArray::number(600000 + i) + ".SH," + QByteArray::number(i) + "\n";
+    const QString path = writeFile(QStringLiteral("many.csv"), bytes);
+    CFileClient* client = CFileClient::instance();
+    QSignalSpy spy(client, &CFileClient::sigReadFinished);
+
+    int delivered = 0;
+    int turnsWithLines = 0;
+    int lastTurn = -1;
+    int turn = 0;
+    bool onOtherThread = false;
+    int linesAtEnd = -1;
+    QObject::connect(client, &CFileClient::sigReadFinished, [&](int, bool, QString) { linesAtEnd = delivered; });
+    int requestId = -1;
+    EXPECT_TRUE(client->readFileByLine(requestId, eFileTypeCsv, path, [&](const QString&) {
+        onOtherThread = onOtherThread || QThread::currentThread() != qApp->thread();
+        if (lastTurn != turn) {
+            lastTurn = turn;
+            ++turnsWithLines;
+        }
+        ++delivered;
+        QThread::usleep(5); // a little work per line, as the import does
+        return 2;
+    }));
+    EXPECT_EQ(delivered, 0); // nothing before the event loop runs
+    QElapsedTimer clock;
+    clock.start();
+    while (spy.isEmpty() && clock.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        ++turn;
+    }
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), requestId);
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    EXPECT_EQ(delivered, 4000);
+    EXPECT_EQ(linesAtEnd, 4000);
+    EXPECT_FALSE(onOtherThread);
+    EXPECT_GT(turnsWithLines, 1);
+}
+
+TEST_F(FileClientTest, EachReadEndsOnceWithItsOwnId)
 {
     const QString path = writeFile(QStringLiteral("list.csv"), "600000.SH,500\n");
     CFileClient* client = CFileClient::instance();
@@ -93,13 +184,13 @@ TEST_F(FileClientTest, ReadsFromTheEventLoopByDefault)
     }));
     client->readFileByLine(second, eFileTypeCsv, path, [](const QString&) { return 1; });
     EXPECT_NE(first, second);
-    EXPECT_TRUE(lines.isEmpty());
-    EXPECT_EQ(spy.count(), 0);
-    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (spy.count() < 2 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(lines, QStringList{QStringLiteral("600000.SH,500")});
     ASSERT_EQ(spy.count(), 2);
-    EXPECT_EQ(spy.at(0).at(0).toInt(), first);
-    EXPECT_EQ(spy.at(1).at(0).toInt(), second);
+    EXPECT_EQ((QSet<int>{spy.at(0).at(0).toInt(), spy.at(1).at(0).toInt()}), (QSet<int>{first, second}));
 }
 
 } // namespace

@@ -4,6 +4,11 @@
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboPushButton.h"
 #include "hostapi/CDataCenter.h"
+#include "hostapi/CDesktopServices.h"
+#include "hostapi/CFileClient.h"
+#include "hostapi/CFileDialog.h"
+#include "hostapi/CHostDirectories.h"
+#include "hostapi/CMessageBox.h"
 #include "hostapi/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CLineEdit.h"
@@ -19,7 +24,12 @@
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QUrl>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -753,4 +763,421 @@ TEST_F(RevolveWidget, BlacklistDeleteLeavesNoSelection)
     EXPECT_EQ(blacklist->rowCount(), 2);
     EXPECT_EQ(blacklist->itemText(blacklist->rowID(0), 1), "600000");
     EXPECT_EQ(blacklist->itemText(blacklist->rowID(1), 1), "601318");
+}
+
+// ---------------------------------------------------------------------------
+// White-list import, error report and sample download
+
+namespace {
+
+// SH600000 usable 600, SH600519 usable 100, SZ000001 held but none usable;
+// SH601318 is listed but not held. 2_EMPTY holds nothing.
+const char* const kImportProfile = R"({
+  "clientType": %1,
+  "tradingTime": "%2",
+  "accounts": [
+    { "key": "2_A", "type": 2, "positions": [
+        { "market": "SH", "code": "600000", "volume": 1000, "canUse": 600, "enable": 600 },
+        { "market": "SH", "code": "600519", "volume": 100, "canUse": 100, "enable": 100 },
+        { "market": "SZ", "code": "000001", "volume": 500, "canUse": 0, "enable": 0 } ] },
+    { "key": "2_EMPTY", "type": 2 },
+    { "key": "1_F", "type": 1 }
+  ],
+  "instruments": [
+    { "market": "SH", "code": "600000", "name": "浦发银行", "price": 10.0, "stockTypes": [100001] },
+    { "market": "SH", "code": "600519", "name": "贵州茅台", "price": 1500.0, "stockTypes": [100001] },
+    { "market": "SH", "code": "601318", "name": "中国平安", "price": 50.0, "stockTypes": [100001] },
+    { "market": "SZ", "code": "000001", "name": "平安银行", "price": 12.0, "stockTypes": [100001] }
+  ]
+})";
+
+class ImportProbe : public CRevolveTradeParamWidget
+{
+public:
+    using CRevolveTradeParamWidget::writeToFile;
+};
+
+struct Message {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// One stock of a white list: market, code, quantity.
+using Listed = std::tuple<std::string, std::string, qint64>;
+
+struct RevolveImport : ::testing::Test {
+    void SetUp() override { build(1, "never"); }
+    void TearDown() override
+    {
+        CMessageBox::setResponder({});
+        CFileDialog::setResponder({});
+        CDesktopServices::setResponder({});
+        CFileClient::instance()->setSynchronous(false);
+    }
+
+    void build(int clientType, const char* tradingTime)
+    {
+        widget.reset();
+        testhost::loadProfile(QString::fromUtf8(kImportProfile).arg(clientType).arg(tradingTime).toUtf8());
+        appDir = testhost::tempAppDir();
+        configDir = testhost::tempDir();
+        CHostDirectories::instance()->setConfigDir(configDir);
+        CFileClient::instance()->setSynchronous(true);
+        messages.clear();
+        opened.clear();
+        CMessageBox::setResponder([this](const QString& title, const QString& text, QMessageBox::StandardButtons b) {
+            messages.push_back({title, text, b});
+            return (b & answer) ? answer : QMessageBox::Ok;
+        });
+        CDesktopServices::setResponder([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        widget.reset(new ImportProbe);
+        widget->setParam(account("2_A"));
+    }
+
+    static boost::shared_ptr<TradeInterfaceData> account(const char* key)
+    {
+        return record(key, 1);
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = QDir(testhost::tempDir()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // "导入白名单" with the file chosen in the dialog.
+    void import(const QString& path)
+    {
+        CFileDialog::setResponder([path, this](CFileDialog::EKind kind, const QString& caption, const QString&,
+                                               const QString& filter) {
+            dialogs.push_back({kind, caption, filter});
+            return path;
+        });
+        widget->handleEvent(5, 9, 0, QString(), nullptr);
+    }
+
+    // The white list as shown (every stock of these lists has an instrument).
+    std::vector<Listed> whiteList() const
+    {
+        auto* table = widget->findChild<CStandardTable*>("m_pStockTable");
+        std::vector<Listed> listed;
+        for (int index = 0; index < table->rowCount(); ++index) {
+            const int row = table->rowID(index);
+            listed.emplace_back(qsToS(table->itemText(row, 2)), qsToS(table->itemText(row, 3)),
+                                table->itemLonglong(row, 7));
+        }
+        return listed;
+    }
+
+    QString report() const
+    {
+        QFile file(QDir(appDir).filePath("whitelisterror.csv"));
+        if (!file.open(QIODevice::ReadOnly))
+            return "<none>";
+        return QString::fromUtf8(file.readAll());
+    }
+
+    struct Dialog {
+        CFileDialog::EKind kind;
+        QString caption;
+        QString filter;
+    };
+    std::unique_ptr<ImportProbe> widget;
+    QString appDir;
+    QString configDir;
+    std::vector<Message> messages;
+    std::vector<QUrl> opened;
+    std::vector<Dialog> dialogs;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+};
+
+QString dataFile(const char* name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/import/") + QString::fromUtf8(name);
+}
+
+} // namespace
+
+TEST_F(RevolveImport, AppliesTheLineRule)
+{
+    // Header, code padding, market as written, quantity cut toward zero,
+    // short lines and lines without a dot skipped, duplicates kept.
+    const QString path = writeFile("list.csv", u("股票,策略可用量\n600000.SH,500\n1.SZ,100.9\n600000.SH\n600000,500\n"
+                                                 "1600519.SH.X,-7.9\n601318.SH,abc\n600000.SH,100\n")
+                                                   .toUtf8());
+    import(path);
+    EXPECT_EQ(whiteList(), (std::vector<Listed>{{"SH", "600000", 500},
+                                                {"SZ", "000001", 100},
+                                                {"SH", "600519", -7},
+                                                {"SH", "601318", 0},
+                                                {"SH", "600000", 100}}));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, CFileDialog::eOpenFile);
+    EXPECT_EQ(dialogs[0].caption, u("导入白名单"));
+    EXPECT_TRUE(dialogs[0].filter.contains("*.xlsx") && dialogs[0].filter.contains("*.xls")
+                && dialogs[0].filter.contains("*.csv"));
+}
+
+TEST_F(RevolveImport, ImportsTheSameListFromEveryKindOfFile)
+{
+    const std::vector<Listed> list{{"SH", "600000", 500}, {"SZ", "000001", 100}, {"SH", "601318", 300}};
+    const struct {
+        const char* file;
+        std::vector<Listed> listed;
+    } cases[] = {
+        {"list-libreoffice.xlsx", list}, {"list-libreoffice.xls", list}, {"list-xlwt.xls", list},
+        {"list-gb18030.csv", list},      {"list-bom-crlf.csv", list},
+        {"quoted-libreoffice.csv", {{"SH", "600000", 500}, {"SZ", "000001", 200}}},
+    };
+    for (const auto& c : cases) {
+        import(dataFile(c.file));
+        EXPECT_EQ(whiteList(), c.listed) << c.file;
+    }
+    // A second import replaces the list; it does not add to it.
+    import(dataFile("list-libreoffice.xlsx"));
+    EXPECT_EQ(whiteList(), list);
+    // "list.backup.csv" is no ".csv" by its complete suffix: read with tabs.
+    QFile plain(dataFile("list-bom-crlf.csv"));
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    import(writeFile("list.backup.csv", plain.readAll()));
+    EXPECT_EQ(whiteList(), list);
+    // The list is shown: stocks with an instrument, in file order.
+    auto* table = widget->findChild<CStandardTable*>("m_pStockTable");
+    EXPECT_EQ(table->rowCount(), 3);
+    EXPECT_EQ(widget->findChild<CComboPushButton*>("m_pSourceCombo")->currentIndex(), 1);
+}
+
+TEST_F(RevolveImport, ChecksTheQuantitiesAgainstThePositionsAndReportsTheFailures)
+{
+    answer = QMessageBox::Ok;
+    import(writeFile("list.csv", "600000.SH,700\n601318.SH,100\n600000.SH,600\n600519.SH,-5\n688888.SH,1\n"));
+    // Failed lines stay in the list; a stock without instrument gets no
+    // report line (and is not shown, but kept).
+    auto data = account("2_A");
+    widget->getParam(data);
+    EXPECT_EQ(data->m_vecWhiteList.size(), 5u);
+    EXPECT_EQ(whiteList().size(), 4u);
+    const QString bom = QString::fromUtf8("\xEF\xBB\xBF");
+    EXPECT_EQ(report(), bom + u("代码,名称,持仓量,导入可用量,\n600000,浦发银行,600,700,\n601318,中国平安,-1,100,\n"
+                                "600519,贵州茅台,100,-5,\n"));
+    ASSERT_EQ(messages.size(), 1u);
+    const QString path = QDir::toNativeSeparators(QDir(appDir).filePath("whitelisterror.csv"));
+    EXPECT_EQ(messages[0].title, u("提示"));
+    EXPECT_EQ(messages[0].text, u("导入的白名单有可用大于持仓或不在持仓中 持仓量为-1 表示不在持仓中\n详细请看: ") + path
+                                    + u("\n点击确定打开文件位置"));
+    EXPECT_EQ(messages[0].buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(appDir)});
+
+    // Cancel leaves the folder closed; a clean import writes no report.
+    answer = QMessageBox::Cancel;
+    import(writeFile("again.csv", "600000.SH,800\n"));
+    EXPECT_EQ(opened.size(), 1u);
+    messages.clear();
+    QFile::remove(QDir(appDir).filePath("whitelisterror.csv"));
+    import(writeFile("clean.csv", "600000.SH,600\n600519.SH,0\n"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(report(), "<none>");
+}
+
+TEST_F(RevolveImport, AReadThatFailsKeepsThePreviousListAndSaysWhy)
+{
+    import(dataFile("list-libreoffice.xlsx"));
+    auto data = account("2_A");
+    widget->getParam(data);
+    const auto before = data->m_vecWhiteList;
+    messages.clear();
+    QFile::remove(QDir(appDir).filePath("whitelisterror.csv"));
+
+    for (const char* bad : {"truncated.xlsx", "truncated.xls", "foreign-libreoffice.ods"}) {
+        import(dataFile(bad));
+        auto after = account("2_A");
+        widget->getParam(after);
+        EXPECT_EQ(after->m_vecWhiteList, before) << bad; // the same records, untouched
+        ASSERT_EQ(messages.size(), 1u) << bad;
+        EXPECT_TRUE(messages[0].text.contains(QDir::toNativeSeparators(dataFile(bad)))) << bad;
+        messages.clear();
+    }
+    EXPECT_EQ(report(), "<none>");
+    // Nothing of the failed reads comes with the next import.
+    import(writeFile("clean.csv", "600000.SH,600\n"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(report(), "<none>");
+}
+
+TEST_F(RevolveImport, ANewerImportSupersedesARunningOne)
+{
+    CFileClient::instance()->setSynchronous(false);
+    QSignalSpy ends(CFileClient::instance(), &CFileClient::sigReadFinished);
+    // The first file has failures; the one that replaces it has none, so
+    // no report may come of the first.
+    import(writeFile("first.csv", "601318.SH,100\n600000.SH,9999\n"));
+    import(writeFile("second.csv", "600519.SH,100\n"));
+    QElapsedTimer clock;
+    clock.start();
+    while (ends.count() < 2 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(ends.count(), 2);
+    EXPECT_EQ(whiteList(), (std::vector<Listed>{{"SH", "600519", 100}}));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(report(), "<none>");
+
+    // setParam drops a running import as well.
+    import(writeFile("third.csv", "600000.SH,1\n"));
+    widget->setParam(account("2_A"));
+    clock.restart();
+    while (ends.count() < 3 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(whiteList().empty());
+
+    // A widget that goes away before its read ends is left alone.
+    import(writeFile("fourth.csv", "600000.SH,1\n"));
+    widget.reset();
+    clock.restart();
+    while (ends.count() < 4 && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(ends.count(), 4);
+}
+
+TEST_F(RevolveImport, WithoutPositionsTheListIsTakenUnchecked)
+{
+    widget->setParam(account("2_EMPTY"));
+    import(writeFile("list.csv", "600000.SH,99999\n"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u("没有获取到持仓"));
+    EXPECT_EQ(messages[0].buttons, QMessageBox::Yes);
+    auto data = account("2_EMPTY");
+    widget->getParam(data);
+    EXPECT_EQ(data->m_vecWhiteList.size(), 1u);
+    EXPECT_EQ(report(), "<none>");
+}
+
+TEST_F(RevolveImport, NothingHappensWithoutAccountFileOrAStockAccount)
+{
+    widget->setParam(boost::shared_ptr<TradeInterfaceData>());
+    import(writeFile("list.csv", "600000.SH,1\n"));
+    import(QString()); // cancelled dialog
+    widget->setParam(account("2_A"));
+    import(QDir(testhost::tempDir()).filePath("missing.csv"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(whiteList().empty());
+    // A futures account takes no line.
+    widget->setParam(account("1_F"));
+    import(writeFile("list.csv", "600000.SH,1\n"));
+    auto data = account("1_F");
+    widget->getParam(data);
+    EXPECT_TRUE(data->m_vecWhiteList.empty());
+}
+
+TEST_F(RevolveImport, DuringTradingHoursClientType3TakesOnlyStocksAlreadyListed)
+{
+    build(3, "always");
+    import(writeFile("first.csv", "600000.SH,100\n")); // an empty list lets every line in
+    EXPECT_TRUE(messages.empty());
+    import(writeFile("second.csv", "600000.SH,200\n000001.SZ,0\n"));
+    EXPECT_EQ(whiteList(), (std::vector<Listed>{{"SH", "600000", 200}}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, u("通知"));
+    EXPECT_EQ(messages[0].text, u("盘中不支持新增白名单！"));
+}
+
+TEST_F(RevolveImport, TheReportThatCannotBeWrittenIsSaidSoAndTheOldOneStays)
+{
+    const QString reportFile = QDir(appDir).filePath("whitelisterror.csv");
+    import(writeFile("list.csv", "600000.SH,700\n"));
+    const QString old = report();
+    ASSERT_NE(old, "<none>");
+    // The folder cannot take new files any more.
+    ASSERT_TRUE(QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    if (QFileInfo(appDir).isWritable()) { // root writes anyway
+        QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        CHostDirectories::instance()->setAppDataDir(writeFile("not-a-folder", "x") + "/sub");
+    }
+    messages.clear();
+    answer = QMessageBox::Ok;
+    import(writeFile("list.csv", "600000.SH,800\n"));
+    QFile::setPermissions(appDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(u("错误报告无法写入"))) << messages[0].text.toStdString();
+    EXPECT_FALSE(messages[0].text.contains(u("点击确定打开文件位置")));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(report(), old);
+}
+
+TEST_F(RevolveImport, SampleDownloadCopiesTheSampleAndNeverOverwritesIt)
+{
+    build(3, "never");
+    const QString sample = QDir(configDir).filePath("sample.csv");
+    const QString target = QDir(testhost::tempDir()).filePath("mine.csv");
+    QString answerPath;
+    CFileDialog::setResponder([&](CFileDialog::EKind kind, const QString& caption, const QString& directory,
+                                  const QString& filter) {
+        dialogs.push_back({kind, caption, filter});
+        EXPECT_EQ(directory, ".");
+        return answerPath;
+    });
+    auto download = [&](const QString& path) {
+        messages.clear();
+        answerPath = path;
+        widget->handleEvent(5, 14, 0, QString(), nullptr);
+        return messages.empty() ? QString() : messages.back().text;
+    };
+    EXPECT_EQ(download(target), u("下载失败，未找到示例文件！"));
+    writeFile("unused", QByteArray()); // keep tempDir order simple
+    {
+        QFile file(sample);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("600000.SH,500\n");
+    }
+    EXPECT_EQ(download(QString()), QString()); // cancelled
+    EXPECT_EQ(download(target), u("下载成功"));
+    EXPECT_EQ(download(target), u("下载成功")); // replaces the earlier copy
+    QFile copy(target);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("600000.SH,500\n"));
+    // The sample itself, by its path or by a link to it, is refused.
+    const QString link = QDir(testhost::tempDir()).filePath("link.csv");
+    ASSERT_TRUE(QFile::link(sample, link));
+    EXPECT_EQ(download(sample), u("无法覆盖示例源文件！"));
+    EXPECT_EQ(download(link), u("无法覆盖示例源文件！"));
+    EXPECT_TRUE(QFileInfo(sample).exists());
+    EXPECT_EQ(download(QDir(testhost::tempDir()).filePath("no/such/dir/x.csv")), u("下载失败"));
+    EXPECT_EQ(messages.back().title, u("通知"));
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs[0].kind, CFileDialog::eSaveFile);
+    EXPECT_EQ(dialogs[0].caption, u("下载示例文件"));
+    EXPECT_EQ(dialogs[0].filter, "CSV files (*.csv)");
+}
+
+TEST_F(RevolveImport, ALongListIsShownInTurnsAndIsWholeForEveryReader)
+{
+    auto data = account("2_A");
+    for (int i = 0; i < 3000; ++i)
+        data->m_vecWhiteList.push_back(stock("SH", "600000", 1, 1));
+    widget->setParam(data);
+    auto* table = widget->findChild<CStandardTable*>("m_pStockTable");
+    EXPECT_LT(table->rowCount(), 3000); // the rest comes with the next turns
+    // A reader sees every row, and the total over all of them.
+    auto written = account("2_A");
+    widget->getParam(written);
+    EXPECT_EQ(written->m_vecStocks.size(), 3000u);
+    EXPECT_EQ(table->statText(8), "30000.00");
+
+    // A list that replaces one still being shown ends its turns.
+    widget->setParam(data);
+    auto small = account("2_A");
+    small->m_vecWhiteList.push_back(stock("SH", "600519", 2, 1));
+    widget->setParam(small);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(table->rowCount(), 1);
+    EXPECT_EQ(table->statText(8), "3000.00");
 }

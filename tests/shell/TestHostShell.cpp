@@ -20,6 +20,7 @@ namespace {
 struct ShellRun {
     int exitCode;
     QString stdErr;
+    QString stdOut;
 };
 
 ShellRun runShell(const QStringList& arguments)
@@ -30,7 +31,8 @@ ShellRun runShell(const QStringList& arguments)
     process.setProcessEnvironment(environment);
     process.start(STRATEGY_HOST_BINARY, arguments);
     process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+            QString::fromUtf8(process.readAllStandardOutput())};
 }
 
 } // namespace
@@ -160,4 +162,21 @@ TEST(HostShell, ASecondShellOnTheSameStoreSaysSoAndExits)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished());
     EXPECT_EQ(first.process().exitCode(), 0);
+}
+
+TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
+{
+    QTemporaryDir dir;
+    const QString good = QStringLiteral(TEST_DATA_DIR "/import/list-libreoffice.xlsx");
+    const QString bad = QStringLiteral(TEST_DATA_DIR "/import/truncated.xlsx");
+    const ShellRun run = runShell({"--screenshot", dir.path(), "--import", good, "--import", bad});
+    ASSERT_EQ(run.exitCode, 0) << run.stdErr.toStdString();
+    for (const char* page : {"CRevolveTradeParamWidget-import-list-libreoffice_xlsx.png",
+                             "CRevolveTradeParamWidget-import-truncated_xlsx.png"})
+        EXPECT_FALSE(QImage(QDir(dir.path()).filePath(page)).isNull()) << page;
+    // The closing messages are answered and printed, the cause of the bad file
+    // among them.
+    EXPECT_TRUE(run.stdOut.contains(QString::fromUtf8("truncated.xlsx: 提示: 无法读取文件"))) << run.stdOut.toStdString();
+    // Without --import the host's sample file is imported, cleanly.
+    EXPECT_FALSE(run.stdOut.contains("sample.csv"));
 }
