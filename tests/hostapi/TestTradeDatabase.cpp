@@ -249,7 +249,7 @@ TEST_F(TradeDatabaseTest, ProfileTradesSeedOnlyANewStore)
 
 TEST_F(TradeDatabaseTest, OlderSchemaIsMigratedKeepingItsTrades)
 {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/trades-v1.db"), m_strPath));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/store/trades-v1.db"), m_strPath));
     QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     openAndAttach(CTradeDatabase::eOpened);
     EXPECT_EQ(sql(*m_pDatabase, "PRAGMA user_version").toInt(), CTradeDatabase::kSchemaVersion);
