@@ -105,6 +105,8 @@ void CFutureGridTradeParamWidget::setTradeType(int direction)
     m_pBuyTable->setItemName(eOpenLimitPrice, shortSide ? highest() : lowest());
     m_pSellTable->setItemName(eCloseLimitPrice, shortSide ? lowest() : highest());
     applyLimitBounds();
+    // The direction decides which table buys; readers of the set see it changed.
+    emit sigParamChanged();
 }
 
 void CFutureGridTradeParamWidget::releaseLimitBounds()

@@ -38,6 +38,8 @@ public:
     // setParam is taken as a set of that direction (the dialog sets the
     // direction first).
     void setTradeType(int direction);
+    // The direction last set: 0 long, 1 short.
+    int tradeType() const { return m_bShortSide ? 1 : 0; }
 
 protected:
     void createUi();

@@ -79,6 +79,8 @@ CWidgetList* CGridParamEditorBase::createTableRow(int height)
     m_pBuyTable->setObjectName("m_pBuyTable");
     m_pSellTable = createTable(row);
     m_pSellTable->setObjectName("m_pSellTable");
+    for (CMultiParamsTable* table : {m_pBaseTable, m_pBuyTable, m_pSellTable})
+        connect(table, &CMultiParamsTable::sigItemChanged, this, [this] { emit sigParamChanged(); });
     row->addFixedSpace(20);
     row->addFixedWidget(m_pBaseTable, eAnchorLeading, false);
     row->addFixedSpace(10);

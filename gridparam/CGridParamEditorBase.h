@@ -48,6 +48,13 @@ public:
     // is the one applied last.
     void setStock(const QString& code);
 
+signals:
+    // A cell of the editor was set, by the trader or from code (setParam,
+    // setPriceType, a unit or direction change). A burst of sets emits once
+    // per cell; readers that recompute from getParam coalesce them.
+    void sigParamChanged();
+
+public:
     // The price rows: item id to (row index, table).
     const std::map<int, std::pair<int, CMultiParamsTable*>>& priceRows() const { return m_mapPriceRows; }
     double priceTick() const { return m_dPriceTick; }

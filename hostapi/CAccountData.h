@@ -26,4 +26,7 @@ public:
     std::vector<boost::shared_ptr<CPositionStatics>> m_vecPositions;
     // Commission rate (fraction) by stock key ("SH600000").
     std::map<std::string, double> m_mapCommissions;
+    // The cash the account may spend now, in yuan; negative when the host
+    // does not know it.
+    double m_dUsableCash = -1;
 };

@@ -307,6 +307,7 @@ void CProfileLoad::readAccounts(const QJsonObject& root)
         boost::shared_ptr<CAccountData> data(new CAccountData);
         if (hasAccountInfo)
             data->m_pAccountInfo = info;
+        R::read(json, QStringLiteral("usableCash"), path, data->m_dUsableCash);
 
         const QString positionsPath = R::join(path, QStringLiteral("positions"));
         const QJsonArray positions = arrayOf(json, QStringLiteral("positions"), path);
@@ -351,6 +352,8 @@ void CProfileLoad::readInstruments(const QJsonObject& root)
         R::read(json, QStringLiteral("price"), path, detail->m_dPrice);
         R::read(json, QStringLiteral("unit"), path, detail->m_strUnit);
         R::read(json, QStringLiteral("minTradeUnit"), path, detail->m_nMinTradeUnit);
+        R::read(json, QStringLiteral("upLimit"), path, detail->m_dUpLimitPrice);
+        R::read(json, QStringLiteral("downLimit"), path, detail->m_dDownLimitPrice);
         const QString typesPath = R::join(path, QStringLiteral("stockTypes"));
         const QJsonArray types = arrayOf(json, QStringLiteral("stockTypes"), path);
         for (int t = 0; t < types.size(); ++t)

@@ -18,6 +18,9 @@ public:
     // Unit of a volume ("股", "手", "张").
     std::string m_strUnit = "股";
     int m_nMinTradeUnit = 100;
+    // Today's limit-up and limit-down prices; 0 when the host does not know them.
+    double m_dUpLimitPrice = 0.0;
+    double m_dDownLimitPrice = 0.0;
     // The host's stock types the instrument belongs to (see StockTypeCenter).
     std::vector<int> m_vecStockTypes;
 };

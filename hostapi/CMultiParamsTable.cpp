@@ -366,6 +366,7 @@ void CMultiParamsTable::refreshValue(int index)
         item->setText(row.freeText.isEmpty() ? row.placeholder : row.freeText);
         break;
     }
+    emit sigItemChanged(row.id);
 }
 
 void CMultiParamsTable::storeNumber(int index, double value)

@@ -108,6 +108,10 @@ public:
 signals:
     // An editor was opened on a row (by the user or by edit()).
     void sigEditorOpened(int row);
+    // A row's value or its shown text was set (by the user or from code: a
+    // value, an entry, a tick, a unit). Emitted for every set, also one that
+    // leaves the value as it was, so listeners coalesce bursts themselves.
+    void sigItemChanged(int id);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

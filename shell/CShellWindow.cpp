@@ -1,5 +1,7 @@
 #include "shell/CShellWindow.h"
 
+#include "gridparam/CGridOrderPreviewDialog.h"
+#include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CHostEventBus.h"
 
@@ -78,11 +80,46 @@ void CShellWindow::openPage(int index)
         delete dialog;
         return;
     }
+    const ShellPage& page = m_vecPages[index];
+    if (auto* editor = qobject_cast<CGridParamEditorBase*>(widget)) {
+        if (!page.previewStrategy.isEmpty())
+            widget = withOrderPreview(editor, page);
+    }
     // Panels open in a window of their own, as the host would embed them.
     widget->setAttribute(Qt::WA_DeleteOnClose);
     widget->setWindowTitle(m_vecPages[index].title);
     widget->setAutoFillBackground(true);
     widget->show();
+}
+
+QWidget* CShellWindow::withOrderPreview(CGridParamEditorBase* editor, const ShellPage& page)
+{
+    // The editor with a "预览委托" button under it, as a host page would place
+    // one; the preview window follows the editor while both are open.
+    auto* window = new QWidget;
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->addWidget(editor);
+    auto* button = new QPushButton(QString::fromUtf8("预览委托"));
+    button->setObjectName("order_preview_button");
+    button->setFixedSize(90, 26);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 0, 0, 0);
+    row->addWidget(button);
+    row->addStretch(1);
+    layout->addLayout(row);
+    const CGridOrderPreviewDialog::Source source{editor, page.previewStrategy, page.previewCode, page.previewAccount};
+    connect(button, &QPushButton::clicked, window, [window, editor, source] {
+        auto* preview = window->findChild<CGridOrderPreviewDialog*>();
+        if (!preview) {
+            preview = new CGridOrderPreviewDialog(window);
+            preview->follow(editor);
+            preview->setSource([source] { return source; });
+        }
+        preview->show();
+        preview->raise();
+    });
+    return window;
 }
 
 void CShellWindow::logEvent(int type, int id, int value, const QString& text)

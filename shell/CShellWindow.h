@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class CGridParamEditorBase;
 class QListWidget;
 class QPlainTextEdit;
 
@@ -21,6 +22,8 @@ public:
 private:
     void openPage(int index);
     void logEvent(int type, int id, int value, const QString& text);
+    // A window holding a grid editor and the button that opens its order preview.
+    static QWidget* withOrderPreview(CGridParamEditorBase* editor, const ShellPage& page);
 
     std::vector<ShellPage> m_vecPages;
     QListWidget* m_pPageList;

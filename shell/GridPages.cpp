@@ -4,6 +4,7 @@
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
 #include "gridparam/CFutureGridTradeParamWidget.h"
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridHelpDialog.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
@@ -71,6 +72,32 @@ QWidget* ratioHelp(QWidget* parent, int helpId)
     return dialog;
 }
 
+// The order preview of an editor loaded as the page of that strategy shows it;
+// the editor lives hidden inside the preview, which follows it.
+QWidget* previewOf(QWidget* parent, const QString& strategy, const QString& code, const QString& account,
+                   int direction = 0)
+{
+    auto* dialog = new CGridOrderPreviewDialog(parent);
+    CGridParamEditorBase* editor = nullptr;
+    if (strategy == QString::fromUtf8("比例网格")) {
+        editor = static_cast<CGridParamEditorBase*>(loadedRatioEditor(dialog));
+    } else if (strategy == QString::fromUtf8("期货网格")) {
+        auto* future = loadedEditor<CFutureGridTradeParamWidget>(dialog, strategy, code);
+        future->setTradeType(direction);
+        editor = future;
+    } else if (strategy.startsWith(QString::fromUtf8("增强网格"))) {
+        editor = loadedEditor<CEnhanceGridTradeParamWidget>(dialog, strategy, code);
+    } else {
+        editor = loadedEditor<CGridTradeParamWidget>(dialog, strategy, code);
+    }
+    editor->hide();
+    dialog->follow(editor);
+    dialog->setSource([editor, strategy, code, account] {
+        return CGridOrderPreviewDialog::Source{editor, strategy, code, account};
+    });
+    return dialog;
+}
+
 } // namespace
 
 void addGridPages(std::vector<ShellPage>& pages)
@@ -79,30 +106,52 @@ void addGridPages(std::vector<ShellPage>& pages)
                      [](QWidget* parent) {
                          return loadedEditor<CGridTradeParamWidget>(parent, QString::fromUtf8("网格策略"),
                                                                     "SH600000");
-                     }});
+                     },
+                     QString::fromUtf8("网格策略"), "SH600000", "2_10010001"});
     pages.push_back({"CGridTradeParamWidget-option", QString::fromUtf8("期权网格参数 (CGridTradeParamWidget)"),
                      [](QWidget* parent) {
                          return loadedEditor<CGridTradeParamWidget>(parent, QString::fromUtf8("期权网格"),
                                                                     "SH10009865");
-                     }});
+                     },
+                     QString::fromUtf8("期权网格"), "SH10009865", "6_30030001"});
     pages.push_back({"CEnhanceGridTradeParamWidget", QString::fromUtf8("增强网格策略参数 (CEnhanceGridTradeParamWidget)"),
                      [](QWidget* parent) {
                          const QString strategy = QString::fromUtf8("增强网格策略");
                          return loadedEditor<CEnhanceGridTradeParamWidget>(parent, strategy, mainCode(strategy));
-                     }});
+                     },
+                     QString::fromUtf8("增强网格策略"), "SH510300", "2_10010001"});
     pages.push_back({"CRatioGridTradeParamWidget", QString::fromUtf8("比例网格参数 (CRatioGridTradeParamWidget)"),
-                     [](QWidget* parent) { return loadedRatioEditor(parent); }});
+                     [](QWidget* parent) { return loadedRatioEditor(parent); }, QString::fromUtf8("比例网格"),
+                     "SH000300", "2_10010001"});
     pages.push_back({"CFutureGridTradeParamWidget", QString::fromUtf8("期货网格参数 (CFutureGridTradeParamWidget)"),
                      [](QWidget* parent) {
                          const QString strategy = QString::fromUtf8("期货网格");
                          return loadedEditor<CFutureGridTradeParamWidget>(parent, strategy, mainCode(strategy));
-                     }});
+                     },
+                     QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
     pages.push_back({"CFutureGridTradeParamWidget-short",
                      QString::fromUtf8("期货网格参数, 做空 (CFutureGridTradeParamWidget)"), [](QWidget* parent) {
                          const QString strategy = QString::fromUtf8("期货网格");
                          auto* editor = loadedEditor<CFutureGridTradeParamWidget>(parent, strategy, mainCode(strategy));
                          editor->setTradeType(1);
                          return editor;
+                     },
+                     QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
+    pages.push_back({"CGridOrderPreviewDialog", QString::fromUtf8("委托预览, 网格策略 (CGridOrderPreviewDialog)"),
+                     [](QWidget* parent) {
+                         return previewOf(parent, QString::fromUtf8("网格策略"), "SH600000", "2_10010001");
+                     }});
+    pages.push_back({"CGridOrderPreviewDialog-enhance",
+                     QString::fromUtf8("委托预览, 增强网格策略 (CGridOrderPreviewDialog)"), [](QWidget* parent) {
+                         return previewOf(parent, QString::fromUtf8("增强网格策略"), "SH510300", "2_10010001");
+                     }});
+    pages.push_back({"CGridOrderPreviewDialog-ratio", QString::fromUtf8("委托预览, 比例网格 (CGridOrderPreviewDialog)"),
+                     [](QWidget* parent) {
+                         return previewOf(parent, QString::fromUtf8("比例网格"), "SH600000", "2_10010001");
+                     }});
+    pages.push_back({"CGridOrderPreviewDialog-future-short",
+                     QString::fromUtf8("委托预览, 期货网格做空 (CGridOrderPreviewDialog)"), [](QWidget* parent) {
+                         return previewOf(parent, QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345", 1);
                      }});
     pages.push_back({"CEnhanceGridHelpDialog", QString::fromUtf8("增强网格策略参数说明 (CEnhanceGridHelpDialog)"),
                      [](QWidget* parent) { return new CEnhanceGridHelpDialog(parent); }});

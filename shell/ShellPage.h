@@ -15,6 +15,11 @@ struct ShellPage {
     QString screenshotName;
     QString title;
     std::function<QWidget*(QWidget* parent)> create;
+    // For a grid editor page: the strategy, main code and account the order
+    // preview ("预览委托") of the opened editor is computed for.
+    QString previewStrategy = QString();
+    QString previewCode = QString();
+    QString previewAccount = QString();
 };
 
 // The pages of each subsystem, in the order the main window lists them.

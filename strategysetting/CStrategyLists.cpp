@@ -87,6 +87,14 @@ void CStrategyLists::fillTradeModes(CComboBox* combo)
     combo->addItem(u("两融买卖"), 1);
 }
 
+void CStrategyLists::fillCreditTradeTypes(CComboBox* combo)
+{
+    combo->clear();
+    combo->addItem(u("担保品买卖"), 1);
+    combo->addItem(u("优先担保品买卖"), 2);
+    combo->addItem(u("优先融资买入"), 3);
+}
+
 void CStrategyLists::fillDirections(CComboBox* combo)
 {
     combo->clear();

@@ -21,6 +21,8 @@ public:
     // Appends the host's seventeen periods and "扩展分笔" (no clearing first).
     static void addPeriods(CComboBox* combo);
     static void fillTradeModes(CComboBox* combo);
+    // The credit trade types of a framework on a credit account (1 to 3).
+    static void fillCreditTradeTypes(CComboBox* combo);
     static void fillDirections(CComboBox* combo);
 
     // Frameworks of the store, local frameworks, system strategies, then the

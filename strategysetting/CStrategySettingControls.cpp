@@ -13,6 +13,7 @@
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CStockManager.h"
+#include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/CWidgetList.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"
@@ -46,6 +47,12 @@ void CStrategySettingControls::setStrategyBalanceDetailsVisible(bool visible)
 {
     m_pStrategyBalanceLabel->setVisible(visible);
     m_pStrategyBalanceTimeEdit->setVisible(visible);
+}
+
+void CStrategySettingControls::takeFirstAutoBalance(const QString& framework)
+{
+    m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(framework));
+    setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
 }
 
 QWidget* CStrategySettingControls::editorWidget(EStrategyEditor editor) const
@@ -95,7 +102,7 @@ void CStrategySettingControls::hideViewRows()
                    m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
                    m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
                    m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
-                   m_pHelpButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
+                   m_pHelpButton, m_pOrderPreviewButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
                    m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo},
                   false);
 }
@@ -124,6 +131,7 @@ void CStrategySettingControls::showViewRows(const CStrategyView& view)
     }
     m_pCancelOnStopRow->setVisible(shows(eRowCancelOnStop));
     m_pHelpButton->setVisible(shows(eRowHelp));
+    m_pOrderPreviewButton->setVisible(gridEditor(view.editor) != nullptr);
     m_pTradeModeLabel->setVisible(shows(eRowTradeModeLabel) || (shows(eRowTradeModeOnCredit) && credit));
     m_pTradeModeCombo->setVisible(shows(eRowTradeModeOnCredit) && credit);
     m_pFutureDirectionCombo->setVisible(shows(eRowDirection));

@@ -33,14 +33,18 @@ class QTimeEdit;
 class QWidget;
 
 // The controls and the state of the strategy setting dialog, in one place so
-// that the dialog (layout, views, events) and its record mappers work on the
-// same members. The dialog builds every control; Qt's parent chain owns them.
+// that the dialog (layout, events) and its collaborators (view switching,
+// modes, record mappers, the "确定" flow) work on the same members. The dialog
+// builds every control; Qt's parent chain owns them.
 struct CStrategySettingControls {
     // What the loss-stop, framework-balance and strategy-balance switches
     // govern, shown exactly while the switch is on.
     void setLossDetailsVisible(bool visible);
     void setBalanceDetailsVisible(bool visible);
     void setStrategyBalanceDetailsVisible(bool visible);
+    // A new framework trade starts with the store's auto-balance setting of
+    // the framework chosen.
+    void takeFirstAutoBalance(const QString& framework);
 
     // View switching: every row and editor the views show is hidden, then a
     // view shows its editor and rows (details follow their switches).
@@ -118,6 +122,8 @@ struct CStrategySettingControls {
     CSimpleTextWidget* m_pTradeModeLabel = nullptr;
     CComboBox* m_pTradeModeCombo = nullptr;
     CSmallNoNormalButton* m_pHelpButton = nullptr;
+    // "预览委托" beside "使用说明", shown in every grid view.
+    CSmallNoNormalButton* m_pOrderPreviewButton = nullptr;
     CComboBox* m_pFutureDirectionCombo = nullptr;
     CSimpleTextWidget* m_pLossUnitLabel = nullptr;
     CWidgetList* m_pPoolTypeRow = nullptr;

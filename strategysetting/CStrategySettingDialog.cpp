@@ -4,41 +4,38 @@
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
 #include "gridparam/CFutureGridTradeParamWidget.h"
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
-#include "hostapi/CAlgorithmAuthorityConfig.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CFormulaParamVisualizeWidget.h"
-#include "hostapi/CFromulaExpandData.h"
 #include "hostapi/CIntValidator.h"
 #include "hostapi/CLineEdit.h"
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CMessageTip.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CRadioButtonGroup.h"
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CSmallNoNormalButton.h"
 #include "hostapi/CSmallNormalButton.h"
-#include "hostapi/CTradeFrameworkSource.h"
-#include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CUserConfig.h"
 #include "hostapi/CWidgetList.h"
 #include "hostapi/KitUtils.h"
-#include "hostapi/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CFrameworkRecordMapper.h"
+#include "strategysetting/CNewTradeDefaults.h"
 #include "strategysetting/CSpliterLineWidget.h"
+#include "strategysetting/CStrategyHandover.h"
 #include "strategysetting/CStrategyLists.h"
 #include "strategysetting/CStrategyRecordMapper.h"
 #include "strategysetting/CStrategySettingModes.h"
+#include "strategysetting/CStrategyViewSwitch.h"
 #include "strategysetting/SettingFieldValues.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
-#include <QTime>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -80,10 +77,9 @@ enum EControlId {
     eIdLoadParamsButton = 1004,
     eIdSaveParamsButton = 1005,
     eIdHelpButton = 1006,
+    eIdOrderPreviewButton = 1007,
 };
 
-// Mask of every instrument kind the code widget offers; a view may narrow it.
-const int kAllTradeTypes = 0xF3FFFF;
 const int kCodeFilterFlag = 0x10000;
 
 const int kDialogWidth = 750;
@@ -102,6 +98,16 @@ const int kSystemStrategyHeight = 750;
 QString u(const char* text)
 {
     return QString::fromUtf8(text);
+}
+
+// Adds one parameter editor to the editor list, hidden until a view shows it.
+template <class Editor>
+Editor* addHiddenEditor(CWidgetList* list, int anchor)
+{
+    auto* editor = new Editor(list);
+    list->addStretchWidget(editor, 1, anchor);
+    editor->hide();
+    return editor;
 }
 
 } // namespace
@@ -158,55 +164,34 @@ void CStrategySettingDialog::createSelectionRows()
     m_pCodeWidget->setObjectName("m_pCodeWidget");
     m_pCodeWidget->setFixedSize(kCodeWidth, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
-    m_pCodeWidget->setTradeType(kAllTradeTypes);
-    strategyRow->addFixedSpace(20);
-    strategyRow->addFixedWidget(makeLabel("策略类型", strategyRow), eAnchorCenter);
-    strategyRow->addFixedWidget(m_pStrategyCombo, eAnchorCenter);
-    strategyRow->addStretchSpace(1);
-    strategyRow->addFixedWidget(makeLabel("主图代码", strategyRow), eAnchorCenter);
-    strategyRow->addFixedWidget(m_pCodeWidget, eAnchorCenter);
-    strategyRow->addFixedSpace(20);
+    m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
+    CSimpleTextWidget* strategyLabel = makeLabel("策略类型", strategyRow);
+    CSimpleTextWidget* codeLabel = makeLabel("主图代码", strategyRow);
+    addSides(strategyRow, {strategyLabel, m_pStrategyCombo}, {codeLabel, m_pCodeWidget});
     addRowAfterGap(m_pMainList, strategyRow);
 
     // Row 2: account type, period, and the trade mode or futures direction.
     CWidgetList* typeRow = makeRow(m_pMainList, "account_type_row");
     m_pAccountTypeCombo = makeCombo(eIdAccountTypeCombo, typeRow, "m_pAccountTypeCombo");
-    m_pPeriodLabel = makeLabel("运行周期", typeRow, 3);
-    m_pPeriodLabel->setObjectName("m_pPeriodLabel");
+    m_pPeriodLabel = makeNamedLabel("m_pPeriodLabel", "运行周期", typeRow, 3);
     m_pPeriodCombo = makeCombo(eIdPeriodCombo, typeRow, "m_pPeriodCombo");
-    m_pTradeModeLabel = makeLabel("交易方式", typeRow);
-    m_pTradeModeLabel->setObjectName("m_pTradeModeLabel");
+    m_pTradeModeLabel = makeNamedLabel("m_pTradeModeLabel", "交易方式", typeRow);
     m_pTradeModeCombo = makeCombo(eIdTradeModeCombo, typeRow, "m_pTradeModeCombo");
     m_pFutureDirectionCombo = makeCombo(eIdFutureDirectionCombo, typeRow, "m_pFutureDirectionCombo");
-    typeRow->addFixedSpace(20);
-    typeRow->addFixedWidget(makeLabel("账号类型", typeRow), eAnchorCenter);
-    typeRow->addFixedWidget(m_pAccountTypeCombo, eAnchorCenter);
-    typeRow->addStretchSpace(1);
-    typeRow->addFixedWidget(m_pPeriodLabel, eAnchorCenter);
-    typeRow->addFixedWidget(m_pPeriodCombo, eAnchorCenter);
-    typeRow->addFixedWidget(m_pTradeModeLabel, eAnchorCenter);
-    typeRow->addFixedWidget(m_pTradeModeCombo, eAnchorCenter);
-    typeRow->addFixedWidget(m_pFutureDirectionCombo, eAnchorCenter);
-    typeRow->addFixedSpace(20);
+    CSimpleTextWidget* typeLabel = makeLabel("账号类型", typeRow);
+    addSides(typeRow, {typeLabel, m_pAccountTypeCombo},
+             {m_pPeriodLabel, m_pPeriodCombo, m_pTradeModeLabel, m_pTradeModeCombo, m_pFutureDirectionCombo});
     setAllVisible({m_pTradeModeLabel, m_pTradeModeCombo, m_pFutureDirectionCombo}, false);
     addRowAfterGap(m_pMainList, typeRow);
 
     // Row 3: account and, for frameworks on credit accounts, the credit trade type.
     CWidgetList* accountRow = makeRow(m_pMainList, "account_row");
     m_pAccountCombo = makeCombo(eIdAccountCombo, accountRow, "m_pAccountCombo");
-    m_pCreditTradeTypeLabel = makeLabel("交易类型", accountRow);
-    m_pCreditTradeTypeLabel->setObjectName("m_pCreditTradeTypeLabel");
+    m_pCreditTradeTypeLabel = makeNamedLabel("m_pCreditTradeTypeLabel", "交易类型", accountRow);
     m_pCreditTradeTypeCombo = makeCombo(eIdCreditTradeTypeCombo, accountRow, "m_pCreditTradeTypeCombo");
-    m_pCreditTradeTypeCombo->addItem(u("担保品买卖"), 1);
-    m_pCreditTradeTypeCombo->addItem(u("优先担保品买卖"), 2);
-    m_pCreditTradeTypeCombo->addItem(u("优先融资买入"), 3);
-    accountRow->addFixedSpace(20);
-    accountRow->addFixedWidget(makeLabel("资金账号", accountRow), eAnchorCenter);
-    accountRow->addFixedWidget(m_pAccountCombo, eAnchorCenter);
-    accountRow->addStretchSpace(1);
-    accountRow->addFixedWidget(m_pCreditTradeTypeLabel, eAnchorCenter);
-    accountRow->addFixedWidget(m_pCreditTradeTypeCombo, eAnchorCenter);
-    accountRow->addFixedSpace(20);
+    CStrategyLists::fillCreditTradeTypes(m_pCreditTradeTypeCombo);
+    CSimpleTextWidget* accountLabel = makeLabel("资金账号", accountRow);
+    addSides(accountRow, {accountLabel, m_pAccountCombo}, {m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo});
     setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, false);
     addRowAfterGap(m_pMainList, accountRow);
 }
@@ -217,12 +202,10 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 4: the remark of a scripted strategy.
     m_pRemarkRow = makeRow(m_pMainList, "m_pRemarkRow");
     CSimpleTextWidget* remarkLabel = makeLabel("策略备注", m_pRemarkRow);
-    m_pRemarkEdit = new CLineEdit(eIdRemarkEdit, m_pRemarkRow, false);
-    m_pRemarkEdit->setObjectName("m_pRemarkEdit");
+    m_pRemarkEdit = makeEdit(eIdRemarkEdit, m_pRemarkRow, "m_pRemarkEdit");
     m_pRemarkEdit->setFixedSize(170, 20);
     m_pRemarkRow->addFixedSpace(20);
-    m_pRemarkRow->addFixedWidget(remarkLabel, eAnchorCenter);
-    m_pRemarkRow->addFixedWidget(m_pRemarkEdit, eAnchorCenter);
+    addCentered(m_pRemarkRow, {remarkLabel, m_pRemarkEdit});
     // The leading space is counted too, or the edit would be cut short.
     m_pRemarkRow->setFixedWidth(20 + m_pRemarkEdit->width() + remarkLabel->width());
     addRowAfterGap(m_pMainList, m_pRemarkRow);
@@ -237,8 +220,8 @@ void CStrategySettingDialog::createSwitchRows()
     m_pPoolTypeGroup->addButton(eIdPoolSpecial, u("专项"));
     m_pPoolTypeGroup->setChecked(eIdPoolNormal);
     m_pPoolTypeRow->addFixedSpace(20);
-    m_pPoolTypeRow->addFixedWidget(makeLabel("券池类型", m_pPoolTypeRow), eAnchorCenter);
-    m_pPoolTypeRow->addFixedWidget(m_pPoolTypeGroup, eAnchorCenter);
+    CSimpleTextWidget* poolLabel = makeLabel("券池类型", m_pPoolTypeRow);
+    addCentered(m_pPoolTypeRow, {poolLabel, m_pPoolTypeGroup});
     m_pPoolTypeRow->addStretchSpace(1);
     addRowAfterGap(m_pMainList, m_pPoolTypeRow);
     m_pPoolTypeRow->hide();
@@ -246,9 +229,8 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 6: cancel the orders when the strategy stops.
     m_pCancelOnStopRow = makeRow(m_pMainList, "m_pCancelOnStopRow");
     m_pCancelOnStopRow->setMargin(20, 0, 0, 0);
-    m_pCancelOnStopCheck
-        = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow, "m_pCancelOnStopCheck");
-    m_pCancelOnStopCheck->setFixedSize(170, 20);
+    m_pCancelOnStopCheck = makeCheck(eIdCancelOnStopCheck, "停止策略时自动撤销委托", m_pCancelOnStopRow,
+                                     "m_pCancelOnStopCheck", 170);
     m_pCancelOnStopRow->addFixedWidget(m_pCancelOnStopCheck, eAnchorCenter);
     m_pCancelOnStopRow->setFixedHeight(20);
     addRowAfterGap(m_pMainList, m_pCancelOnStopRow);
@@ -258,16 +240,13 @@ void CStrategySettingDialog::createSwitchRows()
     m_pDelayRow = makeRow(m_pMainList, "m_pDelayRow");
     m_pDelayRow->setMargin(20, 0, 0, 0);
     m_pStrategyAutoRunCheck
-        = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck");
-    m_pStrategyAutoRunCheck->setFixedSize(170, 20);
-    m_pLoginDelayEdit = new CLineEdit(eIdLoginDelayEdit, m_pDelayRow, false);
-    m_pLoginDelayEdit->setObjectName("m_pLoginDelayEdit");
+        = makeCheck(eIdStrategyAutoRunCheck, "终端启动后自动运行", m_pDelayRow, "m_pStrategyAutoRunCheck", 170);
+    m_pLoginDelayEdit = makeIntEdit(eIdLoginDelayEdit, m_pDelayRow, "m_pLoginDelayEdit", 1, 99999);
     m_pLoginDelayEdit->setFixedSize(50, 20);
-    m_pLoginDelayEdit->setValidator(new CIntValidator(1, 99999, m_pLoginDelayEdit));
     m_pDelayRow->addFixedWidget(m_pStrategyAutoRunCheck, eAnchorCenter);
     m_pDelayRow->addFixedSpace(10);
-    m_pDelayRow->addFixedWidget(makeLabel("账号登录成功后延迟", m_pDelayRow), eAnchorCenter);
-    m_pDelayRow->addFixedWidget(m_pLoginDelayEdit, eAnchorCenter);
+    CSimpleTextWidget* delayLabel = makeLabel("账号登录成功后延迟", m_pDelayRow);
+    addCentered(m_pDelayRow, {delayLabel, m_pLoginDelayEdit});
     m_pDelayRow->addFixedWidget(makeLabel("秒", m_pDelayRow), eAnchorCenter);
     m_pDelayRow->setFixedHeight(20);
     addRowAfterGap(m_pMainList, m_pDelayRow);
@@ -275,24 +254,18 @@ void CStrategySettingDialog::createSwitchRows()
     // Row 8: strategy auto-balance and its time, under the switches of row 7.
     CWidgetList* strategyBalanceRow = makeRow(m_pMainList, "strategy_balance_row");
     strategyBalanceRow->setMargin(20, 0, 0, 0);
-    m_pStrategyBalanceCheck
-        = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow, "m_pStrategyBalanceCheck");
-    m_pStrategyBalanceCheck->setFixedSize(170, 20);
-    m_pStrategyBalanceLabel = makeLabel(" 自动配平时间 ", strategyBalanceRow, 0, 0);
-    m_pStrategyBalanceLabel->setObjectName("m_pStrategyBalanceLabel");
+    m_pStrategyBalanceCheck = makeCheck(eIdStrategyBalanceCheck, "启用策略自动配平", strategyBalanceRow,
+                                        "m_pStrategyBalanceCheck", 170);
+    m_pStrategyBalanceLabel = makeNamedLabel("m_pStrategyBalanceLabel", " 自动配平时间 ", strategyBalanceRow, 0, 0);
     m_pStrategyBalanceTimeEdit = makeTimeEdit(strategyBalanceRow, "m_pStrategyBalanceTimeEdit");
-    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceCheck, eAnchorCenter);
-    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceLabel, eAnchorCenter);
-    strategyBalanceRow->addFixedWidget(m_pStrategyBalanceTimeEdit, eAnchorCenter);
+    addCentered(strategyBalanceRow, {m_pStrategyBalanceCheck, m_pStrategyBalanceLabel, m_pStrategyBalanceTimeEdit});
     addRowAfterGap(m_pMainList, strategyBalanceRow);
 
     // Row 9: the framework's run switches.
     m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
-    m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
-    m_pAutoRunCheck->setFixedSize(170, 20);
-    m_pStopOnSwitchCheck
-        = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow, "m_pStopOnSwitchCheck");
-    m_pStopOnSwitchCheck->setFixedSize(170, 20);
+    m_pAutoRunCheck = makeCheck(eIdAutoRunCheck, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck", 170);
+    m_pStopOnSwitchCheck = makeCheck(eIdStopOnSwitchCheck, "交易日切换后停止策略运行", m_pRunOptionRow,
+                                     "m_pStopOnSwitchCheck", 170);
     m_pRunOptionRow->addFixedSpace(20);
     m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
     m_pRunOptionRow->addFixedSpace(20);
@@ -305,24 +278,17 @@ void CStrategySettingDialog::createSwitchRows()
     // travel in the framework record.
     m_pNetLimitRow = makeRow(m_pMainList, "m_pNetLimitRow");
     m_pNetBuyCheck = makeCheck(eIdNetBuyCheck, "限制日内最大净买入", m_pNetLimitRow, "m_pNetBuyCheck");
-    m_pNetBuyEdit = new CLineEdit(eIdNetBuyEdit, m_pNetLimitRow, false);
-    m_pNetBuyEdit->setObjectName("m_pNetBuyEdit");
-    m_pNetBuyEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetBuyEdit));
+    m_pNetBuyEdit = makeIntEdit(eIdNetBuyEdit, m_pNetLimitRow, "m_pNetBuyEdit", 0, 2147483647);
     m_pNetSellCheck = makeCheck(eIdNetSellCheck, "限制日内最大净卖出", m_pNetLimitRow, "m_pNetSellCheck");
-    m_pNetSellEdit = new CLineEdit(eIdNetSellEdit, m_pNetLimitRow, false);
-    m_pNetSellEdit->setObjectName("m_pNetSellEdit");
-    m_pNetSellEdit->setValidator(new CIntValidator(0, 2147483647, m_pNetSellEdit));
+    m_pNetSellEdit = makeIntEdit(eIdNetSellEdit, m_pNetLimitRow, "m_pNetSellEdit", 0, 2147483647);
     m_pForbidWhiteListCheck
         = makeCheck(eIdForbidWhiteListCheck, "禁止使用白名单", m_pNetLimitRow, "m_pForbidWhiteListCheck");
     m_pForbidWhiteListCheck->setChecked(false);
     m_pNetLimitRow->addFixedSpace(20);
-    m_pNetLimitRow->addFixedWidget(m_pNetBuyCheck, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pNetBuyEdit, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pNetSellCheck, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pNetSellEdit, eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(makeLabel(" 元 ", m_pNetLimitRow, 0, 0), eAnchorCenter);
-    m_pNetLimitRow->addFixedWidget(m_pForbidWhiteListCheck, eAnchorCenter);
+    CSimpleTextWidget* buyUnit = makeLabel(" 元 ", m_pNetLimitRow, 0, 0);
+    addCentered(m_pNetLimitRow, {m_pNetBuyCheck, m_pNetBuyEdit, buyUnit});
+    CSimpleTextWidget* sellUnit = makeLabel(" 元 ", m_pNetLimitRow, 0, 0);
+    addCentered(m_pNetLimitRow, {m_pNetSellCheck, m_pNetSellEdit, sellUnit, m_pForbidWhiteListCheck});
     addRowBeforeGap(m_pMainList, m_pNetLimitRow);
     m_pNetLimitRow->hide();
 }
@@ -343,21 +309,11 @@ void CStrategySettingDialog::createParameterArea()
     m_pEditorList->addStretchWidget(m_pFormulaParamWidget, 1, eAnchorFill);
     // The grid editors have a fixed height: they stand at the top of the area
     // and leave the spare height of the taller views below their tables.
-    m_pGridWidget = new CGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pGridWidget, 1, eAnchorLeading);
-    m_pGridWidget->hide();
-    m_pRatioGridWidget = new CRatioGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pRatioGridWidget, 1, eAnchorLeading);
-    m_pRatioGridWidget->hide();
-    m_pEnhanceGridWidget = new CEnhanceGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pEnhanceGridWidget, 1, eAnchorLeading);
-    m_pEnhanceGridWidget->hide();
-    m_pFutureGridWidget = new CFutureGridTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pFutureGridWidget, 1, eAnchorLeading);
-    m_pFutureGridWidget->hide();
-    m_pRevolveWidget = new CRevolveTradeParamWidget(m_pEditorList);
-    m_pEditorList->addStretchWidget(m_pRevolveWidget, 1, eAnchorFill);
-    m_pRevolveWidget->hide();
+    m_pGridWidget = addHiddenEditor<CGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pRatioGridWidget = addHiddenEditor<CRatioGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pEnhanceGridWidget = addHiddenEditor<CEnhanceGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pFutureGridWidget = addHiddenEditor<CFutureGridTradeParamWidget>(m_pEditorList, eAnchorLeading);
+    m_pRevolveWidget = addHiddenEditor<CRevolveTradeParamWidget>(m_pEditorList, eAnchorFill);
     m_pMainList->addStretchWidget(m_pEditorList, 1, eAnchorFill);
 
     m_pBottomLine = new CSpliterLineWidget(m_pMainList);
@@ -437,7 +393,18 @@ void CStrategySettingDialog::createBottomBar()
     column->addFixedWidget(m_pLossRow, eAnchorFill);
     column->addFixedWidget(m_pBalanceRow, eAnchorFill);
     column->addFixedWidget(m_pParamButtonRow, eAnchorFill);
-    column->addFixedWidget(m_pHelpButton, eAnchorLeading);
+    m_pOrderPreviewButton = new CSmallNoNormalButton(eIdOrderPreviewButton, false, column, false);
+    m_pOrderPreviewButton->setObjectName("m_pOrderPreviewButton");
+    m_pOrderPreviewButton->setText(u("预览委托"));
+    m_pOrderPreviewButton->setFixedSize(60, 24);
+    CWidgetList* helpRow = makeRow(column, "help_button_row");
+    helpRow->setSpacing(0);
+    helpRow->addFixedWidget(m_pHelpButton, eAnchorFill);
+    helpRow->addFixedSpace(10);
+    helpRow->addFixedWidget(m_pOrderPreviewButton, eAnchorFill);
+    helpRow->addStretchSpace(1);
+    helpRow->setFixedHeight(24);
+    column->addFixedWidget(helpRow, eAnchorFill);
 
     m_pHintLabel = new CSimpleTextWidget(false, 0, u("保存失败!增强交易同时运行文件数量已达上限!"), bottomBar);
     m_pHintLabel->setObjectName("m_pHintLabel");
@@ -482,17 +449,7 @@ void CStrategySettingDialog::setHomePageType(bool homePage)
 
 void CStrategySettingDialog::setIsCheckWhiteList(EGridStrategyMode mode)
 {
-    switch (mode) {
-    case eGridStrategyModeNew:
-        m_pRevolveWidget->setIsCheckWhiteList(false);
-        break;
-    case eGridStrategyModeEdit:
-    case eGridStrategyModeReadOnly:
-        m_pRevolveWidget->setIsCheckWhiteList(true);
-        break;
-    default:
-        break;
-    }
+    CStrategySettingModes::applyWhiteListCheck(*this, mode);
 }
 
 void CStrategySettingDialog::refreshUI()
@@ -513,47 +470,9 @@ void CStrategySettingDialog::setTxtHintState(bool visible)
 
 void CStrategySettingDialog::updateUi()
 {
-    m_pCodeWidget->setTradeType(kAllTradeTypes);
-    const QString name = m_pStrategyCombo->currentText();
-    if (name.isEmpty())
+    const int height = CStrategyViewSwitch::show(*this);
+    if (height == 0)
         return;
-
-    m_pOkButton->setEnabled(true);
-    hideViewRows();
-    m_pAccountTypeCombo->setEnabled(true);
-    m_pCreditTradeTypeCombo->setEnabled(true);
-    CStrategySettingModes::unlockForNewTrade(*this);
-    m_pRemarkRow->setVisible(m_nStrategyKind == eKindScripted);
-
-    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name);
-    showViewRows(view);
-    m_pCodeWidget->setTradeType(view.codeTradeType);
-    m_pCodeWidget->setFixedWidth(view.codeWidth);
-    int height = view.height;
-
-    if (CGridParamEditorBase* grid = gridEditor(view.editor)) {
-        // A new trade's code reaches the editor here, not only with a code notice.
-        grid->adjustFormulaType(name);
-        grid->setPriceType(m_pCodeWidget->getStockCode());
-    } else if (view.editor == EStrategyEditor::Revolve) {
-        setAllEnabled({m_pAccountCombo, m_pCodeWidget, m_pPeriodCombo, m_pRunOptionRow, m_pTopLine, m_pBottomLine,
-                       m_pEditorList, m_pLossRow, m_pBalanceRow, m_pOkButton},
-                      m_nStrategyKind == eKindFramework);
-    } else {
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(name);
-        boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-        m_pFormulaParamWidget->setFormulaDetail(params);
-        if (!params || params->m_vecParams.empty())
-            height = view.heightWithoutParams;
-    }
-    if (view.forcesFuturesAccount) {
-        // Choosing the entry reloads the accounts (event 4) for futures accounts.
-        const int futures = m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (futures >= 0)
-            m_pAccountTypeCombo->setCurrentIndex(futures);
-        m_pAccountTypeCombo->setEnabled(false);
-    }
 
     // The low formula view has room for the parameter buttons only.
     const int barHeight = height < kStartHeight ? kLowBottomBarHeight : kBottomBarHeight;
@@ -628,6 +547,31 @@ void CStrategySettingDialog::loadLocalFramework(CComboBox* combo)
     CStrategyLists::addLocalFrameworks(combo);
 }
 
+void CStrategySettingDialog::openOrderPreview()
+{
+    if (!m_pOrderPreview) {
+        // Modeless, so that the trader edits while it shows. It follows every
+        // grid editor and the choices around them, and asks for the shown
+        // editor anew on each refresh.
+        m_pOrderPreview = new CGridOrderPreviewDialog(this);
+        for (CGridParamEditorBase* editor : gridEditors())
+            m_pOrderPreview->follow(editor);
+        for (CComboBox* combo : {m_pStrategyCombo, m_pAccountCombo})
+            connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pOrderPreview,
+                    &CGridOrderPreviewDialog::scheduleRefresh);
+        m_pOrderPreview->setSource([this] {
+            const QString strategy = m_pStrategyCombo->currentText();
+            return CGridOrderPreviewDialog::Source{gridEditor(CStrategyViews::find(m_nStrategyKind, strategy).editor),
+                                                   strategy, m_pCodeWidget->getStockCode(),
+                                                   m_pAccountCombo->currentData().toString()};
+        });
+    } else {
+        m_pOrderPreview->refresh();
+    }
+    m_pOrderPreview->show();
+    m_pOrderPreview->raise();
+}
+
 void CStrategySettingDialog::setCurrentTradeType(int tradeType)
 {
     const int index = settingfield::creditTradeTypeIndex(tradeType);
@@ -664,6 +608,9 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
                 help.exec();
             }
             break;
+        case eIdOrderPreviewButton:
+            openOrderPreview();
+            return true;
         default:
             break;
         }
@@ -747,10 +694,8 @@ void CStrategySettingDialog::onStrategyChosen(int index)
         if (key.isValid())
             m_pRevolveWidget->requestAccount(qsToS(key.toString()));
         setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, true);
-        if (m_eMode == eGridStrategyModeNew) {
-            m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(name));
-            handleEvent(eEventCheckToggled, eIdBalanceCheck, m_pBalanceCheck->isChecked() ? 1 : 0, QString(), nullptr);
-        }
+        if (m_eMode == eGridStrategyModeNew)
+            takeFirstAutoBalance(name);
     }
 }
 
@@ -786,42 +731,7 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 
 void CStrategySettingDialog::newParam()
 {
-    m_carried = CCarriedFields();
-    m_strUnlistedStrategy.clear();
-
-    m_pCodeWidget->setStockCode("SH000300");
-    m_pPeriodCombo->setCurrentIndex(0);
-
-    m_pAutoRunCheck->setChecked(false);
-    m_pStopOnSwitchCheck->setChecked(false);
-    m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
-
-    m_pLossCheck->setChecked(false);
-    m_pBalanceOnLossCheck->setChecked(false);
-    m_pLossLimitEdit->setInt(0);
-    m_pBalanceCheck->setChecked(false);
-    m_pBalanceTimeEdit->setTime(QTime(14, 45));
-    // The switches were cleared silently; what they govern goes with them.
-    setLossDetailsVisible(false);
-    setBalanceDetailsVisible(false);
-
-    m_pNetBuyCheck->setChecked(false);
-    m_pNetSellCheck->setChecked(false);
-    m_pNetBuyEdit->setInt(0);
-    m_pNetSellEdit->setInt(0);
-
-    m_pStrategyCombo->setCurrentIndex(0);
-    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : eKindNone;
-    // The entry may have been the current one already, without a change event.
-    if (m_nStrategyKind == eKindFramework) {
-        m_pBalanceCheck->setChecked(
-            CTradeFrameworkSource::instance()->isFirstAutoBalance(m_pStrategyCombo->itemText(0)));
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-    }
-
-    m_pAccountCombo->setCurrentIndex(0);
-    m_pTradeModeCombo->setCurrentIndex(0);
-    m_pFutureDirectionCombo->setCurrentIndex(0);
+    CNewTradeDefaults::apply(*this);
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)
@@ -852,27 +762,7 @@ bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> reco
 
 bool CStrategySettingDialog::saveVisualizeParam()
 {
-    const QString name = m_pStrategyCombo ? m_pStrategyCombo->currentText() : QString();
-    if (name.isEmpty() || !m_pFormulaParamWidget->isVisibleTo(this))
-        return true;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    formulas->loadFormulaExpandData(name);
-    boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
-    if (!params)
-        return true;
-    // The widget's cells go into a copy: a failed save must leave neither the
-    // manager's set nor the widget's unsaved state changed.
-    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
-    m_pFormulaParamWidget->getFormulaDetail(edited);
-    QString error;
-    if (!edited->saveFile(&error)) {
-        CMessageBox::warning(nullptr, this, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
-        return false;
-    }
-    *params = *edited;
-    // What is saved is no longer an unsaved edit.
-    m_pFormulaParamWidget->setFormulaDetail(params);
-    return true;
+    return CFormulaParamSet(*this, this).save();
 }
 
 void CStrategySettingDialog::loadVisualizeParam()
@@ -882,95 +772,6 @@ void CStrategySettingDialog::loadVisualizeParam()
 
 void CStrategySettingDialog::onOk()
 {
-    // A read-only dialog hands nothing over, whatever enabled the button.
-    if (!m_pStrategyCombo || m_eMode == eGridStrategyModeReadOnly)
-        return;
-    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
-        return;
-    if (deliverRecord())
+    if (CStrategyHandover(*this, *this, [this] { updateUi(); }).run())
         close();
-}
-
-bool CStrategySettingDialog::checkAccountChosen()
-{
-    if (m_pAccountCombo->currentText() != u("请选择账号"))
-        return true;
-    CMessageTip::showTip(m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
-    return false;
-}
-
-bool CStrategySettingDialog::settleEditedParameters()
-{
-    const QString name = m_pStrategyCombo->currentText();
-    if (!m_pFormulaParamWidget->isVisibleTo(this) || name.isEmpty())
-        return true;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    formulas->loadFormulaExpandData(name);
-    boost::shared_ptr<CFromulaExpandData> saved = formulas->getFormulaExpandData(name);
-    if (!saved || saved->m_vecParams.empty() || !m_pFormulaParamWidget->isCellValueChange())
-        return true;
-    if (CMessageBox::information(nullptr, this, u("提示"), u("参数被修改,是否保存?"),
-                                 QMessageBox::Ok | QMessageBox::No)
-        != QMessageBox::Ok)
-        return true; // the record takes the edits as they stand; the file keeps its set
-    if (!saveVisualizeParam())
-        return false; // the trader was told; the edits stay for another try
-    updateUi();
-    return true;
-}
-
-bool CStrategySettingDialog::checkModelTrading()
-{
-    const QString accountKey = m_pAccountCombo->currentData().toString();
-    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey)))
-        return true;
-    CMessageBox::warning(nullptr, this, u("提示"),
-                         u("账号%1没有模型交易功能的权限，不能下单！").arg(m_pAccountCombo->currentText()),
-                         QMessageBox::Ok);
-    return false;
-}
-
-bool CStrategySettingDialog::deliverRecord()
-{
-    // Frameworks, also those the user may not store (their record refuses
-    // them), become framework records; everything else a strategy record.
-    const int kind = m_pStrategyCombo->currentData().toInt();
-    ERecordRefusal refusal;
-    if (m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework)) {
-        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        refusal = CFrameworkRecordMapper(*this).write(record);
-        if (refusal == eRecordBuilt)
-            deliverEvent(eEventStrategyRecord, m_eMode, 0, m_strAccountKey, &record);
-    } else {
-        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        refusal = CStrategyRecordMapper(*this).write(record);
-        if (refusal == eRecordBuilt)
-            deliverEvent(eEventStrategyRecord, m_eMode, 1, QString(), &record);
-    }
-    if (refusal == eRecordBuilt)
-        return true;
-    CMessageBox::warning(nullptr, this, u("提示"), refusalText(refusal), QMessageBox::Ok);
-    return false;
-}
-
-QString CStrategySettingDialog::refusalText(ERecordRefusal refusal) const
-{
-    switch (refusal) {
-    case eNoStrategy:
-        return u("请选择策略");
-    case eStrategyNotListed:
-        return u("策略%1已不在策略列表中,不能保存").arg(m_strUnlistedStrategy);
-    case eUnknownCode:
-        return u("主图代码%1无效,请重新选择").arg(m_pCodeWidget->getStockCode());
-    case eLockedFramework:
-        return u("当前用户不能保存交易框架%1").arg(m_pStrategyCombo->currentText());
-    case eNoAccountData:
-        return u("账号%1的资金数据不可用,不能保存").arg(m_pAccountCombo->currentText());
-    case eNoAccountInfo:
-        return u("账号%1没有账号信息,不能保存").arg(m_pAccountCombo->currentText());
-    case eWrongRecordType:
-    case eRecordBuilt:
-        break;
-    }
-    return u("策略类型与记录不符,不能保存");
 }

@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 class CComboBox;
+class CGridOrderPreviewDialog;
 class CFormulaCatalogDetail;
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -28,10 +29,13 @@ class TradeInterfaceData;
 // record to the host as event 3197 (id = mode, data = address of the record's
 // shared pointer, valid while the host handles the event).
 //
-// The dialog holds the layout, the view switching and the events; the table
-// of views (CStrategyViews), the two record mappers (CFrameworkRecordMapper,
-// CStrategyRecordMapper) and the carried fields (CCarriedFields) stand beside
-// it and share its controls (CStrategySettingControls).
+// The dialog holds the layout and the events; the table of views
+// (CStrategyViews) and its switching (CStrategyViewSwitch), the two record
+// mappers (CFrameworkRecordMapper, CStrategyRecordMapper), the new trade's
+// defaults (CNewTradeDefaults), the carried fields (CCarriedFields), the
+// formula's parameter set (CFormulaParamSet) and the "确定" flow
+// (CStrategyHandover) stand beside it and share its controls
+// (CStrategySettingControls).
 class STRATEGYTRADE_EXPORT CStrategySettingDialog : public CCommonDialog, private CStrategySettingControls
 {
     Q_OBJECT
@@ -104,18 +108,13 @@ private:
     void createSwitchRows();
     void createParameterArea();
     void createBottomBar();
-    // The OK flow of "确定": check, ask, build the record and hand it over.
+    // "确定": hands the record over (CStrategyHandover) and closes.
     void onOk();
-    bool checkAccountChosen();
-    // Asks whether to save edited formula parameters; false when the trader
-    // chose to save and the save failed.
-    bool settleEditedParameters();
-    bool checkModelTrading();
-    // Builds the record of the chosen strategy and delivers it as 3197; says
-    // why and returns false when the record cannot be used.
-    bool deliverRecord();
-    QString refusalText(ERecordRefusal refusal) const;
     void onStrategyChosen(int index);
     // Widens the dialog to what its visible rows need (never below 750).
     void fitContentWidth();
+    // "预览委托": shows the read-only order preview of the grid editor shown.
+    void openOrderPreview();
+
+    CGridOrderPreviewDialog* m_pOrderPreview = nullptr;
 };

@@ -87,3 +87,17 @@ void CStrategySettingModes::unlockForNewTrade(CStrategySettingControls& c)
                   true);
 }
 
+void CStrategySettingModes::applyWhiteListCheck(CStrategySettingControls& c, EGridStrategyMode mode)
+{
+    switch (mode) {
+    case eGridStrategyModeNew:
+        c.m_pRevolveWidget->setIsCheckWhiteList(false);
+        break;
+    case eGridStrategyModeEdit:
+    case eGridStrategyModeReadOnly:
+        c.m_pRevolveWidget->setIsCheckWhiteList(true);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "strategytrade/EGridStrategyMode.h"
+
 struct CStrategySettingControls;
 
 // Which controls of the strategy setting dialog the mode (new, edit,
@@ -15,4 +17,7 @@ public:
     // In a new trade, what the view of a framework the user may not store
     // locked is unlocked again for any other strategy.
     static void unlockForNewTrade(CStrategySettingControls& controls);
+    // The revolve editor checks its white list against the account for a
+    // stored trade (edit, read-only), not for a new one.
+    static void applyWhiteListCheck(CStrategySettingControls& controls, EGridStrategyMode mode);
 };

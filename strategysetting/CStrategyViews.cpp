@@ -2,7 +2,7 @@
 
 namespace {
 
-const int kAllTradeTypes = 0xF3FFFF; // every instrument kind
+const int kAllTradeTypes = CStrategyViews::kAllTradeTypes;
 const int kOptionTradeType = 32;     // exchange-traded options
 const int kCodeWidth = 170;
 // Option codes and names are long; the option view widens the code widget.

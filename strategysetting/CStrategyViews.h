@@ -52,6 +52,9 @@ struct CStrategyView {
 class CStrategyViews
 {
 public:
+    // Every instrument kind the code widget offers; a view may narrow it.
+    static constexpr int kAllTradeTypes = 0xF3FFFF;
+
     static const CStrategyView& find(int kind, const QString& name);
     // The view a scripted strategy of that name shows (also when the name is
     // not listed): what a stored strategy record's parameter set belongs to.

@@ -2,6 +2,8 @@
 
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
+#include "hostapi/CIntValidator.h"
+#include "hostapi/CLineEdit.h"
 #include "hostapi/CSimpleTextWidget.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CWidgetList.h"
@@ -58,11 +60,34 @@ CSimpleTextWidget* makeLabel(const char* text, QWidget* parent, int style, int g
     return label;
 }
 
-CCheckBox* makeCheck(int id, const char* text, QWidget* parent, const char* name)
+CSimpleTextWidget* makeNamedLabel(const char* name, const char* text, QWidget* parent, int style, int gap)
+{
+    CSimpleTextWidget* label = makeLabel(text, parent, style, gap);
+    label->setObjectName(name);
+    return label;
+}
+
+CCheckBox* makeCheck(int id, const char* text, QWidget* parent, const char* name, int width)
 {
     auto* check = new CCheckBox(id, QString(), u(text), parent);
     check->setObjectName(name);
+    if (width > 0)
+        check->setFixedSize(width, 20);
     return check;
+}
+
+CLineEdit* makeEdit(int id, QWidget* parent, const char* name)
+{
+    auto* edit = new CLineEdit(id, parent, false);
+    edit->setObjectName(name);
+    return edit;
+}
+
+CLineEdit* makeIntEdit(int id, QWidget* parent, const char* name, int minimum, int maximum)
+{
+    CLineEdit* edit = makeEdit(id, parent, name);
+    edit->setValidator(new CIntValidator(minimum, maximum, edit));
+    return edit;
 }
 
 CComboBox* makeCombo(int id, QWidget* parent, const char* name)
@@ -117,6 +142,21 @@ void addRowBeforeGap(CWidgetList* list, CWidgetList* row)
     list->addFixedWidget(row, eAnchorFill);
     QWidget* gap = makeGap(list);
     new CRowGapFollower(row, gap);
+}
+
+void addCentered(CWidgetList* row, std::initializer_list<QWidget*> widgets)
+{
+    for (QWidget* widget : widgets)
+        row->addFixedWidget(widget, eAnchorCenter);
+}
+
+void addSides(CWidgetList* row, std::initializer_list<QWidget*> leading, std::initializer_list<QWidget*> trailing)
+{
+    row->addFixedSpace(20);
+    addCentered(row, leading);
+    row->addStretchSpace(1);
+    addCentered(row, trailing);
+    row->addFixedSpace(20);
 }
 
 void setAllVisible(std::initializer_list<QWidget*> widgets, bool visible)

@@ -79,7 +79,7 @@ const char* const kProfile = R"({
     "deniedStrategies": ["算法T0"]
   },
   "accounts": [
-    { "key": "2_1", "type": 2,
+    { "key": "2_1", "type": 2, "usableCash": 125000.5,
       "positions": [ { "market": "SH", "code": "600000", "volume": 1000, "canUse": 600, "enable": 500 } ],
       "commissions": { "SH600000": 0.0003 } },
     { "key": "3_1", "type": 3, "displayId": "信用1", "display": "信用账号1", "modelTrading": false,
@@ -89,7 +89,7 @@ const char* const kProfile = R"({
   ],
   "instruments": [
     { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86,
-      "stockTypes": [100001] },
+      "upLimit": 13.05, "downLimit": 10.67, "stockTypes": [100001] },
     { "market": "SH", "code": "688981", "name": "中芯国际", "minTradeUnit": 200, "stockTypes": [100001, 277] }
   ],
   "exchangeTicks": { "CFFEXIM2603": 0.2 },
@@ -159,6 +159,8 @@ TEST_F(HostProfileTest, FillsAccountsAndRights)
     EXPECT_EQ(positions[0]->m_nVolume, 1000);
     EXPECT_EQ(positions[0]->m_nCanUseVolume, 600);
     EXPECT_EQ(positions[0]->m_nEnableVolume, 500);
+    EXPECT_DOUBLE_EQ(accountData("2_1")->m_dUsableCash, 125000.5);
+    EXPECT_LT(accountData("2_hidden")->m_dUsableCash, 0) << "not given: the host does not know it";
     std::vector<boost::shared_ptr<CDataRecord>> other;
     accountData("2_1")->getVector(548, other);
     EXPECT_TRUE(other.empty());
@@ -200,6 +202,9 @@ TEST_F(HostProfileTest, FillsInstrumentsAndSectors)
     EXPECT_TRUE(StockTypeCenter::instance()->isTypedStock(277, "SH", "688981"));
     EXPECT_FALSE(StockTypeCenter::instance()->isTypedStock(277, "SH", "600000"));
     EXPECT_DOUBLE_EQ(CStockManager::instance()->getInstrumentDetail(QStringLiteral("SH600000"))->m_dPrice, 11.86);
+    EXPECT_DOUBLE_EQ(CStockManager::instance()->getInstrumentDetail(QStringLiteral("SH600000"))->m_dUpLimitPrice, 13.05);
+    EXPECT_DOUBLE_EQ(CStockManager::instance()->getInstrumentDetail(QStringLiteral("SH600000"))->m_dDownLimitPrice, 10.67);
+    EXPECT_EQ(star->m_dUpLimitPrice, 0) << "not given: the host does not know it";
     EXPECT_DOUBLE_EQ(CExchangeClient::instance()->getCodePriceTick(QStringLiteral("CFFEXIM2603")), 0.2);
 
     const auto mine = CSectorManager::instance()->getSector(QStringLiteral("我的"));
@@ -353,6 +358,10 @@ TEST_F(HostProfileTest, ErrorsNameTheKeyAndLeaveServicesEmpty)
         {R"({"instruments": [{"market": "SH", "code": "600000", "stockTypes": [100001, "277"]}]})",
          "instruments[0].stockTypes[1]: expected a number"},
         {R"({"instruments": [{"market": "SH"}]})", "instruments[0].code: required"},
+        {R"({"instruments": [{"market": "SH", "code": "600000", "upLimit": "13.05"}]})",
+         "instruments[0].upLimit: expected a number"},
+        {R"({"accounts": [{"key": "2_1", "type": 2, "usableCash": "1000"}]})",
+         "accounts[0].usableCash: expected a number"},
         {R"({"exchangeTicks": {"SH000300": "0.01"}})", "exchangeTicks.SH000300: expected a number"},
         {R"({"sectors": {"我的": [{"name": "自选股", "type": "2"}]}})", "sectors.我的[0].type: expected a number"},
         {R"({"catalogs": {"系统策略": [{"folder": "增强", "children": [{"scriptType": 1}]}]}})",

@@ -10,6 +10,7 @@
 
 #include "gridparam/CEnhanceGridHelpDialog.h"
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "hostapi/CEventDeliverer.h"
 #include "hostapi/CCheckBox.h"

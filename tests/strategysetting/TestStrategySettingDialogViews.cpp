@@ -257,3 +257,49 @@ TEST_F(Dialog, GridEditorsStandAtTheTopOfTheParameterArea)
         EXPECT_EQ(dialog.findChild<QWidget*>(s[1])->y(), 0);
     }
 }
+
+// "预览委托" stands in every grid view and opens a read-only preview of the
+// editor shown, on the main code and account chosen; it follows a change of
+// strategy while it stays open.
+TEST_F(Dialog, OrderPreviewOpensFromEveryGridViewForTheEditorShown)
+{
+    struct Case {
+        const char* strategy;
+        const char* accountType;
+        bool offered;
+        const char* firstQueue;
+        int firstCount; // the editor's count at creation
+    };
+    const Case cases[] = {
+        {"网格策略", "股票账号", true, "买入", 1},
+        {"期权网格", "股票账号", true, "买入", 1},
+        {"比例网格", "股票账号", true, "买入", 3},
+        {"增强网格策略", "股票账号", true, "买入", 1},
+        {"增强网格策略V2", "股票账号", true, "买入", 1},
+        {"期货网格", "期货账号", true, "开仓（买入开仓）", 1},
+        {"双均线策略", "股票账号", false, nullptr, 0},
+        {"日内回转", "股票账号", false, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strategy);
+        CStrategySettingDialog dialog;
+        dialog.setMode(eGridStrategyModeNew);
+        dialog.newParam();
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        choose(&dialog, "m_pAccountTypeCombo", c.accountType);
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        EXPECT_EQ(shown(&dialog, "m_pOrderPreviewButton"), c.offered);
+        if (!c.offered)
+            continue;
+        find<CPushButton>(&dialog, "m_pOrderPreviewButton")->click();
+        auto* preview = dialog.findChild<CGridOrderPreviewDialog*>();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isVisible());
+        EXPECT_EQ(preview->result().ladders[0].name, u(c.firstQueue));
+        EXPECT_EQ(preview->result().ladders[0].requested, c.firstCount) << "the editor's own count";
+
+        choose(&dialog, "m_pStrategyCombo", "双均线策略");
+        QApplication::processEvents();
+        EXPECT_EQ(preview->result().ladders[0].requested, 0) << "no grid editor shown any more";
+    }
+}

@@ -1,0 +1,77 @@
+#include "strategysetting/CFormulaParamSet.h"
+
+#include "hostapi/CComboBox.h"
+#include "hostapi/CFormulaOperateManager.h"
+#include "hostapi/CFormulaParamVisualizeWidget.h"
+#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/CMessageBox.h"
+#include "strategysetting/CStrategySettingControls.h"
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CFormulaParamSet::CFormulaParamSet(CStrategySettingControls& controls, QWidget* dialog)
+    : m_controls(controls)
+    , m_pDialog(dialog)
+{
+}
+
+boost::shared_ptr<CFromulaExpandData> CFormulaParamSet::read(const QString& formula)
+{
+    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+    formulas->loadFormulaExpandData(formula);
+    return formulas->getFormulaExpandData(formula);
+}
+
+bool CFormulaParamSet::show(CStrategySettingControls& controls, const QString& formula)
+{
+    boost::shared_ptr<CFromulaExpandData> params = read(formula);
+    controls.m_pFormulaParamWidget->setFormulaDetail(params);
+    return params && !params->m_vecParams.empty();
+}
+
+QString CFormulaParamSet::shownFormula() const
+{
+    const QString name = m_controls.m_pStrategyCombo ? m_controls.m_pStrategyCombo->currentText() : QString();
+    if (name.isEmpty() || !m_controls.m_pFormulaParamWidget->isVisibleTo(m_pDialog))
+        return QString();
+    return name;
+}
+
+bool CFormulaParamSet::hasUnsavedEdits() const
+{
+    const QString name = shownFormula();
+    if (name.isEmpty())
+        return false;
+    boost::shared_ptr<CFromulaExpandData> saved = read(name);
+    return saved && !saved->m_vecParams.empty() && m_controls.m_pFormulaParamWidget->isCellValueChange();
+}
+
+bool CFormulaParamSet::save()
+{
+    const QString name = shownFormula();
+    if (name.isEmpty())
+        return true;
+    boost::shared_ptr<CFromulaExpandData> params = read(name);
+    if (!params)
+        return true;
+    // The widget's cells go into a copy: a failed save must leave neither the
+    // manager's set nor the widget's unsaved state changed.
+    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
+    m_controls.m_pFormulaParamWidget->getFormulaDetail(edited);
+    QString error;
+    if (!edited->saveFile(&error)) {
+        CMessageBox::warning(nullptr, m_pDialog, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
+        return false;
+    }
+    *params = *edited;
+    // What is saved is no longer an unsaved edit.
+    m_controls.m_pFormulaParamWidget->setFormulaDetail(params);
+    return true;
+}

@@ -1,0 +1,49 @@
+#include "strategysetting/CNewTradeDefaults.h"
+
+#include "hostapi/CCheckBox.h"
+#include "hostapi/CComboBox.h"
+#include "hostapi/CLineEdit.h"
+#include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CStrategySettingControls.h"
+
+#include <QTime>
+#include <QTimeEdit>
+
+void CNewTradeDefaults::apply(CStrategySettingControls& c)
+{
+    c.m_carried = CCarriedFields();
+    c.m_strUnlistedStrategy.clear();
+
+    c.m_pCodeWidget->setStockCode("SH000300");
+    c.m_pPeriodCombo->setCurrentIndex(0);
+
+    c.m_pAutoRunCheck->setChecked(false);
+    c.m_pStopOnSwitchCheck->setChecked(false);
+    c.m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
+
+    c.m_pLossCheck->setChecked(false);
+    c.m_pBalanceOnLossCheck->setChecked(false);
+    c.m_pLossLimitEdit->setInt(0);
+    c.m_pBalanceCheck->setChecked(false);
+    c.m_pBalanceTimeEdit->setTime(QTime(14, 45));
+    // The switches were cleared silently; what they govern goes with them.
+    c.setLossDetailsVisible(false);
+    c.setBalanceDetailsVisible(false);
+
+    c.m_pNetBuyCheck->setChecked(false);
+    c.m_pNetSellCheck->setChecked(false);
+    c.m_pNetBuyEdit->setInt(0);
+    c.m_pNetSellEdit->setInt(0);
+
+    c.m_pStrategyCombo->setCurrentIndex(0);
+    c.m_nStrategyKind = c.m_pStrategyCombo->count() > 0 ? c.m_pStrategyCombo->itemData(0).toInt() : eKindNone;
+    // The entry may have been the current one already, without a change event.
+    if (c.m_nStrategyKind == eKindFramework)
+        c.takeFirstAutoBalance(c.m_pStrategyCombo->itemText(0));
+
+    c.m_pAccountCombo->setCurrentIndex(0);
+    c.m_pTradeModeCombo->setCurrentIndex(0);
+    c.m_pFutureDirectionCombo->setCurrentIndex(0);
+}

@@ -1,0 +1,127 @@
+#include "strategysetting/CStrategyHandover.h"
+
+#include "hostapi/CAlgorithmAuthorityConfig.h"
+#include "hostapi/CComboBox.h"
+#include "hostapi/CCommonDialog.h"
+#include "hostapi/CEventDeliverer.h"
+#include "hostapi/CMessageBox.h"
+#include "hostapi/CMessageTip.h"
+#include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/CSmallNormalButton.h"
+#include "hostapi/CTradeStrategyData.h"
+#include "hostapi/KitUtils.h"
+#include "hostapi/TradeInterfaceData.h"
+#include "strategysetting/CFormulaParamSet.h"
+#include "strategysetting/CFrameworkRecordMapper.h"
+#include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/CStrategySettingControls.h"
+
+#include <utility>
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+CStrategyHandover::CStrategyHandover(CStrategySettingControls& controls, CCommonDialog& dialog,
+                                     std::function<void()> refreshView)
+    : m_controls(controls)
+    , m_dialog(dialog)
+    , m_refreshView(std::move(refreshView))
+{
+}
+
+bool CStrategyHandover::run()
+{
+    // A read-only dialog hands nothing over, whatever enabled the button.
+    if (!m_controls.m_pStrategyCombo || m_controls.m_eMode == eGridStrategyModeReadOnly)
+        return false;
+    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
+        return false;
+    return deliverRecord();
+}
+
+bool CStrategyHandover::checkAccountChosen()
+{
+    if (m_controls.m_pAccountCombo->currentText() != u("请选择账号"))
+        return true;
+    CMessageTip::showTip(m_controls.m_pOkButton, eAlignBelow, u("请选择账号"), 3, 300);
+    return false;
+}
+
+bool CStrategyHandover::settleEditedParameters()
+{
+    CFormulaParamSet params(m_controls, &m_dialog);
+    if (!params.hasUnsavedEdits())
+        return true;
+    if (CMessageBox::information(nullptr, &m_dialog, u("提示"), u("参数被修改,是否保存?"),
+                                 QMessageBox::Ok | QMessageBox::No)
+        != QMessageBox::Ok)
+        return true; // the record takes the edits as they stand; the file keeps its set
+    if (!params.save())
+        return false;
+    m_refreshView();
+    return true;
+}
+
+bool CStrategyHandover::checkModelTrading()
+{
+    const QString accountKey = m_controls.m_pAccountCombo->currentData().toString();
+    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey)))
+        return true;
+    CMessageBox::warning(nullptr, &m_dialog, u("提示"),
+                         u("账号%1没有模型交易功能的权限，不能下单！").arg(m_controls.m_pAccountCombo->currentText()),
+                         QMessageBox::Ok);
+    return false;
+}
+
+bool CStrategyHandover::deliverRecord()
+{
+    CStrategySettingControls& c = m_controls;
+    // Frameworks, also those the user may not store (their record refuses
+    // them), become framework records; everything else a strategy record.
+    const int kind = c.m_pStrategyCombo->currentData().toInt();
+    ERecordRefusal refusal;
+    if (c.m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework)) {
+        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
+        refusal = CFrameworkRecordMapper(c).write(record);
+        if (refusal == eRecordBuilt)
+            m_dialog.deliverEvent(eEventStrategyRecord, c.m_eMode, 0, c.m_strAccountKey, &record);
+    } else {
+        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
+        refusal = CStrategyRecordMapper(c).write(record);
+        if (refusal == eRecordBuilt)
+            m_dialog.deliverEvent(eEventStrategyRecord, c.m_eMode, 1, QString(), &record);
+    }
+    if (refusal == eRecordBuilt)
+        return true;
+    CMessageBox::warning(nullptr, &m_dialog, u("提示"), refusalText(refusal), QMessageBox::Ok);
+    return false;
+}
+
+QString CStrategyHandover::refusalText(ERecordRefusal refusal) const
+{
+    const CStrategySettingControls& c = m_controls;
+    switch (refusal) {
+    case eNoStrategy:
+        return u("请选择策略");
+    case eStrategyNotListed:
+        return u("策略%1已不在策略列表中,不能保存").arg(c.m_strUnlistedStrategy);
+    case eUnknownCode:
+        return u("主图代码%1无效,请重新选择").arg(c.m_pCodeWidget->getStockCode());
+    case eLockedFramework:
+        return u("当前用户不能保存交易框架%1").arg(c.m_pStrategyCombo->currentText());
+    case eNoAccountData:
+        return u("账号%1的资金数据不可用,不能保存").arg(c.m_pAccountCombo->currentText());
+    case eNoAccountInfo:
+        return u("账号%1没有账号信息,不能保存").arg(c.m_pAccountCombo->currentText());
+    case eWrongRecordType:
+    case eRecordBuilt:
+        break;
+    }
+    return u("策略类型与记录不符,不能保存");
+}
