@@ -180,3 +180,26 @@ TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
     // Without --import the host's sample file is imported, cleanly.
     EXPECT_FALSE(run.stdOut.contains("sample.csv"));
 }
+
+TEST(HostShell, ADamagedStoreIsSetAsideAndTheShellGoesOnWithAFreshOne)
+{
+    QTemporaryDir dataHome;
+    const QString path = QDir(dataHome.path()).filePath("trades.db");
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a database\n");
+    damaged.close();
+
+    CRunningShell shell(dataHome.path(), {"--database", path});
+    ASSERT_TRUE(shell.waitFor("manager window shown")) << shell.output().toStdString();
+    shell.terminate();
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(shell.process().exitCode(), 0);
+    const QString errors = QString::fromUtf8(shell.process().readAllStandardError());
+    const QStringList aside = QDir(dataHome.path()).entryList({"trades.db.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(path) && errors.contains(aside[0])) << errors.toStdString();
+    QFile kept(QDir(dataHome.path()).filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a database\n"));
+}
