@@ -120,9 +120,18 @@ int CAutoExpandToolBar::doLayout(int width, bool apply)
 
 void CAutoExpandToolBar::relayout()
 {
-    doLayout(width(), true);
+    // A hidden bar places its items when it is shown (or resized): a bar
+    // filled before it shows then lays out once instead of once per item.
+    if (isVisible())
+        doLayout(width(), true);
     updateGeometry();
     update();
+}
+
+void CAutoExpandToolBar::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    doLayout(width(), true);
 }
 
 QSize CAutoExpandToolBar::sizeHint() const

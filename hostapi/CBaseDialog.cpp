@@ -20,15 +20,14 @@ CBaseDialog::CBaseDialog(QWidget* parent)
     QPalette titlePalette = m_pTitleLabel->palette();
     titlePalette.setColor(QPalette::WindowText, theme->getColor("clr_common_dlg_title"));
     m_pTitleLabel->setPalette(titlePalette);
-    m_pTitleLabel->setStyleSheet(QString("color: %1;").arg(theme->getColor("clr_common_dlg_title").name()));
     m_pCloseButton = new QToolButton(m_pTitleBar);
     m_pCloseButton->setObjectName("dialog_close_button");
     m_pCloseButton->setIcon(theme->getIcon("img_btn_dialog_close"));
     m_pCloseButton->setAutoRaise(true);
     m_pCloseButton->setFixedSize(24, 24);
     m_pCloseButton->setFocusPolicy(Qt::NoFocus);
-    m_pCloseButton->setStyleSheet("QToolButton { border: none; background: transparent; }"
-                                  "QToolButton:hover { background: #c0392b; }");
+    // Flat, red under the mouse (the kit style's "close" face).
+    m_pCloseButton->setProperty("kitStyle", QString::fromLatin1("close"));
     m_pCloseButton->hide();
 
     connect(m_pCloseButton, &QToolButton::clicked, this, &QDialog::reject);

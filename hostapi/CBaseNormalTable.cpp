@@ -142,8 +142,12 @@ public:
         painter->setPen(!(option.state & QStyle::State_Enabled) ? m_clrDisabledText
                         : selected                             ? m_clrSelectedText
                                                                : m_clrText);
+        // Eliding measures the text, and drawing it measures it again; a
+        // text that cannot be wider than the cell (every character at most
+        // the font's widest) is drawn as it is.
+        const bool fits = text.size() * option.fontMetrics.maxWidth() <= textRect.width();
         painter->drawText(textRect, Qt::AlignCenter,
-                          option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+                          fits ? text : option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
     }
 
 private:
@@ -278,8 +282,16 @@ void CBaseNormalTable::clear()
         m_pModel->endRemove();
     }
     if (m_nWidgetRows > 0) {
-        for (Row& row : m_vecRows)
-            deleteWidgets(row);
+        m_vecSpareWidgets.reserve(m_vecSpareWidgets.size() + m_vecRows.size());
+        for (Row& row : m_vecRows) {
+            for (WidgetSlot& slot : row.widgets) {
+                if (!slot.widget)
+                    continue;
+                slot.widget->hide();
+                m_vecSpareWidgets.push_back(slot.widget);
+            }
+        }
+        scheduleLayout(); // the next turn deletes the spares nobody took
     }
     m_vecRows.clear();
     m_vecCells.clear();
@@ -550,6 +562,27 @@ QWidget* CBaseNormalTable::itemWidget(int row, int col) const
     return nullptr;
 }
 
+QWidget* CBaseNormalTable::takeSpareWidget(const QMetaObject& type)
+{
+    while (!m_vecSpareWidgets.empty()) {
+        QPointer<QWidget> spare = m_vecSpareWidgets.back();
+        if (spare && !spare->metaObject()->inherits(&type))
+            return nullptr; // the spares are of one kind in practice; keep them for their own kind
+        m_vecSpareWidgets.pop_back();
+        if (spare)
+            return spare.data();
+    }
+    return nullptr;
+}
+
+void CBaseNormalTable::dropSpareWidgets()
+{
+    std::vector<QPointer<QWidget>> spares;
+    spares.swap(m_vecSpareWidgets);
+    for (const QPointer<QWidget>& spare : spares)
+        delete spare.data();
+}
+
 void CBaseNormalTable::deleteWidgets(Row& row)
 {
     if (row.widgets.empty())
@@ -585,6 +618,7 @@ void CBaseNormalTable::scheduleLayout()
 void CBaseNormalTable::flushPending()
 {
     m_pFlushTimer->stop();
+    dropSpareWidgets();
     publishRows();
     flushChanges();
     layoutItemWidgets();

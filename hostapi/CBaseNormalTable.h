@@ -85,6 +85,20 @@ public:
     // widgets now instead of at the next event-loop turn.
     void flushPending();
 
+    // The item widgets of the rows that clear() removed are kept, hidden, until
+    // the event loop next runs, so that a caller who fills the table again at
+    // once can place them again instead of making new ones (making and
+    // deleting thousands of widgets costs more than the rows themselves).
+    // Returns one of them that is a `type` (it keeps its state and its
+    // parent, the viewport; the caller sets what it needs), or null. Spares
+    // not taken are deleted when the event loop next runs.
+    QWidget* takeSpareWidget(const QMetaObject& type);
+    template <class TWidget>
+    TWidget* takeSpareWidget()
+    {
+        return static_cast<TWidget*>(takeSpareWidget(TWidget::staticMetaObject));
+    }
+
 protected:
     // One cell: a text (kept as the UTF-8 it was set from) or a number with
     // its format; the text shown is made when the view asks for it.
@@ -141,6 +155,7 @@ private:
     void publishRows();
     void flushChanges();
     void deleteWidgets(Row& row);
+    void dropSpareWidgets();
     QString rowText(int index) const;
     Cell& cellAt(int index, int col) { return m_vecCells[static_cast<size_t>(index) * m_nColumnCount + col]; }
     const Cell& cellAt(int index, int col) const
@@ -161,6 +176,7 @@ private:
     int m_nDirtyFirst = -1;      // display rows with changed cells, inclusive
     int m_nDirtyLast = -1;
     std::vector<QPointer<QWidget>> m_vecShownWidgets;
+    std::vector<QPointer<QWidget>> m_vecSpareWidgets; // from clear(), until the next turn
     CBaseNormalTableModel* m_pModel;
     QTimer* m_pFlushTimer;
 };

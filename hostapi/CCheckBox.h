@@ -18,6 +18,8 @@ public:
     ~CCheckBox() override;
 
     int controlId() const { return m_nId; }
+    // For a check box that is placed again in another row of a list.
+    void setControlId(int id) { m_nId = id; }
 
 private:
     int m_nId;

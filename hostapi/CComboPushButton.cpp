@@ -22,7 +22,7 @@ CComboPushButton::CComboPushButton(int id, const QString& imageKey, int textInse
     Q_UNUSED(fontSize);
     setCheckable(checkable);
     setProperty("kitStyle", QString::fromLatin1("nonormal"));
-    setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
+    CUiResource::instance()->applyFont(this, "fnt_default_normal_fix");
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
     m_pMenu->setObjectName("combo_push_button_menu");

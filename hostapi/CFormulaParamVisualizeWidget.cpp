@@ -143,7 +143,7 @@ void CFormulaParamVisualizeWidget::createUi()
     m_pTable = new QTableView(content);
     m_pTable->setObjectName("m_pTable");
     m_pTable->setModel(m_pModel);
-    m_pTable->setFont(theme->getFont("fnt_table_normal"));
+    theme->applyFont(m_pTable, "fnt_table_normal");
     m_pTable->setItemDelegate(new CParamNumberDelegate(m_pTable));
     m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
     m_pTable->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -164,9 +164,10 @@ void CFormulaParamVisualizeWidget::createUi()
     m_pEmptyLabel = new QLabel(QString::fromUtf8("该策略没有可设置的参数"), content);
     m_pEmptyLabel->setObjectName("m_pEmptyLabel");
     m_pEmptyLabel->setAlignment(Qt::AlignCenter);
-    m_pEmptyLabel->setFont(theme->getFont("fnt_default_normal_fix"));
-    m_pEmptyLabel->setStyleSheet(
-        QString("color: %1; background: transparent;").arg(theme->getColor("clr_param_table_label_text").name()));
+    theme->applyFont(m_pEmptyLabel, "fnt_default_normal_fix");
+    QPalette emptyPalette = m_pEmptyLabel->palette();
+    emptyPalette.setColor(QPalette::WindowText, theme->getColor("clr_param_table_label_text"));
+    m_pEmptyLabel->setPalette(emptyPalette);
 
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(20, 8, 20, 8);

@@ -176,7 +176,7 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked
                     | QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
+    CUiResource::instance()->applyFont(this, "fnt_default_normal_fix");
     setFocusPolicy(Qt::StrongFocus);
     // No frame: the grid lines are the border, so that the table's height is
     // exactly the sum of its rows.

@@ -31,8 +31,11 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     m_pLineEdit->setObjectName("code_line_edit");
     m_pLineEdit->setPlaceholderText(QString::fromUtf8("代码/名称"));
     m_pNameLabel->setObjectName("code_name_label");
-    m_pNameLabel->setStyleSheet(QString("color: %1; background: transparent;")
-                                    .arg(CUiResource::instance()->getColor("clr_param_table_label_text").name()));
+    QPalette namePalette = m_pNameLabel->palette();
+    // The label sits on the edit, so it draws in the edit's text role.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        namePalette.setColor(role, CUiResource::instance()->getColor("clr_param_table_label_text"));
+    m_pNameLabel->setPalette(namePalette);
     m_pCompleter->setModel(m_pModel);
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pCompleter->setFilterMode(Qt::MatchContains);

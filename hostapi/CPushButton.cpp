@@ -18,7 +18,7 @@ CPushButton::CPushButton(const QString& imageKey, int id, QWidget* parent)
     } else {
         setText(caption);
         setProperty("kitStyle", QString::fromLatin1("normal"));
-        setFont(theme->getFont("fnt_default_normal_fix"));
+        theme->applyFont(this, "fnt_default_normal_fix");
     }
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -50,5 +50,5 @@ void CPushButton::connectClick()
 
 void CPushButton::setFontKey(const QString& key)
 {
-    setFont(CUiResource::instance()->getFont(key));
+    CUiResource::instance()->applyFont(this, key);
 }

@@ -31,7 +31,7 @@ void CRadioButtonGroup::addButton(int id, const QString& text)
         return;
     auto* radio = new QRadioButton(text, this);
     radio->setObjectName(QString("radio_button_%1").arg(id));
-    radio->setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
+    CUiResource::instance()->applyFont(radio, "fnt_default_normal_fix");
     radio->setFocusPolicy(Qt::NoFocus);
     radio->setFixedWidth(m_nIndicatorWidth + radio->fontMetrics().horizontalAdvance(text) + 4);
     m_pGroup->addButton(radio, id);

@@ -2,6 +2,7 @@
 
 #include "hostapi/CUiResource.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <QtMath>
@@ -36,7 +37,7 @@ CSimpleTextWidget::CSimpleTextWidget(bool selectable, int style, const QString& 
     , m_clrText(CUiResource::instance()->getColor("clr_text_normal"))
 {
     Q_UNUSED(selectable);
-    setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
+    CUiResource::instance()->applyFont(this, "fnt_default_normal_fix");
 }
 
 CSimpleTextWidget::~CSimpleTextWidget() = default;
@@ -44,6 +45,7 @@ CSimpleTextWidget::~CSimpleTextWidget() = default;
 void CSimpleTextWidget::setText(const QString& text)
 {
     m_strText = text;
+    m_sizeHint = QSize();
     updateGeometry();
     update();
 }
@@ -51,13 +53,14 @@ void CSimpleTextWidget::setText(const QString& text)
 void CSimpleTextWidget::setTextFlags(int flags)
 {
     m_nFlags = flags;
+    m_sizeHint = QSize();
     updateGeometry();
     update();
 }
 
 void CSimpleTextWidget::setFontKey(const QString& key)
 {
-    setFont(CUiResource::instance()->getFont(key));
+    CUiResource::instance()->applyFont(this, key);
     updateGeometry();
     update();
 }
@@ -82,6 +85,7 @@ void CSimpleTextWidget::setBackgroundColorKey(const QString& key)
 void CSimpleTextWidget::setLineHeight(int pixels)
 {
     m_nLineHeight = pixels;
+    m_sizeHint = QSize();
     updateGeometry();
     update();
 }
@@ -119,11 +123,21 @@ QVector<CSimpleTextWidget::Line> CSimpleTextWidget::layoutLines(int width) const
 
 QSize CSimpleTextWidget::sizeHint() const
 {
+    if (m_sizeHint.isValid())
+        return m_sizeHint;
     int widest = 0;
     const QStringList paragraphs = m_strText.split('\n');
     for (const QString& paragraph : paragraphs)
         widest = qMax(widest, fontMetrics().horizontalAdvance(paragraph));
-    return QSize(widest + 2 * kPadding, qMax(20, lineStep() * paragraphs.size()));
+    m_sizeHint = QSize(widest + 2 * kPadding, qMax(20, lineStep() * paragraphs.size()));
+    return m_sizeHint;
+}
+
+void CSimpleTextWidget::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        m_sizeHint = QSize();
+    QWidget::changeEvent(event);
 }
 
 QSize CSimpleTextWidget::minimumSizeHint() const

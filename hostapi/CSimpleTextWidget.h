@@ -41,6 +41,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Line {
@@ -55,4 +56,7 @@ private:
     int m_nLineHeight = 0;
     QColor m_clrText;
     QColor m_clrBackground;
+    // Layouts ask for the size many times while a dialog is built; measuring
+    // the text each time cost more than the label itself.
+    mutable QSize m_sizeHint;
 };

@@ -1,10 +1,13 @@
 #include "hostapi/CUiResource.h"
 
+#include "hostapi/CKitStyle.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPixmap>
+#include <QWidget>
 #include <QDebug>
 
 namespace {
@@ -60,8 +63,8 @@ CUiResource::CUiResource()
     };
     m_mapFonts = {
         {"fnt_default_normal_fix", themeFont(12)},
-        {"fnt_dialog_title", themeFont(13, true)},
-        {"fnt_export_text", themeFont(13, true)},
+        {"fnt_dialog_title", themeFont(12, true)},
+        {"fnt_export_text", themeFont(12, true)},
         {"fnt_table_normal", themeFont(12)},
     };
     m_setIconKeys = {
@@ -189,113 +192,42 @@ QIcon CUiResource::paintIcon(const QString& key) const
     return QIcon(pixmap);
 }
 
-QString CUiResource::styleSheet() const
+void CUiResource::applyFont(QWidget* widget, const QString& key)
 {
-    const auto c = [this](const char* key) { return m_mapColors.value(key).name(); };
-    QString sheet = QStringLiteral(R"(
-QWidget { color: %text; font-family: "%family"; font-size: 12px; }
-QDialog, QMainWindow { background: %panel; }
-QToolTip { background: %titlebar; color: %text; border: 1px solid %frame; }
-QComboBox, QLineEdit, QTimeEdit, QDoubleSpinBox, QSpinBox, QDateTimeEdit {
-    background: %tablebg; border: 1px solid %grid; border-radius: 2px; padding: 0 4px;
-    selection-background-color: %selection; min-height: 18px; }
-QComboBox:disabled, QLineEdit:disabled, QTimeEdit:disabled { color: %disabled; border-color: #2b303a; }
-QComboBox:hover, QLineEdit:hover { border-color: %accent; }
-QTimeEdit::up-button, QTimeEdit::down-button, QDateTimeEdit::up-button, QDateTimeEdit::down-button {
-    width: 0; border: none; }
-QComboBox::drop-down { border: none; width: 16px; }
-QComboBox::down-arrow { image: url(:/hostapi/theme/arrow_down.png); width: 9px; height: 5px; margin-right: 6px; }
-QComboBox::down-arrow:disabled { image: url(:/hostapi/theme/arrow_down_disabled.png); }
-QComboBox QAbstractItemView { background: %tablebg; border: 1px solid %frame; selection-background-color: %selection; }
-QCheckBox { spacing: 5px; background: transparent; }
-QCheckBox:disabled { color: %disabled; }
-QCheckBox::indicator { width: 13px; height: 13px; border: 1px solid #6b7486; background: %tablebg; border-radius: 2px; }
-QCheckBox::indicator:checked { background: %accent; border-color: %accent; image: url(:/hostapi/theme/check.png); }
-QCheckBox::indicator:disabled { border-color: #3a404c; background: #22262e; }
-QCheckBox::indicator:checked:disabled { background: #6b5a2e; }
-QRadioButton { spacing: 5px; background: transparent; }
-QRadioButton::indicator { width: 12px; height: 12px; border: 1px solid #6b7486; border-radius: 7px; background: %tablebg; }
-QRadioButton::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5,
-    stop:0 %accent, stop:0.45 %accent, stop:0.55 %tablebg, stop:1 %tablebg); }
-QPushButton { background: %btn; border: 1px solid #4c566a; border-radius: 2px; padding: 0 6px; }
-QPushButton:hover { background: %btnhover; }
-QPushButton:pressed { background: %selection; }
-QPushButton:disabled { color: %disabled; background: #2a2f38; border-color: #323844; }
-QPushButton[kitStyle="normal"] { background: #b8861b; border-color: #d29a22; color: #ffffff; }
-QPushButton[kitStyle="normal"]:hover { background: #cf9a26; }
-QPushButton[kitStyle="normal"]:disabled { background: #4d4330; color: #8a8170; border-color: #4d4330; }
-QPushButton[kitStyle="nonormal"] { background: transparent; border: 1px solid #566073; }
-QPushButton[kitStyle="nonormal"]:hover { border-color: %accent; color: %accent; }
-QPushButton[kitStyle="icon"] { background: transparent; border: none; padding: 0; }
-QPushButton[kitStyle="icon"]:hover { background: #313846; }
-QTableView { background: %tablebg; gridline-color: %grid; border: 1px solid %grid;
-    selection-background-color: %selection; selection-color: #ffffff; alternate-background-color: #1b1f26; }
-QTableView[kitTable="params"] { border: none; }
-QHeaderView::section { background: %label; color: %labeltext; border: none;
-    border-right: 1px solid %grid; border-bottom: 1px solid %grid; padding: 0 4px; height: 22px; }
-QScrollBar:vertical { background: %tablebg; width: 10px; margin: 0; }
-QScrollBar::handle:vertical { background: #3e4654; min-height: 24px; border-radius: 4px; }
-QScrollBar:horizontal { background: %tablebg; height: 10px; margin: 0; }
-QScrollBar::handle:horizontal { background: #3e4654; min-width: 24px; border-radius: 4px; }
-QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }
-QTabBar::tab { background: %label; color: %labeltext; padding: 4px 14px; border: 1px solid %grid; border-bottom: none; }
-QTabBar::tab:selected { background: %tablebg; color: %accent; }
-QTabWidget::pane { border: 1px solid %grid; top: -1px; }
-QMenu { background: %titlebar; border: 1px solid %frame; }
-QMenu::item { padding: 4px 24px 4px 20px; }
-QMenu::item:selected { background: %selection; }
-QMenu::item:disabled { color: %disabled; }
-QMenu::separator { height: 1px; background: %grid; margin: 3px 6px; }
-QMenuBar { background: %titlebar; border-bottom: 1px solid %frame; }
-QMenuBar::item { padding: 4px 10px; background: transparent; }
-QMenuBar::item:selected { background: %selection; }
-QToolBar { background: %panel; border: none; border-bottom: 1px solid %grid; padding: 5px 8px; spacing: 6px; }
-QToolBar::separator { width: 1px; background: %grid; margin: 3px 6px; }
-QToolBar QToolButton { background: %btn; border: 1px solid #4c566a; border-radius: 2px; padding: 3px 16px; }
-QToolBar QToolButton:hover { background: %btnhover; }
-QToolBar QToolButton:pressed { background: %selection; }
-QToolBar QToolButton:disabled { color: %disabled; background: #2a2f38; border-color: #323844; }
-QToolBar QToolButton[kitStyle="normal"] { background: #b8861b; border-color: #d29a22; color: #ffffff; }
-QToolBar QToolButton[kitStyle="normal"]:hover { background: #cf9a26; }
-QStatusBar { background: %titlebar; border-top: 1px solid %frame; }
-QStatusBar::item { border: none; }
-QStatusBar QLabel { padding: 2px 10px; }
-)");
-    sheet.replace("%family", kFontFamily)
-        .replace("%text", c("clr_text_normal"))
-        .replace("%panel", c("clr_global_panel_bg"))
-        .replace("%titlebar", c("clr_dialog_titlebar"))
-        .replace("%frame", c("clr_dialog_frame"))
-        .replace("%tablebg", c("clr_param_table_bg"))
-        .replace("%grid", c("clr_param_table_gridline"))
-        .replace("%selection", c("clr_selection"))
-        .replace("%disabled", c("clr_param_table_disabled_text"))
-        .replace("%accent", c("clr_accent"))
-        .replace("%btnhover", c("clr_small_btn_normal_hover"))
-        .replace("%btn", c("clr_small_btn_normal_normal"))
-        .replace("%labeltext", c("clr_param_table_label_text"))
-        .replace("%label", c("clr_param_table_label_bg"));
-    return sheet;
+    if (!widget)
+        return;
+    const QFont font = getFont(key);
+    if (widget->font() != font)
+        widget->setFont(font);
 }
 
 void CUiResource::applyTheme(QApplication* app)
 {
     if (!app)
         return;
+    // The style first: an application palette set afterwards is kept.
+    app->setStyle(new CKitStyle);
+
+    const QColor text = getColor("clr_text_normal");
     QPalette palette;
     palette.setColor(QPalette::Window, getColor("clr_global_panel_bg"));
-    palette.setColor(QPalette::WindowText, getColor("clr_text_normal"));
+    palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Base, getColor("clr_param_table_bg"));
-    palette.setColor(QPalette::AlternateBase, QColor("#1b1f26"));
-    palette.setColor(QPalette::Text, getColor("clr_param_table_text"));
+    palette.setColor(QPalette::AlternateBase, getColor("clr_list_table_alternate_bg"));
+    palette.setColor(QPalette::Text, text);
     palette.setColor(QPalette::Button, getColor("clr_small_btn_normal_normal"));
-    palette.setColor(QPalette::ButtonText, getColor("clr_text_normal"));
+    palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::Highlight, getColor("clr_selection"));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Disabled, QPalette::Text, getColor("clr_param_table_disabled_text"));
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, getColor("clr_param_table_disabled_text"));
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, getColor("clr_param_table_disabled_text"));
+    palette.setColor(QPalette::ToolTipBase, getColor("clr_dialog_titlebar"));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, getColor("clr_param_table_disabled_text"));
+    // Disabled controls grey out their text; the kit style keeps labels of
+    // radio buttons in the normal colour. No palette per class: Qt looks
+    // through those for every widget it creates or moves.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, getColor("clr_param_table_disabled_text"));
     app->setPalette(palette);
+
     app->setFont(getFont("fnt_default_normal_fix"));
-    app->setStyleSheet(styleSheet());
 }

@@ -10,6 +10,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // The host's theme: colours, fonts and icons by key. The stand-in carries one
 // dark trading-client theme. A key the theme does not know answers a loud
@@ -36,12 +37,16 @@ public:
     // Keys that were asked for but are not in the theme, for tests and the shell.
     QSet<QString> unknownKeys() const { return m_setUnknownKeys; }
 
-    // Installs the palette, default font and style sheet of the theme on the
-    // application. The host does this once at start; the shell does the same.
-    void applyTheme(QApplication* app);
+    // Gives `widget` the theme font `key` unless it already draws with an
+    // equal font (the application's font is the theme's default): setting a
+    // font, even an equal one, sends a font change through all its children.
+    void applyFont(QWidget* widget, const QString& key);
 
-    // The style sheet that gives the kit controls their look.
-    QString styleSheet() const;
+    // Installs the theme on the application: the kit's style (CKitStyle), the
+    // palette and the default font. The host does this once at start; the
+    // shell does the same. No style sheet is involved, so that creating and
+    // showing a kit control costs what a plain Qt control costs.
+    void applyTheme(QApplication* app);
 
 private:
     CUiResource();

@@ -368,7 +368,15 @@ int CRevolveTradeParamWidget::appendStockRow(bool enabled)
 {
     const int row = m_pStockTable->appendRow();
     m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
-    auto* box = new CCheckBox(row + eRowCheckBoxBase, QString(), this);
+    // A check box of the list this one replaces is placed again when there is
+    // one (emptyStockTable keeps them for the next fill); a new one is made in
+    // the view it is placed in, as moving a widget to another parent resolves
+    // its palette and font again.
+    auto* box = m_pStockTable->takeSpareWidget<CCheckBox>();
+    if (box)
+        box->setControlId(row + eRowCheckBoxBase);
+    else
+        box = new CCheckBox(row + eRowCheckBoxBase, QString(), m_pStockTable->viewport());
     box->setChecked(enabled);
     box->setEnabled(m_bEditable);
     m_pStockTable->setItemText(row, eColStatus, enabled ? enabledText() : pausedText(), true);

@@ -169,6 +169,38 @@ TEST_F(StandardTable, WidgetsInCellsReachTheTablesOwner)
     EXPECT_TRUE(replaced.isNull());
 }
 
+// A list that is emptied and filled again in one call places its old check
+// boxes again; what nobody takes is gone after the event loop has run.
+TEST_F(StandardTable, ClearedWidgetsCanBePlacedAgainUntilTheLoopRuns)
+{
+    show();
+    fillWithBoxes(3);
+    std::vector<QPointer<QWidget>> old;
+    for (int row = 0; row < 3; ++row)
+        old.emplace_back(table->itemWidget(row, 0));
+    QPointer<QWidget> first = old.front();
+    table->clear();
+    EXPECT_EQ(table->itemWidget(0, 0), nullptr);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(table->takeSpareWidget<CLineEdit>(), nullptr) << "only a widget of the asked kind is handed out";
+
+    auto* again = table->takeSpareWidget<CCheckBox>();
+    ASSERT_NE(again, nullptr);
+    again->setControlId(200);
+    const int row = table->appendRow();
+    table->setItemWidget(row, 0, again, 0x84, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(again->isVisible());
+    QTest::mouseClick(again, Qt::LeftButton);
+    ASSERT_FALSE(owner.events.empty());
+    EXPECT_EQ(owner.events.back().id, 200) << "a box placed again reports its new id";
+
+    for (const QPointer<QWidget>& box : old)
+        EXPECT_EQ(box.isNull(), box != again) << "the spare that was taken lives on, the others are deleted";
+    EXPECT_EQ(table->takeSpareWidget<CCheckBox>(), nullptr);
+}
+
 TEST_F(StandardTable, CommittedEditsDeliverANoticeWithTheNewText)
 {
     show();
