@@ -20,8 +20,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QToolBar>
-#include <QToolButton>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <boost/uuid/random_generator.hpp>
@@ -181,19 +181,25 @@ void CStrategyTradeWindow::createUi()
     QMenu* toolMenu = menuBar()->addMenu(u("工具(&T)"));
     toolMenu->addAction(m_pGalleryAction);
 
-    auto* toolBar = addToolBar(u("策略交易"));
-    toolBar->setObjectName("m_pToolBar");
-    toolBar->setMovable(false);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    toolBar->addActions({m_pNewAction, m_pEditAction, m_pViewAction});
-    toolBar->addSeparator();
-    toolBar->addAction(m_pDeleteAction);
-    for (QAction* action : toolBar->actions()) {
-        if (QWidget* button = toolBar->widgetForAction(action))
-            button->setObjectName(action->objectName().replace("Action", "Button"));
+    // The action buttons above the list, in the kit's faces; they run the
+    // same actions as the menu and follow their enabled state.
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(0, 2, 0, 4);
+    buttonRow->setSpacing(8);
+    for (QAction* action : {m_pNewAction, m_pEditAction, m_pViewAction, m_pDeleteAction}) {
+        auto* button = new QPushButton(action->text());
+        button->setObjectName(action->objectName().replace("Action", "Button"));
+        button->setFixedSize(76, 26);
+        button->setFocusPolicy(Qt::NoFocus);
+        if (action == m_pNewAction)
+            button->setProperty("kitStyle", QStringLiteral("normal"));
+        if (action == m_pDeleteAction)
+            buttonRow->addSpacing(16);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        buttonRow->addWidget(button);
     }
-    if (QWidget* button = toolBar->widgetForAction(m_pNewAction))
-        button->setProperty("kitStyle", QStringLiteral("normal"));
+    buttonRow->addStretch(1);
 
     m_pTradeTable = new CStandardTable(1, nullptr, CBaseNormalTable::eMenuCopyCell | CBaseNormalTable::eMenuCopyRow
                                                        | CBaseNormalTable::eMenuCopyAll
@@ -218,6 +224,8 @@ void CStrategyTradeWindow::createUi()
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    layout->addLayout(buttonRow);
     layout->addWidget(m_pTradeTable);
     setCentralWidget(central);
 
@@ -225,6 +233,8 @@ void CStrategyTradeWindow::createUi()
     m_pCountLabel->setObjectName("m_pCountLabel");
     m_pStoreLabel = new QLabel;
     m_pStoreLabel->setObjectName("m_pStoreLabel");
+    m_pCountLabel->setContentsMargins(8, 2, 8, 2);
+    m_pStoreLabel->setContentsMargins(8, 2, 8, 2);
     statusBar()->addWidget(m_pCountLabel, 1);
     statusBar()->addPermanentWidget(m_pStoreLabel);
     statusBar()->setSizeGripEnabled(false);

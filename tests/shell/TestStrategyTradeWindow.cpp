@@ -16,11 +16,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QToolButton>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -164,7 +163,7 @@ protected:
     CStandardTable* table() { return window().findChild<CStandardTable*>("m_pTradeTable"); }
     void click(const char* button)
     {
-        auto* tool = window().findChild<QToolButton*>(button);
+        auto* tool = window().findChild<QPushButton*>(button);
         ASSERT_NE(tool, nullptr) << button;
         tool->click();
     }
@@ -227,11 +226,11 @@ TEST_F(StrategyTradeWindowTest, ListsTheStoredTradesOfBothKinds)
     EXPECT_EQ(column(4), QStringList({u("5分钟"), u("1分钟")}));
     EXPECT_TRUE(column(5)[1].contains(u("亏损停止 20000元")));
     // Nothing selected: only 新建 can run.
-    EXPECT_TRUE(window().findChild<QToolButton*>("m_pNewButton")->isEnabled());
+    EXPECT_TRUE(window().findChild<QPushButton*>("m_pNewButton")->isEnabled());
     for (const char* name : {"m_pEditButton", "m_pViewButton", "m_pDeleteButton"})
-        EXPECT_FALSE(window().findChild<QToolButton*>(name)->isEnabled()) << name;
+        EXPECT_FALSE(window().findChild<QPushButton*>(name)->isEnabled()) << name;
     selectRow("日内回转");
-    EXPECT_TRUE(window().findChild<QToolButton*>("m_pDeleteButton")->isEnabled());
+    EXPECT_TRUE(window().findChild<QPushButton*>("m_pDeleteButton")->isEnabled());
 }
 
 TEST_F(StrategyTradeWindowTest, NewStoresTheHandedOverRecordOfEitherKind)
@@ -322,7 +321,7 @@ TEST_F(StrategyTradeWindowTest, DeleteAsksFirst)
     click("m_pDeleteButton");
     EXPECT_FALSE(framework("2_10010001"));
     EXPECT_EQ(column(0), QStringList({u("双均线策略")}));
-    EXPECT_FALSE(window().findChild<QToolButton*>("m_pDeleteButton")->isEnabled());
+    EXPECT_FALSE(window().findChild<QPushButton*>("m_pDeleteButton")->isEnabled());
 }
 
 TEST_F(StrategyTradeWindowTest, ARefusedSaveSaysWhyAndReopensWithWhatWasTyped)
