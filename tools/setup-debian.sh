@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project builds with, when any is missing.
-# Runs apt-get as root directly, otherwise through sudo.
+# Runs apt-get as root directly, otherwise through sudo. Arguments name further
+# packages that one job needs (the sanitizer build's compiler).
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   libfreexl-dev libzip-dev
   fonts-wqy-microhei
   xvfb x11-utils
+  "$@"
 )
 
 missing=()
