@@ -1,8 +1,11 @@
 #include "shell/CStrategyTradeWindow.h"
 
+#include "hostapi/CFormulaDetail.h"
+#include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CHostEventBus.h"
 #include "hostapi/CInstrumentDetail.h"
 #include "hostapi/CMessageBox.h"
+#include "hostapi/CStandardTabControl.h"
 #include "hostapi/CStandardTable.h"
 #include "hostapi/CStockManager.h"
 #include "hostapi/CStrategyTradeManager.h"
@@ -11,6 +14,8 @@
 #include "hostapi/CUserConfig.h"
 #include "hostapi/CycleName.h"
 #include "hostapi/TradeInterfaceData.h"
+#include "strategyparam/CStrategyBackParamSettingDialog.h"
+#include "strategyparam/CStrategyParamSettingWidget.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 #include <QAction>
@@ -160,6 +165,7 @@ void CStrategyTradeWindow::createActions()
     m_pEditAction = makeAction("m_pEditAction", "编辑", QKeySequence(Qt::Key_F2));
     m_pViewAction = makeAction("m_pViewAction", "查看", QKeySequence(Qt::Key_Return));
     m_pDeleteAction = makeAction("m_pDeleteAction", "删除", QKeySequence::Delete);
+    m_pBackTestAction = makeAction("m_pBackTestAction", "回测参数", QKeySequence());
     m_pGalleryAction = makeAction("m_pGalleryAction", "组件展示...", QKeySequence());
     m_pGalleryAction->setToolTip(u("模块导出的各个窗口和对话框, 以预设状态打开"));
 
@@ -167,13 +173,14 @@ void CStrategyTradeWindow::createActions()
     connect(m_pEditAction, &QAction::triggered, this, &CStrategyTradeWindow::editTrade);
     connect(m_pViewAction, &QAction::triggered, this, &CStrategyTradeWindow::viewTrade);
     connect(m_pDeleteAction, &QAction::triggered, this, &CStrategyTradeWindow::deleteTrade);
+    connect(m_pBackTestAction, &QAction::triggered, this, &CStrategyTradeWindow::backTestParams);
     connect(m_pGalleryAction, &QAction::triggered, this, &CStrategyTradeWindow::sigGalleryRequested);
 }
 
 void CStrategyTradeWindow::createUi()
 {
     QMenu* tradeMenu = menuBar()->addMenu(u("策略交易(&S)"));
-    tradeMenu->addActions({m_pNewAction, m_pEditAction, m_pViewAction, m_pDeleteAction});
+    tradeMenu->addActions({m_pNewAction, m_pEditAction, m_pViewAction, m_pDeleteAction, m_pBackTestAction});
     tradeMenu->addSeparator();
     QAction* quit = tradeMenu->addAction(u("退出"));
     quit->setShortcut(QKeySequence::Quit);
@@ -186,14 +193,14 @@ void CStrategyTradeWindow::createUi()
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(0, 2, 0, 4);
     buttonRow->setSpacing(8);
-    for (QAction* action : {m_pNewAction, m_pEditAction, m_pViewAction, m_pDeleteAction}) {
+    for (QAction* action : {m_pNewAction, m_pEditAction, m_pViewAction, m_pDeleteAction, m_pBackTestAction}) {
         auto* button = new QPushButton(action->text());
         button->setObjectName(action->objectName().replace("Action", "Button"));
         button->setFixedSize(76, 26);
         button->setFocusPolicy(Qt::NoFocus);
         if (action == m_pNewAction)
             button->setProperty("kitStyle", QStringLiteral("normal"));
-        if (action == m_pDeleteAction)
+        if (action == m_pDeleteAction || action == m_pBackTestAction)
             buttonRow->addSpacing(16);
         connect(button, &QPushButton::clicked, action, &QAction::trigger);
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
@@ -221,13 +228,37 @@ void CStrategyTradeWindow::createUi()
     m_pTradeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(m_pTradeTable, &QAbstractItemView::doubleClicked, this, [this] { editTrade(); });
 
-    auto* central = new QWidget;
-    auto* layout = new QVBoxLayout(central);
+    auto* listPage = new QWidget;
+    auto* layout = new QVBoxLayout(listPage);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(4);
     layout->addLayout(buttonRow);
     layout->addWidget(m_pTradeTable);
-    setCentralWidget(central);
+
+    m_pHomePage = new CStrategyParamSettingWidget(false);
+    m_pHomePage->setObjectName("m_pHomePage");
+    m_pHomePage->setHomePageType(true);
+    m_pHomePage->setMode(eGridStrategyModeNew);
+    m_pHomePage->newParam();
+    // The panel closes itself on "确定" (it is shown again); the host saves.
+    if (auto* ok = m_pHomePage->findChild<QPushButton*>("m_pOkButton"))
+        connect(ok, &QPushButton::clicked, this, &CStrategyTradeWindow::saveHomePageTrade, Qt::QueuedConnection);
+    if (auto* cancel = m_pHomePage->findChild<QPushButton*>("cancel_button")) {
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            m_pHomePage->newParam();
+            m_pHomePage->show();
+        }, Qt::QueuedConnection);
+    }
+    auto* homePage = new QWidget;
+    auto* homeLayout = new QVBoxLayout(homePage);
+    homeLayout->setContentsMargins(8, 6, 8, 6);
+    homeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+
+    m_pTabs = new CStandardTabControl;
+    m_pTabs->setObjectName("m_pTabs");
+    m_pTabs->addTabWidget(u("策略交易"), listPage, nullptr);
+    m_pTabs->addTabWidget(u("首页"), homePage, nullptr);
+    setCentralWidget(m_pTabs);
 
     m_pCountLabel = new QLabel;
     m_pCountLabel->setObjectName("m_pCountLabel");
@@ -298,10 +329,12 @@ int CStrategyTradeWindow::tradeCount() const
 
 void CStrategyTradeWindow::updateActions()
 {
-    const bool selected = selectedTrade() != nullptr;
+    const CListedTrade* trade = selectedTrade();
+    const bool selected = trade != nullptr;
     m_pEditAction->setEnabled(selected);
     m_pViewAction->setEnabled(selected);
     m_pDeleteAction->setEnabled(selected);
+    m_pBackTestAction->setEnabled(selected && !trade->m_bFramework);
 }
 
 const CStrategyTradeWindow::CListedTrade* CStrategyTradeWindow::selectedTrade() const
@@ -384,6 +417,58 @@ void CStrategyTradeWindow::deleteTrade()
         CMessageBox::warning(nullptr, this, u("删除失败"), u("策略交易“%1”没有删除: %2").arg(name, error));
     }
     refresh();
+}
+
+void CStrategyTradeWindow::backTestParams()
+{
+    const CListedTrade* trade = selectedTrade();
+    if (!trade || trade->m_bFramework)
+        return;
+    const int id = trade->m_nId;
+    boost::shared_ptr<CTradeStrategyData> stored;
+    if (!CStrategyTradeManager::instance()->getStrategy(id, stored) || !stored)
+        return;
+    const auto formula = CFormulaOperateManager::instance()->getFormula(stored->m_strName);
+    if (!formula) {
+        CMessageBox::warning(nullptr, this, u("回测参数"), u("公式目录中没有“%1”, 不能设置回测参数。").arg(stored->m_strName));
+        return;
+    }
+    CStrategyBackParamSettingDialog dialog(this);
+    dialog.setFormulaDetail(formula);
+    // The panel shows the stored trade, so that saving updates it (the dialog
+    // alone would show a new trade of the formula, which an edit cannot store).
+    dialog.paramWidget()->setParam(boost::shared_ptr<CTradeStrategyData>(new CTradeStrategyData(*stored)));
+    dialog.paramWidget()->setMode(eGridStrategyModeEdit);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const bool saved = dialog.fillFormulaDetail(formula);
+    refresh();
+    selectTrade(false, id, {}, {});
+    updateActions();
+    if (!saved) {
+        const QString error = CStrategyTradeManager::instance()->lastError();
+        CMessageBox::warning(nullptr, this, u("保存失败"),
+                             u("回测参数已写入公式, 策略交易没有保存%1").arg(error.isEmpty() ? u("。") : u(": ") + error));
+    }
+}
+
+void CStrategyTradeWindow::saveHomePageTrade()
+{
+    const bool saved = m_pHomePage->saveStrategyParam();
+    m_pHomePage->show();
+    if (!saved) {
+        // The framework store gives the panel no reason; the manager's last
+        // error is this save's only for a formula trade.
+        const QString error =
+            m_pHomePage->strategyKind() == 2 ? QString() : CStrategyTradeManager::instance()->lastError();
+        CMessageBox::warning(nullptr, this, u("保存失败"),
+                             u("策略交易没有保存%1\n已填写的内容都在。")
+                                 .arg(error.isEmpty() ? u(": 请检查主图代码、策略和账号 (交易框架在同一账号只能有一个)。")
+                                                      : u(": ") + error));
+        return;
+    }
+    refresh();
+    m_pHomePage->newParam();
 }
 
 void CStrategyTradeWindow::runDialog(EGridStrategyMode mode, boost::shared_ptr<CTradeStrategyData> strategy,

@@ -10,6 +10,8 @@
 #include <vector>
 
 class CStandardTable;
+class CStandardTabControl;
+class CStrategyParamSettingWidget;
 class CStrategySettingDialog;
 class CTradeStrategyData;
 class QAction;
@@ -23,7 +25,9 @@ class TradeInterfaceData;
 // 2; the record the dialog hands over (event 3197) is added to or updated in
 // its store and listed at once. A store that refuses the record (a database
 // write failed, a framework trade with that name and account exists) says why
-// and opens the dialog again with what the trader typed.
+// and opens the dialog again with what the trader typed. 回测参数 opens the
+// back-test dialog on a formula trade; the "首页" tab is the strategy panel as
+// the host's home page.
 class CStrategyTradeWindow : public QMainWindow
 {
     Q_OBJECT
@@ -42,6 +46,10 @@ public:
     void editTrade();
     void viewTrade();
     void deleteTrade();
+    // 回测参数 of the selected formula trade: the back-test dialog on the
+    // formula, its panel on the stored trade; what the dialog collects is
+    // written into the formula and the trade saved.
+    void backTestParams();
 
     // Number of listed trades.
     int tradeCount() const;
@@ -62,6 +70,9 @@ private:
 
     void createUi();
     void createActions();
+    // "首页": the strategy panel as the host's home page, a new trade each
+    // time; "确定" saves it through the stores and lists it.
+    void saveHomePageTrade();
     void updateActions();
     // The listed trade of the selected row; null when none is selected.
     const CListedTrade* selectedTrade() const;
@@ -83,6 +94,9 @@ private:
     QAction* m_pEditAction = nullptr;
     QAction* m_pViewAction = nullptr;
     QAction* m_pDeleteAction = nullptr;
+    QAction* m_pBackTestAction = nullptr;
+    CStandardTabControl* m_pTabs = nullptr;
+    CStrategyParamSettingWidget* m_pHomePage = nullptr;
     QAction* m_pGalleryAction = nullptr;
     std::vector<CListedTrade> m_vecTrades;
 };

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -80,6 +81,10 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         CStrategyTradeWindow window;
         window.setStoreText(QString::fromUtf8("数据库: %1").arg(CTradeDatabase::defaultPath()));
         save(window, "strategy-host");
+        if (auto* tabs = window.findChild<QTabWidget*>("m_pTabs")) {
+            tabs->setCurrentIndex(1);
+            save(window, "strategy-host-home");
+        }
     }
     {
         CShellWindow gallery(profilePath);

@@ -10,9 +10,14 @@
 #include "hostapi/CTradeDatabase.h"
 #include "hostapi/CTradeFrameworkSource.h"
 #include "shell/CStrategyTradeWindow.h"
+#include "hostapi/CFormulaDetail.h"
+#include "hostapi/CFormulaOperateManager.h"
+#include "strategyparam/CStrategyBackParamSettingDialog.h"
+#include "strategyparam/CStrategyParamSettingWidget.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 #include <QApplication>
+#include <QTabWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -118,7 +123,7 @@ protected:
         // Each dialog the window opens is handed to the next step; a dialog
         // with no step left is cancelled, so that no test hangs.
         QObject::connect(&m_dialogTimer, &QTimer::timeout, [this] {
-            auto* dialog = qobject_cast<CStrategySettingDialog*>(QApplication::activeModalWidget());
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             if (dialog == m_pLastDialog) {
@@ -421,6 +426,48 @@ TEST_F(StrategyTradeWindowTest, TradesSetUpInTheWindowAreThereAfterARestart)
     });
     click("m_pEditButton");
     EXPECT_EQ(m_nDialogs, 3);
+}
+
+TEST_F(StrategyTradeWindowTest, BackTestParamsWriteTheFormulaAndUpdateTheTrade)
+{
+    selectRow("日内回转");
+    EXPECT_FALSE(window().findChild<QPushButton*>("m_pBackTestButton")->isEnabled()) << "formulas only";
+    selectRow("双均线策略");
+    ASSERT_TRUE(window().findChild<QPushButton*>("m_pBackTestButton")->isEnabled());
+    const auto formula = CFormulaOperateManager::instance()->getFormula(u("双均线策略"));
+    ASSERT_TRUE(formula);
+    formula->m_pBackTestParam.reset();
+    m_dequeSteps.push_back([](QWidget* dialog) {
+        ASSERT_TRUE(qobject_cast<CStrategyBackParamSettingDialog*>(dialog));
+        auto* panel = dialog->findChild<CStrategyParamSettingWidget*>();
+        EXPECT_EQ(control<CComboBox>(panel, "m_pAccountCombo")->currentText(), "10010001")
+            << "the panel shows the stored trade";
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    click("m_pBackTestButton");
+    EXPECT_EQ(m_nDialogs, 1);
+    EXPECT_TRUE(formula->m_pBackTestParam) << "the back-test settings are written into the formula";
+    EXPECT_GT(CStrategyTradeManager::instance()->changedAt(1), 0) << "the trade is saved";
+    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), 1u);
+    EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
+}
+
+TEST_F(StrategyTradeWindowTest, HomePageSavesANewTradeAndListsIt)
+{
+    window().findChild<QTabWidget*>("m_pTabs")->setCurrentIndex(1);
+    auto* panel = window().findChild<CStrategyParamSettingWidget*>("m_pHomePage");
+    ASSERT_NE(panel, nullptr);
+    choose(panel, "m_pStrategyCombo", "双均线策略");
+    auto* account = control<CComboBox>(panel, "m_pAccountCombo");
+    account->setCurrentIndex(account->findText("10010002"));
+    control<COpSelectCodeWidget>(panel, "m_pCodeWidget")->setStockCode("SH600000");
+    control<QPushButton>(panel, "m_pOkButton")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(window().tradeCount(), 3);
+    ASSERT_TRUE(strategy(2));
+    EXPECT_EQ(strategy(2)->m_strAccountDisplayId, "10010002");
+    EXPECT_TRUE(panel->isVisible()) << "the home page stays";
+    EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
 }
 
 } // namespace
