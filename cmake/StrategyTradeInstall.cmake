@@ -103,6 +103,8 @@ if(strategytrade_top_level)
   set(CPACK_DEBIAN_PACKAGE_SECTION misc)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  # The trade stores open SQLite databases through Qt's driver plug-in.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite")
   # The texts are Chinese; without a CJK font they show as boxes.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
   # What a host building against the headers and the CMake package needs.

@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libfreexl-dev libzip-dev
   fonts-wqy-microhei
+  xvfb x11-utils
   dpkg-dev file  # the Debian package: dpkg-shlibdeps and the ELF check of CPack
   "$@"
 )
