@@ -191,10 +191,23 @@ bool writeAll(int fd, const char* data, size_t size)
     // Only the pipe and the standard streams stay open, so that the child
     // holds no other thread's pipe (another read forked at the same time
     // would otherwise see its end of file only when this child exits).
+    // A host started with a standard stream closed may have got the pipe as
+    // one of them: move it out of the way of the redirection below.
+    if (writeEnd <= STDERR_FILENO)
+        writeEnd = ::fcntl(writeEnd, F_DUPFD, STDERR_FILENO + 1);
+    if (writeEnd < 0)
+        ::_exit(4);
     if (writeEnd > 3)
         ::syscall(SYS_close_range, 3u, static_cast<unsigned>(writeEnd - 1), 0u);
     ::syscall(SYS_close_range, static_cast<unsigned>(writeEnd + 1), ~0u, 0u);
-    ::signal(SIGPIPE, SIG_DFL);
+    // What FreeXL's faults make the C library or a sanitizer print ("free():
+    // invalid pointer") is no message for the host's log: the parent reports
+    // the failed read itself.
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    if (quiet >= 0) {
+        ::dup2(quiet, STDERR_FILENO);
+        ::close(quiet);
+    }
     int status = 1;
     try {
         QVector<QStringList> rows;
