@@ -287,8 +287,7 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
         if (got < 0) {
             state = eReadError;
             readError = errno;
-        }
-        else if (got == 0)
+        } else if (got == 0)
             state = eEnded;
         else if (stream.size() + got > kMaxStream)
             state = eTooLarge;
@@ -317,7 +316,9 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
     default:
         break;
     }
-    if (reaped != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    // A host that ignores SIGCHLD has its children reaped for it (waitpid
+    // then fails with ECHILD): the complete answer alone decides then.
+    if (reaped == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
         // A signal or an error exit: FreeXL broke on the file.
         *cause = brokenWorkbook();
         return false;

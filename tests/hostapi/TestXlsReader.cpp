@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -100,4 +101,23 @@ TEST(XlsReader, ReadsFromSeveralThreadsAtOnceEachGetItsOwnRows)
     EXPECT_EQ(rows[0], expected);
     EXPECT_EQ(rows[2], expected);
     EXPECT_TRUE(rows[1].isEmpty());
+}
+
+TEST(XlsReader, AHostThatIgnoresChildExitsStillGetsItsRows)
+{
+    // With SIGCHLD ignored the kernel reaps the child itself and its exit
+    // status is gone; a complete answer must still count.
+    struct sigaction ignore = {}, previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    QVector<QStringList> rows;
+    QString cause;
+    const bool ok = CXlsReader::read(dataFile("list-xlwt.xls"), &rows, &cause);
+    QVector<QStringList> crashRows;
+    QString crashCause;
+    const bool crashOk = CXlsReader::read(dataFile("freexl-open-crash.xls"), &crashRows, &crashCause);
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_TRUE(ok) << cause.toStdString();
+    EXPECT_EQ(rows.size(), 4);
+    EXPECT_FALSE(crashOk);
 }
