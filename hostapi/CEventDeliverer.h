@@ -12,6 +12,8 @@ enum EHostEventType {
     eEventTableCellEdited = 52,  // data: CTableEditNotice*
     eEventCheckToggled = 69,     // by the user; value 1 = on
     eEventComboChanged = 73,     // value = index, text = entry
+    eEventFieldEdited = 99,      // a parameter cell's value or unit, or a stock picker's instrument, by the user
+    eEventDateEdited = 104,      // a calendar edit's date or time, by the user
     eEventCodeChosen = 1085,     // text = the instrument's stock key
     eEventBackTestChanged = 3186,
     eEventStrategyRecord = 3197, // the strategy setting dialog's finished record
