@@ -665,6 +665,9 @@ void CHostProfile::reset()
     CExchangeClient::instance()->clear();
     CSectorManager::instance()->clear();
     CFormulaOperateManager::instance()->clear();
+    // The stores go back to memory: an attached database keeps what it holds.
+    CTradeFrameworkSource::instance()->setDatabase(nullptr);
+    CStrategyTradeManager::instance()->setDatabase(nullptr);
     CTradeFrameworkSource::instance()->clear();
     CStrategyTradeManager::instance()->clear();
     CUserDll::instance()->setStrategyDll(QStringList());

@@ -1,15 +1,10 @@
 #include "hostapi/CTradeFrameworkSource.h"
 
+#include "hostapi/CTradeDatabase.h"
+
+#include <QDateTime>
+
 #include <algorithm>
-
-namespace {
-
-bool sameTrade(const TradeInterfaceData& a, const std::string& name, const std::string& accountKey)
-{
-    return a.m_strName == name && a.m_strAccountKey == accountKey;
-}
-
-} // namespace
 
 CTradeFrameworkSource* CTradeFrameworkSource::instance()
 {
@@ -30,11 +25,8 @@ bool CTradeFrameworkSource::isFirstAutoBalance(const QString& name) const
 boost::shared_ptr<TradeInterfaceData> CTradeFrameworkSource::checkInterface(const std::string& name,
                                                                             const std::string& accountKey) const
 {
-    for (const auto& record : m_vecInterfaces) {
-        if (sameTrade(*record, name, accountKey))
-            return record;
-    }
-    return {};
+    const int index = indexOf(name, accountKey);
+    return index < 0 ? boost::shared_ptr<TradeInterfaceData>() : m_vecInterfaces[index];
 }
 
 bool CTradeFrameworkSource::addInterface(const boost::shared_ptr<TradeInterfaceData>& record, QString& error,
@@ -48,8 +40,16 @@ bool CTradeFrameworkSource::addInterface(const boost::shared_ptr<TradeInterfaceD
         error = QStringLiteral("该账号已有同名策略");
         return false;
     }
+    const int previousId = record->m_nId;
     record->m_nId = nextId();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_pDatabase
+        && !m_pDatabase->saveInterface(record->m_strName, record->m_strAccountKey, *record, now, error)) {
+        record->m_nId = previousId;
+        return false;
+    }
     m_vecInterfaces.push_back(record);
+    m_mapChangedAt[{record->m_strName, record->m_strAccountKey}] = now;
     m_bLastSaveFlag = save;
     error.clear();
     return true;
@@ -58,23 +58,62 @@ bool CTradeFrameworkSource::addInterface(const boost::shared_ptr<TradeInterfaceD
 bool CTradeFrameworkSource::updateInterface(const boost::shared_ptr<TradeInterfaceData>& record, QString& error,
                                             bool save)
 {
-    if (record) {
-        for (auto& stored : m_vecInterfaces) {
-            if (sameTrade(*stored, record->m_strName, record->m_strAccountKey)) {
-                stored = record;
-                m_bLastSaveFlag = save;
-                error.clear();
-                return true;
-            }
-        }
+    if (!record) {
+        error = QStringLiteral("策略不存在");
+        return false;
     }
-    error = QStringLiteral("策略不存在");
-    return false;
+    return replaceInterface(record->m_strName, record->m_strAccountKey, record, error, save);
+}
+
+bool CTradeFrameworkSource::replaceInterface(const std::string& name, const std::string& accountKey,
+                                             const boost::shared_ptr<TradeInterfaceData>& record, QString& error,
+                                             bool save)
+{
+    const int index = indexOf(name, accountKey);
+    if (!record || index < 0) {
+        error = QStringLiteral("策略不存在");
+        return false;
+    }
+    const int other = indexOf(record->m_strName, record->m_strAccountKey);
+    if (other >= 0 && other != index) {
+        error = QStringLiteral("该账号已有同名策略");
+        return false;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_pDatabase && !m_pDatabase->saveInterface(name, accountKey, *record, now, error))
+        return false;
+    m_vecInterfaces[index] = record;
+    m_mapChangedAt.erase({name, accountKey});
+    m_mapChangedAt[{record->m_strName, record->m_strAccountKey}] = now;
+    m_bLastSaveFlag = save;
+    error.clear();
+    return true;
+}
+
+bool CTradeFrameworkSource::deleteInterface(const std::string& name, const std::string& accountKey, QString& error)
+{
+    const int index = indexOf(name, accountKey);
+    if (index < 0) {
+        error = QStringLiteral("策略不存在");
+        return false;
+    }
+    if (m_pDatabase && !m_pDatabase->deleteInterface(name, accountKey, error))
+        return false;
+    m_vecInterfaces.erase(m_vecInterfaces.begin() + index);
+    m_mapChangedAt.erase({name, accountKey});
+    error.clear();
+    return true;
 }
 
 std::vector<boost::shared_ptr<TradeInterfaceData>> CTradeFrameworkSource::interfaces() const
 {
     return m_vecInterfaces;
+}
+
+qint64 CTradeFrameworkSource::changedAt(const std::string& name, const std::string& accountKey) const
+{
+    const auto it = m_mapChangedAt.find({name, accountKey});
+    return it == m_mapChangedAt.end() ? 0 : it->second;
 }
 
 bool CTradeFrameworkSource::lastSaveFlag() const
@@ -98,13 +137,11 @@ void CTradeFrameworkSource::insertInterface(const boost::shared_ptr<TradeInterfa
 {
     if (!record)
         return;
-    for (auto& stored : m_vecInterfaces) {
-        if (sameTrade(*stored, record->m_strName, record->m_strAccountKey)) {
-            stored = record;
-            return;
-        }
-    }
-    m_vecInterfaces.push_back(record);
+    const int index = indexOf(record->m_strName, record->m_strAccountKey);
+    if (index >= 0)
+        m_vecInterfaces[index] = record;
+    else
+        m_vecInterfaces.push_back(record);
 }
 
 void CTradeFrameworkSource::clear()
@@ -112,7 +149,29 @@ void CTradeFrameworkSource::clear()
     m_mapFrameworks.clear();
     m_setFirstAutoBalance.clear();
     m_vecInterfaces.clear();
+    m_mapChangedAt.clear();
     m_bLastSaveFlag = true;
+}
+
+void CTradeFrameworkSource::setDatabase(CTradeDatabase* database)
+{
+    m_pDatabase = database;
+}
+
+CTradeDatabase* CTradeFrameworkSource::database() const
+{
+    return m_pDatabase;
+}
+
+void CTradeFrameworkSource::replaceInterfaces(
+    const std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>>& records)
+{
+    m_vecInterfaces.clear();
+    m_mapChangedAt.clear();
+    for (const auto& entry : records) {
+        m_vecInterfaces.push_back(entry.first);
+        m_mapChangedAt[{entry.first->m_strName, entry.first->m_strAccountKey}] = entry.second;
+    }
 }
 
 int CTradeFrameworkSource::nextId() const
@@ -121,4 +180,14 @@ int CTradeFrameworkSource::nextId() const
     for (const auto& record : m_vecInterfaces)
         highest = std::max(highest, record->m_nId);
     return highest + 1;
+}
+
+int CTradeFrameworkSource::indexOf(const std::string& name, const std::string& accountKey) const
+{
+    for (std::size_t i = 0; i < m_vecInterfaces.size(); ++i) {
+        const TradeInterfaceData& stored = *m_vecInterfaces[i];
+        if (stored.m_strName == name && stored.m_strAccountKey == accountKey)
+            return static_cast<int>(i);
+    }
+    return -1;
 }

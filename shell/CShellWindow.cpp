@@ -59,7 +59,7 @@ CShellWindow::CShellWindow(const QString& profilePath, QWidget* parent)
     layout->addWidget(new QLabel(QString::fromUtf8("主机收到的事件")));
     layout->addWidget(m_pEventLog, 2);
     setCentralWidget(central);
-    setWindowTitle(QString::fromUtf8("策略交易模块 - 主机外壳"));
+    setWindowTitle(QString::fromUtf8("策略交易模块 - 组件展示"));
     resize(640, 560);
 }
 

@@ -1,8 +1,11 @@
 #include "shell/CShellWindow.h"
+#include "shell/CStrategyTradeWindow.h"
 #include "shell/ShellPage.h"
 
 #include "hostapi/CHostDirectories.h"
 #include "hostapi/CHostProfile.h"
+#include "hostapi/CMessageBox.h"
+#include "hostapi/CTradeDatabase.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/HostLogger.h"
 
@@ -11,13 +14,22 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <log4cxx/consoleappender.h>
 #include <log4cxx/fileappender.h>
 #include <log4cxx/patternlayout.h>
 
+#include <csignal>
 #include <cstring>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,7 +49,8 @@ void configureLogging()
     root->setLevel(log4cxx::Level::getInfo());
 }
 
-// Renders the main window and every page offscreen into DIR/<name>.png.
+// Renders the manager window (its trades in a throwaway database seeded from
+// the profile), the gallery and every page offscreen into DIR/<name>.png.
 // Returns the exit code.
 int writeScreenshots(const QString& directory, const QString& profilePath)
 {
@@ -46,32 +59,105 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         return 1;
     }
     int failures = 0;
-    {
-        CShellWindow window(profilePath);
-        window.show();
+    const auto save = [&](QWidget& widget, const QString& name) {
+        widget.show();
         QApplication::processEvents();
-        const QString file = QDir(directory).filePath("strategy-host.png");
-        if (!window.grab().save(file))
+        const QString file = QDir(directory).filePath(name + ".png");
+        if (!widget.grab().save(file)) {
+            QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
             ++failures;
+        } else {
+            QTextStream(stdout) << file << '\n';
+        }
+    };
+    {
+        QTemporaryDir storeDir;
+        CTradeDatabase database;
+        const auto opened = database.open(QDir(storeDir.path()).filePath("strategytrades.db"));
+        if (opened != CTradeDatabase::eCreated || !database.attachStores()) {
+            QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
+            ++failures;
+        }
+        CStrategyTradeWindow window;
+        window.setStoreText(QString::fromUtf8("数据库: %1").arg(CTradeDatabase::defaultPath()));
+        save(window, "strategy-host");
+        if (auto* tabs = window.findChild<QTabWidget*>("m_pTabs")) {
+            tabs->setCurrentIndex(1);
+            save(window, "strategy-host-home");
+        }
+    }
+    {
+        CShellWindow gallery(profilePath);
+        save(gallery, "strategy-host-gallery");
     }
     for (const ShellPage& page : allShellPages()) {
         QWidget* widget = page.create(nullptr);
         if (!widget)
             continue;
         widget->setAutoFillBackground(true);
-        widget->show();
-        QApplication::processEvents();
-        const QString file = QDir(directory).filePath(page.screenshotName + ".png");
-        if (!widget->grab().save(file)) {
-            QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
-            ++failures;
-        } else {
-            QTextStream(stdout) << file << '\n';
-        }
+        save(*widget, page.screenshotName);
         widget->close();
         delete widget;
     }
     return failures == 0 ? 0 : 1;
+}
+
+// SIGTERM, SIGINT and SIGHUP end the event loop, so that the shell closes its
+// windows and its database as on "退出". The handler only writes a byte to a
+// socket that the event loop watches.
+int g_signalSockets[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
+}
+
+void quitOnTerminationSignals(QApplication& app)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalSockets) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalSockets[1], &byte, 1);
+        LOG4CXX_INFO(hostLogger(), "strategy-host: signal received, quitting");
+        QApplication::exit(0);
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+// Opens the trade database and attaches the stores to it. A damaged file is
+// reported and replaced; any other failure is reported and ends the shell
+// (false), so that nothing is typed into a store that would not keep it.
+bool openTradeDatabase(CTradeDatabase& database, const QString& path)
+{
+    // On stderr always; in a box too where someone can see it (a box on the
+    // offscreen platform would wait for ever).
+    const auto report = [&database] {
+        QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
+        const QString platform = QGuiApplication::platformName();
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+            CMessageBox::warning(nullptr, nullptr, QString::fromUtf8("策略交易数据库"), database.message());
+    };
+    const CTradeDatabase::EOpenResult result = database.open(path);
+    if (result == CTradeDatabase::eLocked || result == CTradeDatabase::eTooNew || result == CTradeDatabase::eFailed) {
+        report();
+        return false;
+    }
+    if (result == CTradeDatabase::eRecovered)
+        report();
+    if (!database.attachStores()) {
+        report();
+        return false;
+    }
+    LOG4CXX_INFO(hostLogger(), ("strategy-host: trades in " + database.path()).toStdString());
+    return true;
 }
 
 bool hasArgument(int argc, char** argv, const char* name)
@@ -100,14 +186,22 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption profileOption("profile", "Host profile to load (JSON).", "PATH",
                                      QString::fromUtf8(STRATEGY_HOST_DEFAULT_PROFILE));
-    QCommandLineOption screenshotOption("screenshot", "Write a PNG of every exported widget and dialog to DIR, then exit.",
+    QCommandLineOption screenshotOption("screenshot",
+                                        "Write a PNG of the manager window and of every exported widget and dialog "
+                                        "to DIR, then exit.",
                                         "DIR");
+    QCommandLineOption galleryOption("gallery", "Open the gallery of the exported classes instead of the manager.");
+    QCommandLineOption databaseOption("database", "The strategy trade database (default: strategytrades.db in the "
+                                                  "application-data directory).",
+                                      "PATH");
     QCommandLineOption importOption("import",
                                     "White-list file to import in the revolve pages, or a folder of them "
                                     "(one page per file).",
                                     "PATH");
     parser.addOption(profileOption);
     parser.addOption(screenshotOption);
+    parser.addOption(galleryOption);
+    parser.addOption(databaseOption);
     parser.addOption(importOption);
     parser.process(app);
 
@@ -135,11 +229,42 @@ int main(int argc, char** argv)
     }
     configureLogging();
     CUiResource::instance()->applyTheme(&app);
+    const QString absoluteProfile = QFileInfo(profilePath).absoluteFilePath();
 
     if (parser.isSet(screenshotOption))
-        return writeScreenshots(parser.value(screenshotOption), QFileInfo(profilePath).absoluteFilePath());
+        return writeScreenshots(parser.value(screenshotOption), absoluteProfile);
 
-    CShellWindow window(QFileInfo(profilePath).absoluteFilePath());
+    quitOnTerminationSignals(app);
+    if (parser.isSet(galleryOption)) {
+        CShellWindow gallery(absoluteProfile);
+        gallery.show();
+        return app.exec();
+    }
+
+    CTradeDatabase database;
+    const QString databasePath =
+        parser.isSet(databaseOption) ? parser.value(databaseOption) : CTradeDatabase::defaultPath();
+    if (!openTradeDatabase(database, databasePath))
+        return 1;
+
+    CStrategyTradeWindow window;
+    window.setStoreText(QString::fromUtf8("数据库: %1").arg(database.path()));
+    QPointer<CShellWindow> gallery;
+    QObject::connect(&window, &CStrategyTradeWindow::sigGalleryRequested, &window, [&] {
+        if (!gallery) {
+            gallery = new CShellWindow(absoluteProfile);
+            gallery->setAttribute(Qt::WA_DeleteOnClose);
+            // Closing the manager ends the shell even while the gallery is open.
+            gallery->setAttribute(Qt::WA_QuitOnClose, false);
+        }
+        gallery->show();
+        gallery->raise();
+        gallery->activateWindow();
+    });
     window.show();
-    return app.exec();
+    LOG4CXX_INFO(hostLogger(), "strategy-host: manager window shown");
+    const int code = app.exec();
+    delete gallery;
+    LOG4CXX_INFO(hostLogger(), "strategy-host: closed");
+    return code;
 }

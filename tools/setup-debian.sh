@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libfreexl-dev libzip-dev
   fonts-wqy-microhei
+  xvfb x11-utils
   "$@"
 )
 

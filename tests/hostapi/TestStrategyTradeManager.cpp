@@ -58,4 +58,13 @@ TEST_F(StrategyTradeManagerTest, UpdateReplacesTheRecordWithItsId)
     EXPECT_EQ(manager()->strategies().size(), 1u);
 }
 
+TEST_F(StrategyTradeManagerTest, DeleteRemovesOnlyAStoredRecord)
+{
+    EXPECT_FALSE(manager()->deleteStrategy(9));
+    EXPECT_FALSE(manager()->lastError().isEmpty());
+    ASSERT_TRUE(manager()->deleteStrategy(5));
+    EXPECT_TRUE(manager()->lastError().isEmpty());
+    EXPECT_TRUE(manager()->strategies().empty());
+}
+
 } // namespace

@@ -59,4 +59,25 @@ TEST_F(TradeFrameworkSourceTest, UpdateNeedsAStoredEntry)
     EXPECT_EQ(source()->interfaces().size(), 1u);
 }
 
+TEST_F(TradeFrameworkSourceTest, ReplaceAndDeleteFindTheTradeByTheNameAndAccountItHad)
+{
+    QString error;
+    const auto second = record("篮子交易", "2_1");
+    ASSERT_TRUE(source()->addInterface(second, error, true));
+    const auto moved = record("日内回转", "2_9");
+    EXPECT_FALSE(source()->replaceInterface("日内回转", "2_1", record("篮子交易", "2_1"), error, true))
+        << "another trade has that name and account";
+    EXPECT_FALSE(source()->replaceInterface("日内回转", "2_8", moved, error, true));
+    ASSERT_TRUE(source()->replaceInterface("日内回转", "2_1", moved, error, true)) << error.toStdString();
+    EXPECT_FALSE(source()->checkInterface("日内回转", "2_1"));
+    ASSERT_EQ(source()->interfaces().size(), 2u);
+    EXPECT_EQ(source()->interfaces()[0], moved) << "keeps its place in the list";
+
+    EXPECT_FALSE(source()->deleteInterface("日内回转", "2_1", error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(source()->deleteInterface("日内回转", "2_9", error));
+    ASSERT_EQ(source()->interfaces().size(), 1u);
+    EXPECT_EQ(source()->interfaces()[0], second);
+}
+
 } // namespace

@@ -1,9 +1,19 @@
+#include "common/TestHost.h"
+
+#include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/CTradeDatabase.h"
+#include "hostapi/CTradeFrameworkSource.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -53,6 +63,105 @@ TEST(HostShell, ScreenshotsEveryExportedPanelOfTheSampleProfile)
     const QImage grid(QDir(dir.path()).filePath("CGridTradeParamWidget.png"));
     ASSERT_FALSE(grid.isNull());
     EXPECT_EQ(grid.size(), QSize(800, 250));
+    for (const char* name : {"strategy-host.png", "strategy-host-gallery.png"})
+        EXPECT_FALSE(QImage(QDir(dir.path()).filePath(name)).isNull()) << name;
+}
+
+namespace {
+
+// The shell as a trader runs it, on the offscreen platform, with its
+// application data in dataHome.
+class CRunningShell
+{
+public:
+    explicit CRunningShell(const QString& dataHome, const QStringList& arguments = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("XDG_DATA_HOME", dataHome);
+        m_process.setProcessEnvironment(environment);
+        m_process.start(STRATEGY_HOST_BINARY, arguments);
+    }
+    ~CRunningShell()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(10000);
+        }
+    }
+    // Waits until the output holds `text`; false when the shell ended first
+    // or 60 s went by.
+    bool waitFor(const QByteArray& text)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_output.contains(text) && timer.elapsed() < 60000) {
+            if (m_process.state() == QProcess::NotRunning)
+                break;
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAllStandardOutput();
+        }
+        return m_output.contains(text);
+    }
+    void terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
+    bool waitForFinished()
+    {
+        const bool finished = m_process.waitForFinished(60000);
+        m_output += m_process.readAllStandardOutput();
+        return finished;
+    }
+    QProcess& process() { return m_process; }
+    QByteArray output() const { return m_output; }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+QString defaultDatabase(const QString& dataHome)
+{
+    return QDir(dataHome).filePath("strategytrade/strategy-host/strategytrades.db");
+}
+
+} // namespace
+
+TEST(HostShell, ManagerSeedsItsStoreFromTheProfileAndQuitsCleanlyOnSigterm)
+{
+    QTemporaryDir dataHome;
+    {
+        CRunningShell shell(dataHome.path());
+        ASSERT_TRUE(shell.waitFor("manager window shown")) << shell.output().toStdString();
+        shell.terminate();
+        ASSERT_TRUE(shell.waitForFinished());
+        EXPECT_EQ(shell.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(shell.process().exitCode(), 0);
+        EXPECT_TRUE(shell.output().contains("strategy-host: closed")) << shell.output().toStdString();
+    }
+    testhost::loadProfile("{}");
+    CTradeDatabase database;
+    ASSERT_EQ(database.open(defaultDatabase(dataHome.path())), CTradeDatabase::eOpened) << database.message().toStdString();
+    ASSERT_TRUE(database.attachStores());
+    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), 4u) << "the sample profile's trades";
+    EXPECT_EQ(CTradeFrameworkSource::instance()->interfaces().size(), 1u);
+    database.close();
+    testhost::resetHost();
+}
+
+TEST(HostShell, ASecondShellOnTheSameStoreSaysSoAndExits)
+{
+    QTemporaryDir dataHome;
+    CRunningShell first(dataHome.path());
+    ASSERT_TRUE(first.waitFor("manager window shown")) << first.output().toStdString();
+
+    CRunningShell second(dataHome.path());
+    ASSERT_TRUE(second.waitForFinished());
+    EXPECT_EQ(second.process().exitCode(), 1);
+    const QString errors = QString::fromUtf8(second.process().readAllStandardError());
+    EXPECT_TRUE(errors.contains(defaultDatabase(dataHome.path()))) << errors.toStdString();
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished());
+    EXPECT_EQ(first.process().exitCode(), 0);
 }
 
 TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
@@ -70,4 +179,27 @@ TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
     EXPECT_TRUE(run.stdOut.contains(QString::fromUtf8("truncated.xlsx: 提示: 无法读取文件"))) << run.stdOut.toStdString();
     // Without --import the host's sample file is imported, cleanly.
     EXPECT_FALSE(run.stdOut.contains("sample.csv"));
+}
+
+TEST(HostShell, ADamagedStoreIsSetAsideAndTheShellGoesOnWithAFreshOne)
+{
+    QTemporaryDir dataHome;
+    const QString path = QDir(dataHome.path()).filePath("trades.db");
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a database\n");
+    damaged.close();
+
+    CRunningShell shell(dataHome.path(), {"--database", path});
+    ASSERT_TRUE(shell.waitFor("manager window shown")) << shell.output().toStdString();
+    shell.terminate();
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(shell.process().exitCode(), 0);
+    const QString errors = QString::fromUtf8(shell.process().readAllStandardError());
+    const QStringList aside = QDir(dataHome.path()).entryList({"trades.db.corrupt-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(path) && errors.contains(aside[0])) << errors.toStdString();
+    QFile kept(QDir(dataHome.path()).filePath(aside[0]));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("not a database\n"));
 }

@@ -1,0 +1,524 @@
+#include "common/TestHost.h"
+#include "common/TradeRecords.h"
+
+#include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/CTradeDatabase.h"
+#include "hostapi/CTradeFrameworkSource.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include <signal.h>
+#include <sys/types.h>
+
+namespace {
+
+CStrategyTradeManager* strategies()
+{
+    return CStrategyTradeManager::instance();
+}
+
+CTradeFrameworkSource* frameworks()
+{
+    return CTradeFrameworkSource::instance();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs one statement on the database's own connection.
+QVariant sql(const CTradeDatabase& database, const QString& statement)
+{
+    QSqlQuery query(QSqlDatabase::database(database.connectionName(), false));
+    EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
+    return query.next() ? query.value(0) : QVariant();
+}
+
+class TradeDatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testhost::loadProfile("{}");
+        m_strPath = QDir(testhost::tempDir()).filePath("strategytrades.db");
+    }
+    void TearDown() override
+    {
+        m_pDatabase.reset();
+        testhost::resetHost();
+    }
+
+    // Opens the file as a starting shell does (the stores keep what the
+    // profile put in them until the database is attached).
+    CTradeDatabase::EOpenResult open()
+    {
+        m_pDatabase = std::make_unique<CTradeDatabase>();
+        return m_pDatabase->open(m_strPath);
+    }
+    void openAndAttach(CTradeDatabase::EOpenResult expected)
+    {
+        ASSERT_EQ(open(), expected) << m_pDatabase->message().toStdString();
+        ASSERT_TRUE(m_pDatabase->attachStores()) << m_pDatabase->message().toStdString();
+    }
+    // The shell quits and starts again with an empty profile.
+    void restart()
+    {
+        m_pDatabase.reset();
+        testhost::loadProfile("{}");
+        openAndAttach(CTradeDatabase::eOpened);
+    }
+
+    QString m_strPath;
+    std::unique_ptr<CTradeDatabase> m_pDatabase;
+};
+
+TEST_F(TradeDatabaseTest, StoresAndReadsBackEveryFieldOfBothKinds)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    const auto withParams = testhost::makeStrategyTrade(1);
+    const auto withoutParams = testhost::makeStrategyTrade(2);
+    withoutParams->m_pParams.reset();
+    const auto framework = testhost::makeFrameworkTrade(3);
+    boost::shared_ptr<TradeInterfaceData> bare(new TradeInterfaceData);
+    bare->m_strName = "篮子\"交易\"";
+    bare->m_strAccountKey = "2_10010001";
+    QString error;
+    ASSERT_TRUE(strategies()->addStrategy(withParams));
+    ASSERT_TRUE(strategies()->addStrategy(withoutParams));
+    ASSERT_TRUE(frameworks()->addInterface(framework, error, true)) << error.toStdString();
+    ASSERT_TRUE(frameworks()->addInterface(bare, error, true)) << error.toStdString();
+
+    restart();
+    const auto stored = strategies()->strategies();
+    ASSERT_EQ(stored.size(), 2u);
+    testhost::expectSameStrategy(*withParams, *stored[0]);
+    testhost::expectSameStrategy(*withoutParams, *stored[1]);
+    const auto storedFrameworks = frameworks()->interfaces();
+    ASSERT_EQ(storedFrameworks.size(), 2u);
+    testhost::expectSameFramework(*framework, *storedFrameworks[0]);
+    testhost::expectSameFramework(*bare, *storedFrameworks[1]);
+    EXPECT_GT(strategies()->changedAt(withParams->m_nId), 0);
+    EXPECT_GT(frameworks()->changedAt(bare->m_strName, bare->m_strAccountKey), 0);
+}
+
+TEST_F(TradeDatabaseTest, UpdatesMovesAndDeletesAreStored)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    for (int n = 1; n <= 3; ++n) {
+        ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(n)));
+        ASSERT_TRUE(frameworks()->addInterface(testhost::makeFrameworkTrade(n), error, true));
+    }
+    const auto edited = testhost::makeStrategyTrade(1);
+    edited->m_nId = 1;
+    edited->m_strRemark = QString::fromUtf8("改过的\"备注\"");
+    edited->m_pParams->m_vecParams.clear();
+    ASSERT_TRUE(strategies()->updateStrategy(edited));
+    ASSERT_TRUE(strategies()->deleteStrategy(2));
+    EXPECT_FALSE(strategies()->deleteStrategy(2));
+
+    const auto shorter = testhost::makeFrameworkTrade(1);
+    shorter->m_vecStocks.resize(1);
+    shorter->m_vecWhiteList.clear();
+    ASSERT_TRUE(frameworks()->updateInterface(shorter, error, true)) << error.toStdString();
+    const auto moved = testhost::makeFrameworkTrade(2);
+    moved->m_strAccountKey = "2_20020001";
+    EXPECT_FALSE(frameworks()->replaceInterface(moved->m_strName, "2_10010001", testhost::makeFrameworkTrade(3),
+                                                error, true))
+        << "another trade has that name and account";
+    ASSERT_TRUE(frameworks()->replaceInterface(moved->m_strName, "2_10010001", moved, error, true));
+    ASSERT_TRUE(frameworks()->deleteInterface(testhost::makeFrameworkTrade(3)->m_strName, "2_10010001", error));
+
+    restart();
+    ASSERT_EQ(strategies()->strategies().size(), 2u);
+    boost::shared_ptr<CTradeStrategyData> found;
+    ASSERT_TRUE(strategies()->getStrategy(1, found));
+    testhost::expectSameStrategy(*edited, *found);
+    EXPECT_FALSE(strategies()->getStrategy(2, found));
+    const auto stored = frameworks()->interfaces();
+    ASSERT_EQ(stored.size(), 2u);
+    testhost::expectSameFramework(*shorter, *stored[0]);
+    testhost::expectSameFramework(*moved, *stored[1]);
+    EXPECT_FALSE(frameworks()->checkInterface(moved->m_strName, "2_10010001"));
+}
+
+TEST_F(TradeDatabaseTest, AWriteTheDatabaseRefusesChangesNothing)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    const auto framework = testhost::makeFrameworkTrade(1);
+    ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
+    ASSERT_TRUE(frameworks()->addInterface(framework, error, true));
+    // From here on every change of a trade fails inside its transaction.
+    for (const char* table : {"strategy_trades", "framework_trades", "framework_stocks"}) {
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
+            sql(*m_pDatabase, QString("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                  .arg(table, op));
+        }
+    }
+
+    const auto added = testhost::makeStrategyTrade(2);
+    added->m_nId = -1;
+    const auto edited = testhost::makeStrategyTrade(1);
+    edited->m_nId = 1;
+    edited->m_strRemark = "changed";
+    const auto editedFramework = testhost::makeFrameworkTrade(1);
+    editedFramework->m_vecStocks.clear();
+    struct Case {
+        const char* what;
+        std::function<bool(QString&)> change;
+    };
+    const std::vector<Case> cases{
+        {"add strategy", [&](QString& e) { bool ok = strategies()->addStrategy(added); e = strategies()->lastError(); return ok; }},
+        {"update strategy", [&](QString& e) { bool ok = strategies()->updateStrategy(edited); e = strategies()->lastError(); return ok; }},
+        {"delete strategy", [&](QString& e) { bool ok = strategies()->deleteStrategy(1); e = strategies()->lastError(); return ok; }},
+        {"add framework", [&](QString& e) { return frameworks()->addInterface(testhost::makeFrameworkTrade(2), e, true); }},
+        {"update framework", [&](QString& e) { return frameworks()->updateInterface(editedFramework, e, true); }},
+        {"delete framework", [&](QString& e) { return frameworks()->deleteInterface(framework->m_strName, framework->m_strAccountKey, e); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString message;
+        EXPECT_FALSE(c.change(message));
+        EXPECT_TRUE(message.contains(m_strPath)) << message.toStdString();
+        EXPECT_TRUE(message.contains("disk full")) << message.toStdString();
+    }
+    EXPECT_EQ(added->m_nId, -1) << "a refused add leaves the record's id";
+    boost::shared_ptr<CTradeStrategyData> found;
+    ASSERT_TRUE(strategies()->getStrategy(1, found));
+    EXPECT_NE(found->m_strRemark, "changed");
+    EXPECT_EQ(strategies()->strategies().size(), 1u);
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    EXPECT_EQ(frameworks()->interfaces()[0], framework);
+
+    restart();
+    EXPECT_EQ(strategies()->strategies().size(), 1u);
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    testhost::expectSameFramework(*framework, *frameworks()->interfaces()[0]);
+}
+
+TEST_F(TradeDatabaseTest, ProfileTradesSeedOnlyANewStore)
+{
+    const QByteArray profile = R"({
+        "strategyTrades": [ { "m_nId": 5, "m_strName": "网格策略", "m_nHiddenB": 4503599627370497,
+                              "m_pParams": { "m_dGridSpacing": 0.05 } } ],
+        "frameworkEntries": [ { "m_nId": 1, "m_strName": "日内回转", "m_strAccountKey": "2_10010001",
+                                "m_vecStocks": [ { "m_strExchangeId": "SH", "m_strInstrumentId": "600000",
+                                                   "m_nStrategyVolume": 1000 } ] } ]
+    })";
+    testhost::loadProfile(profile);
+    openAndAttach(CTradeDatabase::eCreated);
+    ASSERT_EQ(strategies()->strategies().size(), 1u);
+    ASSERT_TRUE(strategies()->deleteStrategy(5));
+
+    m_pDatabase.reset();
+    testhost::loadProfile(profile);
+    openAndAttach(CTradeDatabase::eOpened);
+    EXPECT_TRUE(strategies()->strategies().empty()) << "the store, not the profile, holds the trades";
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    const auto stored = frameworks()->interfaces()[0];
+    EXPECT_EQ(stored->m_strName, "日内回转");
+    ASSERT_EQ(stored->m_vecStocks.size(), 1u);
+    EXPECT_EQ(stored->m_vecStocks[0]->m_nStrategyVolume, 1000);
+}
+
+TEST_F(TradeDatabaseTest, OlderSchemaIsMigratedKeepingItsTrades)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/store/trades-v1.db"), m_strPath));
+    QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    openAndAttach(CTradeDatabase::eOpened);
+    EXPECT_EQ(sql(*m_pDatabase, "PRAGMA user_version").toInt(), CTradeDatabase::kSchemaVersion);
+
+    ASSERT_EQ(strategies()->strategies().size(), 2u);
+    boost::shared_ptr<CTradeStrategyData> grid;
+    ASSERT_TRUE(strategies()->getStrategy(3, grid));
+    EXPECT_EQ(grid->m_nHiddenB, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(grid->m_nHiddenC, std::numeric_limits<qint64>::min());
+    EXPECT_EQ(grid->m_strRemark, QString::fromUtf8("浦发\"网格\""));
+    ASSERT_TRUE(grid->m_pParams);
+    EXPECT_EQ(grid->m_pParams->m_dGridSpacing, 0.05);
+    ASSERT_EQ(grid->m_pParams->m_vecParams.size(), 1u);
+    EXPECT_EQ(grid->m_pParams->m_vecParams[0].m_strDesc, QString::fromUtf8("均线周期"));
+    EXPECT_EQ(strategies()->changedAt(3), 0) << "an older store did not know when";
+    boost::shared_ptr<CTradeStrategyData> plain;
+    ASSERT_TRUE(strategies()->getStrategy(4, plain));
+    EXPECT_FALSE(plain->m_pParams);
+
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    const auto revolve = frameworks()->interfaces()[0];
+    EXPECT_EQ(revolve->m_nHiddenD, 9007199254740993LL);
+    ASSERT_EQ(revolve->m_vecStocks.size(), 2u);
+    EXPECT_EQ(revolve->m_vecStocks[0]->m_nStrategyVolume, 1099511627776LL);
+    ASSERT_TRUE(revolve->m_vecStocks[0]->m_pAccountInfo);
+    EXPECT_EQ(revolve->m_vecStocks[0]->m_pAccountInfo->m_strKey, "2_10010001");
+    ASSERT_EQ(revolve->m_vecWhiteList.size(), 1u);
+    EXPECT_FALSE(revolve->m_vecWhiteList[0]->m_pAccountInfo);
+
+    ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
+    restart();
+    EXPECT_EQ(strategies()->strategies().size(), 3u);
+}
+
+TEST_F(TradeDatabaseTest, DamagedFilesAreKeptAsideAndAFreshStoreMade)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const QString& path)> make;
+    };
+    const std::vector<Case> cases{
+        {"a text file", [](const QString& path) { ASSERT_TRUE(writeAll(path, "这不是数据库\n")); }},
+        {"a database with damaged pages",
+         [this](const QString& path) {
+             {
+                 CTradeDatabase database;
+                 ASSERT_EQ(database.open(path), CTradeDatabase::eCreated);
+                 ASSERT_TRUE(database.attachStores());
+                 for (int n = 1; n <= 60; ++n)
+                     ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(n)));
+             }
+             QByteArray bytes = readAll(path);
+             ASSERT_GT(bytes.size(), 5 * 4096);
+             for (int i = 2 * 4096 + 100; i < 4 * 4096; ++i)
+                 bytes[i] = char(0xa5);
+             ASSERT_TRUE(writeAll(path, bytes));
+         }},
+        {"another program's database",
+         [](const QString& path) {
+             {
+                 QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+                 other.setDatabaseName(path);
+                 ASSERT_TRUE(other.open());
+                 QSqlQuery(other).exec("CREATE TABLE notes (text TEXT)");
+                 QSqlQuery(other).exec("INSERT INTO notes VALUES ('x')");
+                 other.close();
+             }
+             QSqlDatabase::removeDatabase("other");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testhost::loadProfile("{}");
+        m_strPath = QDir(testhost::tempDir()).filePath("strategytrades.db");
+        c.make(m_strPath);
+        const QByteArray original = readAll(m_strPath);
+        testhost::loadProfile("{}");
+
+        ASSERT_EQ(open(), CTradeDatabase::eRecovered) << m_pDatabase->message().toStdString();
+        const QString aside = m_pDatabase->asideFile();
+        EXPECT_EQ(readAll(aside), original);
+        EXPECT_TRUE(m_pDatabase->message().contains(m_strPath));
+        EXPECT_TRUE(m_pDatabase->message().contains(aside));
+        ASSERT_TRUE(m_pDatabase->attachStores());
+        ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
+        restart();
+        EXPECT_EQ(strategies()->strategies().size(), 1u);
+        EXPECT_EQ(readAll(aside), original);
+    }
+}
+
+TEST_F(TradeDatabaseTest, NewerSchemaIsRefusedAndLeftUntouched)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
+    sql(*m_pDatabase, QString("PRAGMA user_version = %1").arg(CTradeDatabase::kSchemaVersion + 1));
+    m_pDatabase.reset();
+    const QByteArray before = readAll(m_strPath);
+
+    EXPECT_EQ(open(), CTradeDatabase::eTooNew);
+    EXPECT_FALSE(m_pDatabase->isOpen());
+    EXPECT_TRUE(m_pDatabase->message().contains(m_strPath));
+    EXPECT_FALSE(m_pDatabase->attachStores());
+    EXPECT_EQ(readAll(m_strPath), before);
+    EXPECT_EQ(QDir(QFileInfo(m_strPath).absolutePath()).entryList({"*.corrupt-*"}, QDir::Files).size(), 0);
+}
+
+// A writer process on the store; killed with SIGKILL when it goes.
+class CWriter
+{
+public:
+    CWriter(const QString& path, int first)
+    {
+        m_process.start(QStringLiteral(TRADE_STORE_WRITER), {path, QString::number(first)});
+    }
+    ~CWriter() { kill(); }
+    bool waitReady()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 10000) {
+            if (m_process.canReadLine())
+                return m_process.readLine().trimmed() == "ready";
+            if (m_process.state() == QProcess::NotRunning)
+                return false;
+            m_process.waitForReadyRead(100);
+        }
+        return false;
+    }
+    // Kills the process and returns the last n it reported committed (0 for none).
+    int kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+            m_process.waitForFinished(10000);
+        }
+        int last = 0;
+        const QList<QByteArray> lines = m_process.readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith("committed "))
+                last = line.mid(10).toInt();
+        }
+        return last;
+    }
+    QString errors() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    QProcess m_process;
+};
+
+TEST_F(TradeDatabaseTest, AShellHoldingTheFileLocksOutASecond)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    m_pDatabase.reset();
+    CWriter writer(m_strPath, 1);
+    ASSERT_TRUE(writer.waitReady()) << writer.errors().toStdString();
+    const QByteArray before = readAll(m_strPath);
+
+    EXPECT_EQ(open(), CTradeDatabase::eLocked);
+    EXPECT_TRUE(m_pDatabase->message().contains(m_strPath)) << m_pDatabase->message().toStdString();
+    EXPECT_FALSE(m_pDatabase->isOpen());
+    EXPECT_EQ(QDir(QFileInfo(m_strPath).absolutePath()).entryList({"*.corrupt-*"}, QDir::Files).size(), 0);
+
+    writer.kill();
+    EXPECT_EQ(open(), CTradeDatabase::eOpened) << "a killed shell leaves no lock behind";
+}
+
+// What the writer must have left: strategy n's remark and the framework
+// trades present, by n.
+struct CWriterModel
+{
+    std::map<int, QString> m_mapStrategies;
+    std::set<int> m_setFrameworks;
+
+    static QString remark(int n) { return testhost::makeStrategyTrade(n)->m_strRemark; }
+
+    // Step n of the writer, its first `ops` changes (4 = all of them).
+    void apply(int n, int ops = 4)
+    {
+        if (ops > 0)
+            m_mapStrategies[n] = remark(n);
+        if (ops > 1)
+            m_setFrameworks.insert(n);
+        if (n % 3 != 0)
+            return;
+        if (ops > 2 && m_mapStrategies.count(n - 1))
+            m_mapStrategies[n - 1] = QStringLiteral("改%1").arg(n - 1);
+        if (ops > 3)
+            m_setFrameworks.erase(n - 2);
+    }
+    bool operator==(const CWriterModel& other) const
+    {
+        return m_mapStrategies == other.m_mapStrategies && m_setFrameworks == other.m_setFrameworks;
+    }
+};
+
+// Reads what the stores hold into a model, checking every record in full
+// against the writer's record of its n.
+CWriterModel storedModel()
+{
+    CWriterModel model;
+    const QRegularExpression number(QStringLiteral("^(?:第|改)(\\d+)"));
+    for (const auto& stored : strategies()->strategies()) {
+        const auto match = number.match(stored->m_strRemark);
+        EXPECT_TRUE(match.hasMatch()) << stored->m_strRemark.toStdString();
+        const int n = match.captured(1).toInt();
+        const auto expected = testhost::makeStrategyTrade(n);
+        expected->m_nId = stored->m_nId;
+        expected->m_strRemark = stored->m_strRemark;
+        testhost::expectSameStrategy(*expected, *stored);
+        EXPECT_TRUE(model.m_mapStrategies.emplace(n, stored->m_strRemark).second) << "two strategy trades " << n;
+    }
+    for (const auto& stored : frameworks()->interfaces()) {
+        const int n = QString::fromStdString(stored->m_strName).mid(2).toInt();
+        const auto expected = testhost::makeFrameworkTrade(n);
+        expected->m_nId = stored->m_nId;
+        testhost::expectSameFramework(*expected, *stored);
+        model.m_setFrameworks.insert(n);
+    }
+    return model;
+}
+
+TEST_F(TradeDatabaseTest, KilledWhileSavingKeepsEveryCommittedTrade)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    m_pDatabase.reset();
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    std::mt19937 random(seed);
+    CWriterModel model;
+    int next = 1;
+    int committed = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int round = 0; round < 8 && elapsed.elapsed() < 30000; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round << ", first " << next);
+        int last = 0;
+        {
+            CWriter writer(m_strPath, next);
+            ASSERT_TRUE(writer.waitReady()) << writer.errors().toStdString();
+            QThread::msleep(std::uniform_int_distribution<int>(0, 150)(random));
+            last = writer.kill();
+        }
+        for (int n = next; n <= last; ++n)
+            model.apply(n);
+        committed += std::max(0, last - next + 1);
+
+        testhost::loadProfile("{}");
+        ASSERT_EQ(open(), CTradeDatabase::eOpened) << m_pDatabase->message().toStdString();
+        ASSERT_TRUE(m_pDatabase->attachStores()) << m_pDatabase->message().toStdString();
+        const CWriterModel stored = storedModel();
+        // The step after the last one reported may have committed any part
+        // of its changes, each one whole.
+        const int partial = std::max(last + 1, next);
+        bool matched = false;
+        for (int ops = 0; ops <= 4 && !matched; ++ops) {
+            CWriterModel candidate = model;
+            candidate.apply(partial, ops);
+            if (candidate == stored) {
+                model = candidate;
+                matched = true;
+            }
+        }
+        ASSERT_TRUE(matched) << "the store holds " << stored.m_mapStrategies.size() << " strategy and "
+                             << stored.m_setFrameworks.size() << " framework trades after step " << last;
+        m_pDatabase.reset();
+        next = partial + 1;
+    }
+    EXPECT_GT(committed, 0) << "the writer never got to commit";
+}
+
+} // namespace
