@@ -102,6 +102,22 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
     return failures == 0 ? 0 : 1;
 }
 
+// The sample profile when no --profile is given: the installed one, found from
+// the executable's own folder so that a moved or packaged tree keeps working;
+// else, for a run from the build tree, the source tree's. With neither present
+// the installed path is named, so that the load error says where it belongs.
+QString defaultProfilePath()
+{
+    const QString installed =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QString::fromUtf8(STRATEGY_HOST_INSTALLED_PROFILE));
+    if (QFileInfo::exists(installed))
+        return QDir::cleanPath(installed);
+    const QString source = QString::fromUtf8(STRATEGY_HOST_SOURCE_PROFILE);
+    if (QFileInfo::exists(source))
+        return source;
+    return QDir::cleanPath(installed);
+}
+
 // SIGTERM, SIGINT and SIGHUP end the event loop, so that the shell closes its
 // windows and its database as on "退出". The handler only writes a byte to a
 // socket that the event loop watches.
@@ -185,7 +201,7 @@ int main(int argc, char** argv)
     parser.setApplicationDescription("Host shell of the strategy-trading module.");
     parser.addHelpOption();
     QCommandLineOption profileOption("profile", "Host profile to load (JSON).", "PATH",
-                                     QString::fromUtf8(STRATEGY_HOST_DEFAULT_PROFILE));
+                                     defaultProfilePath());
     QCommandLineOption screenshotOption("screenshot",
                                         "Write a PNG of the manager window and of every exported widget and dialog "
                                         "to DIR, then exit.",

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,16 +24,24 @@ struct ShellRun {
     QString stdOut;
 };
 
-ShellRun runShell(const QStringList& arguments)
+ShellRun runShell(const QStringList& arguments, const QString& binary = STRATEGY_HOST_BINARY)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(environment);
-    process.start(STRATEGY_HOST_BINARY, arguments);
+    process.start(binary, arguments);
     process.waitForFinished(120000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
             QString::fromUtf8(process.readAllStandardOutput())};
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
 }
 
 } // namespace
@@ -162,6 +171,22 @@ TEST(HostShell, ASecondShellOnTheSameStoreSaysSoAndExits)
     first.terminate();
     ASSERT_TRUE(first.waitForFinished());
     EXPECT_EQ(first.process().exitCode(), 0);
+}
+
+// An installed shell (bin/strategy-host beside share/strategytrade/profiles)
+// loads the profile of its own tree, not the one of the tree it was built from.
+TEST(HostShell, DefaultProfileIsTheOneInstalledBesideTheExecutable)
+{
+    QTemporaryDir prefix;
+    const QString binary = QDir(prefix.path()).filePath("bin/strategy-host");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(binary).absolutePath()));
+    ASSERT_TRUE(QFile::copy(STRATEGY_HOST_BINARY, binary));
+    const QString profile = QDir::cleanPath(QDir(prefix.path()).filePath("bin/" STRATEGY_HOST_INSTALLED_PROFILE));
+    writeFile(profile, R"({ "clientType": "installed" })");
+
+    const ShellRun run = runShell({"--screenshot", prefix.filePath("out")}, binary);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.stdErr.contains(profile + ": clientType: expected a number")) << run.stdErr.toStdString();
 }
 
 TEST(HostShell, ImportsTheWhiteListFilesGivenOnTheCommandLine)
