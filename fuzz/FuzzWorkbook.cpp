@@ -1,7 +1,10 @@
 // Fuzz target of the list-file readers as the file client runs them: the
 // bytes are sniffed and read as an XLS (FreeXL, from a file), an XLSX
 // (libzip and the XML reader) or CSV text. Nothing may crash, and a file
-// that cannot be read must say why.
+// that cannot be read must say why. The XLS is read in this process, not in
+// the child the file client reads it in: libFuzzer sees no coverage of a
+// child, and a crash of FreeXL is what the fuzzer is here to find (the ones
+// known are in fuzz/known/).
 
 #include "hostapi/CImportFileReader.h"
 
@@ -33,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<int>(size));
     QVector<QStringList> rows;
     QString cause;
-    const bool ok = CImportFileReader::readContent(bytes, path, &rows, &cause);
+    const bool ok = CImportFileReader::readContent(bytes, path, &rows, &cause,
+                                                        CImportFileReader::EXlsReading::InProcess);
     close(fd);
     if (!ok && cause.isEmpty())
         std::abort();

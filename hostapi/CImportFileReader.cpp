@@ -83,7 +83,7 @@ bool CImportFileReader::read(const QString& path, QVector<QStringList>* rows, QS
 }
 
 bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path, QVector<QStringList>* rows,
-                                    QString* cause)
+                                    QString* cause, EXlsReading xlsReading)
 {
     rows->clear();
     if (bytes.isEmpty()) {
@@ -95,7 +95,8 @@ bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path
             *cause = u("Excel 工作簿已加密，请先取消密码再导入");
             return false;
         }
-        return CXlsReader::read(path, rows, cause);
+        return xlsReading == EXlsReading::InProcess ? CXlsReader::readInProcess(path, rows, cause)
+                                                    : CXlsReader::read(path, rows, cause);
     }
     if (bytes.size() >= 4 && bytes.left(4) == QByteArray("\xD0\xCF\x11\xE0", 4)) {
         *cause = u("Excel 工作簿已损坏或不完整 (可能只复制了一部分)");

@@ -14,7 +14,26 @@
 class HOSTAPI_EXPORT CXlsReader
 {
 public:
-    // False with a plain cause (Chinese, for the trader) for a damaged,
-    // password-protected or unsupported workbook.
+    // How long a read in a child process may take before the child is killed
+    // and the read fails.
+    static const int kDefaultChildTimeoutMs = 30000;
+
+    // Reads the workbook in a child process: FreeXL itself breaks on some
+    // crafted workbooks (a wild free, a read past a buffer), and a trader's
+    // file must never take the host down with it. The child reads with
+    // readInProcess and sends the rows back through a pipe; a child that dies,
+    // exits with an error, sends a malformed stream or runs out of time makes
+    // the read fail. False with a plain cause (Chinese, for the trader) for a
+    // damaged, password-protected or unsupported workbook; rows is then empty.
+    // Safe to call from several threads at once.
     static bool read(const QString& path, QVector<QStringList>* rows, QString* cause);
+
+    // The same read in the calling process, for the child above and for the
+    // fuzz target (which needs FreeXL's coverage in its own process). A
+    // crafted workbook can crash the caller.
+    static bool readInProcess(const QString& path, QVector<QStringList>* rows, QString* cause);
+
+    // For tests: the time limit of read's child (milliseconds; <= 0 restores
+    // the default).
+    static void setChildTimeout(int milliseconds);
 };

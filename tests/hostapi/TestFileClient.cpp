@@ -110,19 +110,26 @@ TEST_F(FileClientTest, TheTypeDecidesHowCellsAreJoinedWhateverTheContent)
 
 TEST_F(FileClientTest, AFileThatCannotBeReadDeliversNoLineAndNamesTheFileAndCause)
 {
-    const QString path = QStringLiteral(TEST_DATA_DIR "/import/truncated.xlsx");
-    CFileClient* client = CFileClient::instance();
-    client->setSynchronous(true);
-    QSignalSpy spy(client, &CFileClient::sigReadFinished);
-    int lines = 0;
-    int requestId = -1;
-    client->readFileByLine(requestId, eFileTypeExcel, path, [&lines](const QString&) { return ++lines, 2; });
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_FALSE(spy.at(0).at(1).toBool());
-    const QString message = spy.at(0).at(2).toString();
-    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QString::fromUtf8("损坏"))) << message.toStdString();
-    EXPECT_EQ(lines, 0);
+    // The last two break FreeXL itself (a wild free, a read past a buffer):
+    // the host must live on to say so.
+    for (const char* name : {"truncated.xlsx", "freexl-open-crash.xls", "freexl-iconv-overread.xls"}) {
+        const QString path = QStringLiteral(TEST_DATA_DIR "/import/") + QString::fromUtf8(name);
+        CFileClient* client = CFileClient::instance();
+        client->setSynchronous(true);
+        QSignalSpy spy(client, &CFileClient::sigReadFinished);
+        int lines = 0;
+        int requestId = -1;
+        client->readFileByLine(requestId, eFileTypeExcel, path, [&lines](const QString&) { return ++lines, 2; });
+        ASSERT_EQ(spy.count(), 1) << name;
+        EXPECT_FALSE(spy.at(0).at(1).toBool()) << name;
+        const QString message = spy.at(0).at(2).toString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8("损坏"))) << message.toStdString();
+        EXPECT_EQ(lines, 0) << name;
+    }
+    bool ok = false;
+    EXPECT_FALSE(read(eFileTypeExcel, QStringLiteral(TEST_DATA_DIR "/import/list-libreoffice.xls"), &ok).isEmpty());
+    EXPECT_TRUE(ok);
 }
 
 TEST_F(FileClientTest, DeliversOnTheGuiThreadInSlicesThenEndsOnce)

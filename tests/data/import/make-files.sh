@@ -4,6 +4,10 @@
 # the quoted CSV, python3-xlwt for a second XLS writer, iconv for the GB18030
 # file. Run from anywhere; writes next to this script.
 #   needs: libreoffice-calc-nogui python3-xlwt iconv (libc-bin) coreutils
+#
+# Not made here: freexl-open-crash.xls and freexl-iconv-overread.xls are
+# copies of the fuzzer finds in fuzz/known/ (see its README), workbooks that
+# break libfreexl 1.0.6 itself (a wild free, a read past a buffer).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
