@@ -37,6 +37,14 @@ boost::shared_ptr<CFormulaDetail> CFormulaOperateManager::getFormula(const QStri
     return it == m_mapFormulas.end() ? boost::shared_ptr<CFormulaDetail>() : it->second;
 }
 
+std::vector<boost::shared_ptr<CFormulaDetail>> CFormulaOperateManager::formulas() const
+{
+    std::vector<boost::shared_ptr<CFormulaDetail>> all;
+    for (const auto& entry : m_mapFormulas)
+        all.push_back(entry.second);
+    return all;
+}
+
 void CFormulaOperateManager::loadFormulaExpandData(const QString& name)
 {
     boost::shared_ptr<CFromulaExpandData> data = CFromulaExpandData::loadFile(name);

@@ -32,6 +32,8 @@ public:
     QString getCatalogName(int catalog) const;
     // The formula record, shared with the service; null when unknown.
     boost::shared_ptr<CFormulaDetail> getFormula(const QString& name) const;
+    // Every formula record, shared, in name order.
+    std::vector<boost::shared_ptr<CFormulaDetail>> formulas() const;
 
     // Loads the parameter set of the formula for getFormulaExpandData: the
     // set saved in the application-data directory when there is one, else a

@@ -1,5 +1,8 @@
 #include "hostapi/CTradeDatabase.h"
 
+#include "hostapi/BackTestParam.h"
+#include "hostapi/CFormulaDetail.h"
+#include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CHostDirectories.h"
 #include "hostapi/CSqlFieldMap.h"
 #include "hostapi/CStrategyTradeManager.h"
@@ -24,13 +27,14 @@
 #include <map>
 #include <tuple>
 
-const int CTradeDatabase::kSchemaVersion = 2;
+const int CTradeDatabase::kSchemaVersion = 3;
 
 namespace {
 
 #define STRATEGY_COLUMN(name) {#name, &CTradeStrategyData::name}
 #define TRADE_COLUMN(name) {#name, &TradeInterfaceData::name}
 #define STOCK_COLUMN(name) {#name, &CFrameWorkInstrumentWhiteList::name}
+#define BACKTEST_COLUMN(name) {#name, &BackTestParam::name}
 
 // The columns of a formula strategy trade besides its id (the primary key)
 // and its parameter set (JSON text).
@@ -103,6 +107,29 @@ const CSqlFieldMap<CFrameWorkInstrumentWhiteList>& stockColumns()
     return map;
 }
 
+// The back-test settings of a formula besides its name (the primary key).
+const CSqlFieldMap<BackTestParam>& backTestColumns()
+{
+    static const CSqlFieldMap<BackTestParam> map{
+        BACKTEST_COLUMN(m_strStartTime),
+        BACKTEST_COLUMN(m_strEndTime),
+        BACKTEST_COLUMN(m_strBenchmark),
+        BACKTEST_COLUMN(m_dInitialCapital),
+        BACKTEST_COLUMN(m_dMarginRatio),
+        BACKTEST_COLUMN(m_nSlippageType),
+        BACKTEST_COLUMN(m_dSlippageValue),
+        BACKTEST_COLUMN(m_dMaxDealRatio),
+        BACKTEST_COLUMN(m_nFeeType),
+        BACKTEST_COLUMN(m_dCloseTodayCommission),
+        BACKTEST_COLUMN(m_dMinCommission),
+        BACKTEST_COLUMN(m_dBuyStampTax),
+        BACKTEST_COLUMN(m_dSellStampTax),
+        BACKTEST_COLUMN(m_dBuyCommission),
+        BACKTEST_COLUMN(m_dCloseYesterdayCommission),
+    };
+    return map;
+}
+
 // The two lists of a framework trade, as the stock rows tell them apart.
 enum EStockList { eListStocks = 0, eListWhiteList = 1 };
 
@@ -151,7 +178,8 @@ bool prepare(QSqlQuery& query, const QString& sql, QString& failure)
 
 // One schema step per version: the statements that take a store of version
 // n - 1 to version n. Version 1 holds the records' members as they were
-// then; version 2 added the time of each trade's last change.
+// then; version 2 added the time of each trade's last change; version 3 the
+// formulas' back-test settings.
 std::vector<QStringList> schemaSteps()
 {
     const QStringList version1{
@@ -169,7 +197,11 @@ std::vector<QStringList> schemaSteps()
         QStringLiteral("ALTER TABLE strategy_trades ADD COLUMN changed_at INTEGER NOT NULL DEFAULT 0"),
         QStringLiteral("ALTER TABLE framework_trades ADD COLUMN changed_at INTEGER NOT NULL DEFAULT 0"),
     };
-    return {version1, version2};
+    const QStringList version3{
+        QStringLiteral("CREATE TABLE formula_backtests (m_strName TEXT PRIMARY KEY NOT NULL, %1)")
+            .arg(backTestColumns().columnDefinitions()),
+    };
+    return {version1, version2, version3};
 }
 
 QString paramsText(const CTradeStrategyData& record)
@@ -405,6 +437,7 @@ CTradeDatabase::EOpenResult CTradeDatabase::openFile(const QString& path, bool& 
         return failed(query.lastError());
     query.finish();
     created = version == 0;
+    m_nOpenedVersion = version;
     if (version < kSchemaVersion && !migrate(version, failure)) {
         db.close();
         return eFailed;
@@ -515,9 +548,18 @@ bool CTradeDatabase::attachStores()
         return false;
     }
     m_bCreated = false;
+    // The back-test settings came with version 3: a store made or migrated
+    // by this open takes those the formula service holds (the host
+    // profile's), as a new store takes its trades.
+    if (m_nOpenedVersion < 3 && !seedBackTests(error)) {
+        m_strMessage = error;
+        return false;
+    }
+    m_nOpenedVersion = kSchemaVersion;
     std::vector<CStoredStrategy> strategies;
     std::vector<CStoredInterface> interfaces;
-    if (!readStrategies(strategies, error) || !readInterfaces(interfaces, error)) {
+    std::vector<CStoredBackTest> backTests;
+    if (!readStrategies(strategies, error) || !readInterfaces(interfaces, error) || !readBackTests(backTests, error)) {
         m_strMessage = error;
         return false;
     }
@@ -527,6 +569,7 @@ bool CTradeDatabase::attachStores()
     std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>> interfaceRecords;
     for (const CStoredInterface& stored : interfaces)
         interfaceRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
+    applyBackTests(backTests);
     CStrategyTradeManager::instance()->replaceAll(strategyRecords);
     CTradeFrameworkSource::instance()->replaceInterfaces(interfaceRecords);
     CStrategyTradeManager::instance()->setDatabase(this);
@@ -594,6 +637,103 @@ bool CTradeDatabase::seedFromStores(QString& error)
     if (!ok)
         error = QStringLiteral("无法把主机配置中的策略交易写入数据库 %1: %2").arg(m_strPath, failure);
     return ok;
+}
+
+bool CTradeDatabase::seedBackTests(QString& error)
+{
+    std::vector<CStoredBackTest> held;
+    for (const auto& formula : CFormulaOperateManager::instance()->formulas()) {
+        if (formula && formula->m_pBackTestParam)
+            held.push_back({formula->m_strName, *formula->m_pBackTestParam});
+    }
+    if (held.empty())
+        return true;
+    QString failure;
+    const bool ok = inTransaction(
+        m_strConnection,
+        [&](QSqlDatabase& db, QString& stepFailure) {
+            for (const CStoredBackTest& backTest : held) {
+                if (!writeBackTest(db, backTest.m_strFormula, backTest.m_param, stepFailure))
+                    return false;
+            }
+            return true;
+        },
+        failure);
+    if (!ok)
+        error = QStringLiteral("无法把主机配置中的回测参数写入数据库 %1: %2").arg(m_strPath, failure);
+    return ok;
+}
+
+void CTradeDatabase::applyBackTests(const std::vector<CStoredBackTest>& stored)
+{
+    std::map<QString, const BackTestParam*> byFormula;
+    for (const CStoredBackTest& backTest : stored)
+        byFormula[backTest.m_strFormula] = &backTest.m_param;
+    // The store holds the settings: a formula it has none for has none. A
+    // stored formula the service does not know stays in the file untouched.
+    for (const auto& formula : CFormulaOperateManager::instance()->formulas()) {
+        if (!formula)
+            continue;
+        const auto found = byFormula.find(formula->m_strName);
+        if (found == byFormula.end())
+            formula->m_pBackTestParam.reset();
+        else
+            formula->m_pBackTestParam = std::make_shared<BackTestParam>(*found->second);
+    }
+}
+
+bool CTradeDatabase::writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam& param,
+                                   QString& failure)
+{
+    QSqlQuery query(db);
+    if (!prepare(query,
+                 QStringLiteral("INSERT OR REPLACE INTO formula_backtests (m_strName, %1) VALUES (?, %2)")
+                     .arg(backTestColumns().columnNames(), backTestColumns().placeholders()),
+                 failure))
+        return false;
+    query.addBindValue(formula);
+    backTestColumns().bind(query, param);
+    return run(query, failure);
+}
+
+bool CTradeDatabase::saveBackTest(const QString& formula, const BackTestParam& param, QString& error)
+{
+    QString failure;
+    const bool ok = inTransaction(
+        m_strConnection,
+        [&](QSqlDatabase& db, QString& stepFailure) { return writeBackTest(db, formula, param, stepFailure); },
+        failure);
+    if (!ok)
+        error = QStringLiteral("无法把公式“%1”的回测参数保存到策略交易数据库 %2: %3").arg(formula, m_strPath, failure);
+    return ok;
+}
+
+bool CTradeDatabase::readBackTests(std::vector<CStoredBackTest>& out, QString& error) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_strConnection, false);
+    QSqlQuery query(db);
+    QString failure;
+    if (!prepare(query,
+                 QStringLiteral("SELECT m_strName, %1 FROM formula_backtests ORDER BY m_strName")
+                     .arg(backTestColumns().columnNames()),
+                 failure)
+        || !run(query, failure)) {
+        error = QStringLiteral("无法读取策略交易数据库 %1 中的回测参数: %2").arg(m_strPath, failure);
+        return false;
+    }
+    std::vector<CStoredBackTest> read;
+    while (query.next()) {
+        CStoredBackTest stored;
+        stored.m_strFormula = query.value(0).toString();
+        backTestColumns().read(query, 1, stored.m_param);
+        read.push_back(stored);
+    }
+    if (query.lastError().isValid()) {
+        error = QStringLiteral("无法读取策略交易数据库 %1 中的回测参数: %2").arg(m_strPath, errorText(query.lastError()));
+        return false;
+    }
+    out.swap(read);
+    return true;
 }
 
 bool CTradeDatabase::saveStrategy(const CTradeStrategyData& record, qint64 changedAt, QString& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostapi/BackTestParam.h"
 #include "hostapi/HostApiExport.h"
 
 #include <QString>
@@ -11,13 +12,17 @@
 #include <vector>
 
 class CTradeStrategyData;
+class QSqlDatabase;
 class TradeInterfaceData;
 
 // The host's embedded database of strategy trades: one SQLite file that holds
 // both record kinds, formula strategy trades (CTradeStrategyData) and trade
-// framework trades (TradeInterfaceData, with their stock lists). The
+// framework trades (TradeInterfaceData, with their stock lists), and the
+// formulas' back-test settings (BackTestParam, by formula name). The
 // strategy-trade manager and the trade framework store write through it while
 // it is attached (attachStores); without it they stay in memory, as in tests.
+// The back-test settings are loaded into the formula service on attach and
+// written by whoever changes them (saveBackTest).
 //
 // Every statement is prepared with bound values and every change is one
 // transaction, so a process killed at any moment leaves the file holding
@@ -71,8 +76,11 @@ public:
     // Attaches the database to the strategy-trade manager and the trade
     // framework store. A store made by this open is first seeded with the
     // trades the stores hold (the host profile's); an existing one replaces
-    // them. False, with message() set and the stores untouched, when the
-    // trades cannot be written or read.
+    // them. The formulas' back-test settings likewise: a store that had none
+    // yet (new, or migrated from before they were kept) takes the formula
+    // service's; otherwise the stored ones replace the service's, and a
+    // formula with none stored has none. False, with message() set and the
+    // stores untouched, when the trades cannot be written or read.
     bool attachStores();
     // The stores go back to memory only.
     void detachStores();
@@ -87,6 +95,8 @@ public:
     bool saveInterface(const std::string& name, const std::string& accountKey, const TradeInterfaceData& record,
                        qint64 changedAt, QString& error);
     bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error);
+    // Stores the back-test settings of the formula, replacing those stored.
+    bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error);
 
     // Reads every stored trade: strategies in id order, frameworks in the
     // order they were first stored, each with its change time (0 unknown).
@@ -102,12 +112,22 @@ public:
     };
     bool readStrategies(std::vector<CStoredStrategy>& out, QString& error) const;
     bool readInterfaces(std::vector<CStoredInterface>& out, QString& error) const;
+    struct CStoredBackTest
+    {
+        QString m_strFormula;
+        BackTestParam m_param;
+    };
+    // Every stored formula's back-test settings, by formula name.
+    bool readBackTests(std::vector<CStoredBackTest>& out, QString& error) const;
 
 private:
     EOpenResult openFile(const QString& path, bool& created, QString& failure);
     bool migrate(int from, QString& failure);
     bool setAside(const QString& path, QString& failure);
     bool seedFromStores(QString& error);
+    bool seedBackTests(QString& error);
+    void applyBackTests(const std::vector<CStoredBackTest>& stored);
+    static bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam& param, QString& failure);
 
     QString m_strConnection;
     QString m_strPath;
@@ -116,4 +136,6 @@ private:
     bool m_bOpen = false;
     bool m_bCreated = false;
     bool m_bAttached = false;
+    // The schema version the file had when this open found it.
+    int m_nOpenedVersion = 0;
 };

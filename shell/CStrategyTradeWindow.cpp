@@ -9,6 +9,7 @@
 #include "hostapi/CStandardTable.h"
 #include "hostapi/CStockManager.h"
 #include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/CTradeDatabase.h"
 #include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUserConfig.h"
@@ -439,16 +440,31 @@ void CStrategyTradeWindow::backTestParams()
     // alone would show a new trade of the formula, which an edit cannot store).
     dialog.paramWidget()->setParam(boost::shared_ptr<CTradeStrategyData>(new CTradeStrategyData(*stored)));
     dialog.paramWidget()->setMode(eGridStrategyModeEdit);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const bool saved = dialog.fillFormulaDetail(formula);
-    refresh();
-    selectTrade(false, id, {}, {});
-    updateActions();
-    if (!saved) {
-        const QString error = CStrategyTradeManager::instance()->lastError();
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        const bool saved = dialog.fillFormulaDetail(formula);
+        refresh();
+        selectTrade(false, id, {}, {});
+        updateActions();
+        if (!saved) {
+            const QString error = CStrategyTradeManager::instance()->lastError();
+            CMessageBox::warning(nullptr, this, u("保存失败"),
+                                 u("回测参数只写入了公式 (本次运行有效), 策略交易没有保存%1")
+                                     .arg(error.isEmpty() ? u("。") : u(": ") + error));
+            return;
+        }
+        // The settings outlive the session in the database the trades are
+        // in; without one (tests) they stay in the formula service.
+        CTradeDatabase* database = CStrategyTradeManager::instance()->database();
+        if (!database || !formula->m_pBackTestParam)
+            return;
+        QString error;
+        if (database->saveBackTest(formula->m_strName, *formula->m_pBackTestParam, error))
+            return;
+        // The dialog still holds what was typed; it comes back for another try.
         CMessageBox::warning(nullptr, this, u("保存失败"),
-                             u("回测参数已写入公式, 策略交易没有保存%1").arg(error.isEmpty() ? u("。") : u(": ") + error));
+                             u("策略交易已保存, 回测参数没有保存: %1\n对话框将重新打开, 已填写的内容都在。").arg(error));
     }
 }
 

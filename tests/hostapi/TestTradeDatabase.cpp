@@ -1,6 +1,8 @@
 #include "common/TestHost.h"
 #include "common/TradeRecords.h"
 
+#include "hostapi/CFormulaDetail.h"
+#include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CStrategyTradeManager.h"
 #include "hostapi/CTradeDatabase.h"
 #include "hostapi/CTradeFrameworkSource.h"
@@ -57,6 +59,53 @@ QVariant sql(const CTradeDatabase& database, const QString& statement)
     QSqlQuery query(QSqlDatabase::database(database.connectionName(), false));
     EXPECT_TRUE(query.exec(statement)) << statement.toStdString();
     return query.next() ? query.value(0) : QVariant();
+}
+
+boost::shared_ptr<CFormulaDetail> formula(const char* name)
+{
+    return CFormulaOperateManager::instance()->getFormula(QString::fromUtf8(name));
+}
+
+// Settings unlike the defaults in every field, texts that need quoting and
+// numbers that need every bit.
+BackTestParam unusualBackTest()
+{
+    BackTestParam param;
+    param.m_strStartTime = "2025-01-02 09:30:00";
+    param.m_strEndTime = "2025-12-31 15:00:00";
+    param.m_strBenchmark = "000905.SH'; DROP TABLE formula_backtests; --";
+    param.m_dInitialCapital = 12345678.91;
+    param.m_dMarginRatio = 0.1 + 0.2;
+    param.m_nSlippageType = 2;
+    param.m_dSlippageValue = 1e-300;
+    param.m_dMaxDealRatio = 0.25;
+    param.m_nFeeType = 1;
+    param.m_dCloseTodayCommission = 0.00023;
+    param.m_dMinCommission = 5.0;
+    param.m_dBuyStampTax = 0.0;
+    param.m_dSellStampTax = 0.0005;
+    param.m_dBuyCommission = 0.00025;
+    param.m_dCloseYesterdayCommission = -0.0001;
+    return param;
+}
+
+void expectSameBackTest(const BackTestParam& expected, const BackTestParam& actual)
+{
+    EXPECT_EQ(actual.m_strStartTime, expected.m_strStartTime);
+    EXPECT_EQ(actual.m_strEndTime, expected.m_strEndTime);
+    EXPECT_EQ(actual.m_strBenchmark, expected.m_strBenchmark);
+    EXPECT_EQ(actual.m_dInitialCapital, expected.m_dInitialCapital);
+    EXPECT_EQ(actual.m_dMarginRatio, expected.m_dMarginRatio);
+    EXPECT_EQ(actual.m_nSlippageType, expected.m_nSlippageType);
+    EXPECT_EQ(actual.m_dSlippageValue, expected.m_dSlippageValue);
+    EXPECT_EQ(actual.m_dMaxDealRatio, expected.m_dMaxDealRatio);
+    EXPECT_EQ(actual.m_nFeeType, expected.m_nFeeType);
+    EXPECT_EQ(actual.m_dCloseTodayCommission, expected.m_dCloseTodayCommission);
+    EXPECT_EQ(actual.m_dMinCommission, expected.m_dMinCommission);
+    EXPECT_EQ(actual.m_dBuyStampTax, expected.m_dBuyStampTax);
+    EXPECT_EQ(actual.m_dSellStampTax, expected.m_dSellStampTax);
+    EXPECT_EQ(actual.m_dBuyCommission, expected.m_dBuyCommission);
+    EXPECT_EQ(actual.m_dCloseYesterdayCommission, expected.m_dCloseYesterdayCommission);
 }
 
 class TradeDatabaseTest : public ::testing::Test
@@ -175,7 +224,7 @@ TEST_F(TradeDatabaseTest, AWriteTheDatabaseRefusesChangesNothing)
     ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
     ASSERT_TRUE(frameworks()->addInterface(framework, error, true));
     // From here on every change of a trade fails inside its transaction.
-    for (const char* table : {"strategy_trades", "framework_trades", "framework_stocks"}) {
+    for (const char* table : {"strategy_trades", "framework_trades", "framework_stocks", "formula_backtests"}) {
         for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
             sql(*m_pDatabase, QString("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
                                   .arg(table, op));
@@ -200,6 +249,7 @@ TEST_F(TradeDatabaseTest, AWriteTheDatabaseRefusesChangesNothing)
         {"add framework", [&](QString& e) { return frameworks()->addInterface(testhost::makeFrameworkTrade(2), e, true); }},
         {"update framework", [&](QString& e) { return frameworks()->updateInterface(editedFramework, e, true); }},
         {"delete framework", [&](QString& e) { return frameworks()->deleteInterface(framework->m_strName, framework->m_strAccountKey, e); }},
+        {"save back-test", [&](QString& e) { return m_pDatabase->saveBackTest("双均线策略", unusualBackTest(), e); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -220,6 +270,42 @@ TEST_F(TradeDatabaseTest, AWriteTheDatabaseRefusesChangesNothing)
     EXPECT_EQ(strategies()->strategies().size(), 1u);
     ASSERT_EQ(frameworks()->interfaces().size(), 1u);
     testhost::expectSameFramework(*framework, *frameworks()->interfaces()[0]);
+    std::vector<CTradeDatabase::CStoredBackTest> backTests;
+    ASSERT_TRUE(m_pDatabase->readBackTests(backTests, error));
+    EXPECT_TRUE(backTests.empty());
+}
+
+TEST_F(TradeDatabaseTest, BackTestSettingsKeepEveryFieldAndOverrideTheProfile)
+{
+    const auto profile = [](const char* gridBackTest) {
+        return QByteArray(R"({ "formulas": [
+            { "name": "双均线策略", "backTest": { "m_strStartTime": "2026-01-05 09:30:00", "m_dMarginRatio": 0.05 } },
+            { "name": "海龟交易", "backTest": { "m_strBenchmark": "000300.SH", "m_dInitialCapital": 1000000 } },
+            { "name": "网格策略")") + gridBackTest + " } ] }";
+    };
+    testhost::loadProfile(profile(""));
+    openAndAttach(CTradeDatabase::eCreated);
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM formula_backtests").toInt(), 2) << "the profile seeds a new store";
+    QString error;
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error)) << error.toStdString();
+    BackTestParam later = unusualBackTest();
+    later.m_dMinCommission = 0.1;
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), later, error)) << "a save replaces";
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("已删除的公式"), unusualBackTest(), error));
+
+    // The shell starts again on a profile that now gives the grid settings.
+    m_pDatabase.reset();
+    testhost::loadProfile(profile(R"(, "backTest": { "m_dMarginRatio": 0.2 })"));
+    openAndAttach(CTradeDatabase::eOpened);
+    ASSERT_TRUE(formula("双均线策略")->m_pBackTestParam);
+    expectSameBackTest(later, *formula("双均线策略")->m_pBackTestParam);
+    ASSERT_TRUE(formula("海龟交易")->m_pBackTestParam);
+    EXPECT_EQ(formula("海龟交易")->m_pBackTestParam->m_strBenchmark, "000300.SH");
+    EXPECT_EQ(formula("海龟交易")->m_pBackTestParam->m_dInitialCapital, 1000000.0);
+    EXPECT_FALSE(formula("网格策略")->m_pBackTestParam) << "only a new store takes the profile's settings";
+    std::vector<CTradeDatabase::CStoredBackTest> stored;
+    ASSERT_TRUE(m_pDatabase->readBackTests(stored, error));
+    EXPECT_EQ(stored.size(), 3u) << "settings of a formula the host no longer lists are kept";
 }
 
 TEST_F(TradeDatabaseTest, ProfileTradesSeedOnlyANewStore)
@@ -282,6 +368,31 @@ TEST_F(TradeDatabaseTest, OlderSchemaIsMigratedKeepingItsTrades)
     ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
     restart();
     EXPECT_EQ(strategies()->strategies().size(), 3u);
+}
+
+TEST_F(TradeDatabaseTest, AStoreFromBeforeBackTestSettingsTakesTheProfilesAndKeepsItsTrades)
+{
+    const QByteArray profile = R"({ "formulas": [
+        { "name": "网格策略", "backTest": { "m_strStartTime": "2026-01-05 09:30:00", "m_nFeeType": 1 } } ] })";
+    testhost::loadProfile(profile);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/store/trades-v2.db"), m_strPath));
+    QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    openAndAttach(CTradeDatabase::eOpened);
+    EXPECT_EQ(sql(*m_pDatabase, "PRAGMA user_version").toInt(), CTradeDatabase::kSchemaVersion);
+    ASSERT_EQ(strategies()->strategies().size(), 2u);
+    EXPECT_EQ(strategies()->changedAt(3), 1766520000000LL);
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_vecStocks.size(), 2u);
+    ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+
+    // Stored now: a profile without them no longer matters.
+    m_pDatabase.reset();
+    testhost::loadProfile(R"({ "formulas": [ { "name": "网格策略" } ] })");
+    openAndAttach(CTradeDatabase::eOpened);
+    ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+    EXPECT_EQ(formula("网格策略")->m_pBackTestParam->m_strStartTime, "2026-01-05 09:30:00");
+    EXPECT_EQ(formula("网格策略")->m_pBackTestParam->m_nFeeType, 1);
+    EXPECT_EQ(strategies()->strategies().size(), 2u);
 }
 
 TEST_F(TradeDatabaseTest, DamagedFilesAreKeptAsideAndAFreshStoreMade)

@@ -4,6 +4,7 @@
 #include "hostapi/CEventDeliverer.h"
 #include "hostapi/CLineEdit.h"
 #include "hostapi/CMessageBox.h"
+#include "hostapi/CParameterCell.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CStandardTable.h"
 #include "hostapi/CStrategyTradeManager.h"
@@ -136,6 +137,11 @@ protected:
             }
             m_waiting.start();
             m_pLastDialog = dialog;
+            // A dialog shown again after it closed is a new step.
+            QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog] {
+                if (m_pLastDialog == dialog)
+                    m_pLastDialog = nullptr;
+            }, Qt::UniqueConnection);
             ++m_nDialogs;
             if (m_dequeSteps.empty()) {
                 ADD_FAILURE() << "a dialog no step expected";
@@ -450,6 +456,54 @@ TEST_F(StrategyTradeWindowTest, BackTestParamsWriteTheFormulaAndUpdateTheTrade)
     EXPECT_GT(CStrategyTradeManager::instance()->changedAt(1), 0) << "the trade is saved";
     EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), 1u);
     EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
+}
+
+TEST_F(StrategyTradeWindowTest, BackTestParamsAreStoredWithTheTradesAndARefusedSaveReopensTheDialog)
+{
+    attachDatabase();
+    const auto capital = [](QWidget* dialog) { return dialog->findChild<CParameterCell*>("m_pInitialCapitalCell"); };
+    selectRow("双均线策略");
+    m_dequeSteps.push_back([&](QWidget* dialog) {
+        ASSERT_TRUE(capital(dialog));
+        capital(dialog)->setDouble(2500000);
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    click("m_pBackTestButton");
+    EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
+
+    // From here on the database refuses back-test settings.
+    {
+        QSqlQuery query(QSqlDatabase::database(m_pDatabase->connectionName(), false));
+        for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+            ASSERT_TRUE(query.exec(QString("CREATE TEMP TRIGGER refuse_%1 BEFORE %1 ON formula_backtests "
+                                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END").arg(op)));
+    }
+    selectRow("双均线策略");
+    m_dequeSteps.push_back([&](QWidget* dialog) {
+        EXPECT_EQ(capital(dialog)->toDouble(), 2500000.0) << "the stored settings are shown";
+        capital(dialog)->setDouble(3000000);
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    m_dequeSteps.push_back([&](QWidget* dialog) {
+        EXPECT_EQ(capital(dialog)->toDouble(), 3000000.0) << "what was typed comes back";
+        clickCancel(dialog);
+    });
+    click("m_pBackTestButton");
+    EXPECT_EQ(m_nDialogs, 3);
+    ASSERT_EQ(m_vecMessages.size(), 1);
+    EXPECT_TRUE(m_vecMessages[0].contains(m_strDatabase)) << m_vecMessages[0].toStdString();
+    EXPECT_TRUE(m_vecMessages[0].contains("disk full")) << m_vecMessages[0].toStdString();
+
+    // The shell quits and starts again on the same profile.
+    m_pWindow.reset();
+    m_pDatabase.reset();
+    testhost::loadProfile(kProfile);
+    m_pDatabase = std::make_unique<CTradeDatabase>();
+    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
+    ASSERT_TRUE(m_pDatabase->attachStores()) << m_pDatabase->message().toStdString();
+    const auto formula = CFormulaOperateManager::instance()->getFormula(u("双均线策略"));
+    ASSERT_TRUE(formula && formula->m_pBackTestParam);
+    EXPECT_EQ(formula->m_pBackTestParam->m_dInitialCapital, 2500000.0) << "the last stored settings";
 }
 
 TEST_F(StrategyTradeWindowTest, HomePageSavesANewTradeAndListsIt)
