@@ -1,8 +1,6 @@
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/CAccount.h"
-#include "hostapi/CAccountInfo.h"
 #include "hostapi/CCheckBox.h"
 #include "hostapi/CComboBox.h"
 #include "hostapi/CFormulaCatalogDetail.h"
@@ -23,13 +21,13 @@
 #include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CUiResource.h"
 #include "hostapi/CUserConfig.h"
-#include "hostapi/CUserDll.h"
 #include "hostapi/CWidgetList.h"
-#include "hostapi/CycleName.h"
 #include "hostapi/KitUtils.h"
 #include "hostapi/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"
+#include "strategysetting/CStrategyLists.h"
+#include "strategysetting/SettingRows.h"
 
 #include <QPainter>
 #include <QTime>
@@ -40,7 +38,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <iterator>
 
 namespace {
 
@@ -84,48 +81,13 @@ const int kLossLimitMax = 2147483647;
 
 const char* const kGridStrategy = "网格策略";
 
-CSimpleTextWidget* makeLabel(const char* text, QWidget* parent, int style = 0)
-{
-    auto* label = new CSimpleTextWidget(false, style, u(text), parent);
-    label->setFixedSize(label->sizeHint().width() + 6, 20);
-    return label;
-}
-
-CCheckBox* makeCheck(int id, const char* text, QWidget* parent, const char* name)
-{
-    auto* check = new CCheckBox(id, QString(), u(text), parent);
-    check->setObjectName(name);
-    return check;
-}
-
-CComboBox* makeCombo(int id, QWidget* parent, const char* name)
-{
-    auto* combo = new CComboBox(id, parent);
-    combo->setObjectName(name);
-    combo->setFixedSize(170, 20);
-    return combo;
-}
-
-CWidgetList* makeRow(QWidget* parent, const char* name)
-{
-    auto* row = new CWidgetList(Qt::Horizontal, parent);
-    row->setObjectName(name);
-    row->setMargin(0, 0, 0, 0);
-    row->setSpacing(0);
-    return row;
-}
-
-void setAllVisible(std::initializer_list<QWidget*> widgets, bool visible)
-{
-    for (QWidget* widget : widgets)
-        widget->setVisible(visible);
-}
-
-void setAllEnabled(std::initializer_list<QWidget*> widgets, bool enabled)
-{
-    for (QWidget* widget : widgets)
-        widget->setEnabled(enabled);
-}
+// The panel's rows are built from the strategy setting dialog's blocks.
+using settingrows::makeCheck;
+using settingrows::makeCombo;
+using settingrows::makeLabel;
+using settingrows::makeRow;
+using settingrows::setAllEnabled;
+using settingrows::setAllVisible;
 
 // hour * 100 + minute, and back; a value below 0, or one that is no time of
 // day, means 14:45.
@@ -230,11 +192,9 @@ void CStrategyParamSettingWidget::createUi(bool hideButtons)
 
     // Row 3: the framework's run switches.
     m_pRunOptionRow = makeRow(m_pMainList, "m_pRunOptionRow");
-    m_pAutoRunCheck = makeCheck(eIdAutoRun, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck");
-    m_pAutoRunCheck->setFixedSize(170, 20);
+    m_pAutoRunCheck = makeCheck(eIdAutoRun, "终端启动后自动运行", m_pRunOptionRow, "m_pAutoRunCheck", 170);
     m_pStopOnSwitchCheck = makeCheck(eIdStopOnSwitch, "交易日切换后停止策略运行", m_pRunOptionRow,
-                                     "m_pStopOnSwitchCheck");
-    m_pStopOnSwitchCheck->setFixedSize(170, 20);
+                                     "m_pStopOnSwitchCheck", 170);
     m_pRunOptionRow->addFixedSpace(20);
     m_pRunOptionRow->addFixedWidget(m_pAutoRunCheck, eAnchorCenter);
     m_pRunOptionRow->addFixedSpace(20);
@@ -306,12 +266,7 @@ void CStrategyParamSettingWidget::createBottomBar(bool hideButtons)
     m_pBalanceLabel = new CSimpleTextWidget(false, 0, u(" 自动配平时间 "), m_pBalanceRow);
     m_pBalanceLabel->setObjectName("m_pBalanceLabel");
     m_pBalanceLabel->setFixedWidth(m_pBalanceLabel->sizeHint().width());
-    m_pBalanceTimeEdit = new QTimeEdit(m_pBalanceRow);
-    m_pBalanceTimeEdit->setObjectName("m_pBalanceTimeEdit");
-    m_pBalanceTimeEdit->setDisplayFormat("HH:mm");
-    m_pBalanceTimeEdit->setFixedSize(60, 22);
-    m_pBalanceTimeEdit->setFont(CUiResource::instance()->getFont("fnt_default_normal_fix"));
-    m_pBalanceTimeEdit->setTime(QTime(14, 45));
+    m_pBalanceTimeEdit = settingrows::makeTimeEdit(m_pBalanceRow, "m_pBalanceTimeEdit");
     m_pBalanceRow->addFixedWidget(m_pBalanceCheck, eAnchorFill);
     m_pBalanceRow->addFixedSpace(5);
     m_pBalanceRow->addFixedWidget(m_pBalanceLabel, eAnchorFill);
@@ -361,27 +316,14 @@ void CStrategyParamSettingWidget::createBottomBar(bool hideButtons)
 
 void CStrategyParamSettingWidget::initParams()
 {
+    // Stock accounts only, without the dialog's "请选择账号" prompt.
     m_pAccountCombo->clear();
-    if (boost::shared_ptr<CUserConfig> config = getUserConfig()) {
-        for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
-            if (!account)
-                continue;
-            const CAccountInfo info = account->toInfo();
-            if (info.accountType() == kStockAccount)
-                m_pAccountCombo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
-        }
-    }
+    CStrategyLists::addAccounts(m_pAccountCombo, kStockAccount);
 
     refreshStrategys();
 
-    // Periods 0 to 12 are lengths in seconds; 10, 11, 13 and 0 are the host's
-    // codes of its other periods, 1 its extended ticks.
-    static const int periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
-                                  2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
     m_pPeriodCombo->clear();
-    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i)
-        m_pPeriodCombo->addItem(getCycleName(i), periods[i]);
-    m_pPeriodCombo->addItem(u("扩展分笔"), 1);
+    CStrategyLists::addPeriods(m_pPeriodCombo);
 }
 
 void CStrategyParamSettingWidget::refreshStrategys()
@@ -401,39 +343,24 @@ void CStrategyParamSettingWidget::refreshStrategys()
         loadStrategy(mine.get(), m_pStrategyCombo);
 }
 
+// Unlike the dialog's walk, a missing user configuration passes each child
+// over rather than stopping the folder.
 void CStrategyParamSettingWidget::loadStrategy(CFormulaCatalogDetail* catalog, CComboBox* combo)
 {
-    if (!catalog || !combo)
-        return;
-    for (const boost::shared_ptr<CFormulaCatalogDetail>& child : catalog->children()) {
-        boost::shared_ptr<CUserConfig> config = getUserConfig();
-        if (!child || !config)
-            continue;
-        // Algorithms (model type 5) may be denied to the user by name.
-        if (child->modelType() == 5 && !config->checkStrategyAuthByName(child->catalogName()))
-            continue;
-        if (child->catalogType() == CFormulaCatalogDetail::kFormula) {
-            const int scriptType = child->getScriptType();
-            const char* icon = scriptType == 0 ? "ic_img_formula_vba" : "ic_img_formula_python";
-            combo->addItem(CUiResource::instance()->getIcon(icon), child->catalogName(), scriptType);
-        } else {
-            loadStrategy(child.get(), combo);
-        }
-    }
+    CStrategyLists::addCatalogue(catalog, combo, CStrategyLists::EMissingConfig::eSkip);
 }
 
+// Every framework of the store as a plain framework (the panel marks none
+// locked), then, with the local-file right, every local framework, listed or
+// not.
 void CStrategyParamSettingWidget::loadTradeFramework(CComboBox* combo)
 {
     if (!combo)
         return;
-    const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
-    for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList())
-        combo->addItem(icon, sToQs(framework.first), kKindFramework);
+    CStrategyLists::addTradeFrameworks(combo, false);
     boost::shared_ptr<CUserConfig> config = getUserConfig();
-    if (config && config->hasLocalFileSignalFrameWorkDbfAuth()) {
-        for (const QString& name : getUserDll()->getStrategyDll())
-            combo->addItem(icon, name, kKindFramework);
-    }
+    if (config && config->hasLocalFileSignalFrameWorkDbfAuth())
+        CStrategyLists::addLocalFrameworks(combo, false);
 }
 
 // ---------------------------------------------------------------------------

@@ -32,6 +32,11 @@ void CStrategyLists::fillAccounts(CComboBox* combo)
 {
     combo->clear();
     combo->addItem(u("请选择账号"));
+    addAccounts(combo);
+}
+
+void CStrategyLists::addAccounts(CComboBox* combo, int infoType)
+{
     boost::shared_ptr<CUserConfig> config = getUserConfig();
     if (!config)
         return;
@@ -39,7 +44,8 @@ void CStrategyLists::fillAccounts(CComboBox* combo)
         if (!account)
             continue;
         const CAccountInfo info = account->toInfo();
-        combo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
+        if (infoType < 0 || info.accountType() == infoType)
+            combo->addItem(accountDisplayIDQs(info), sToQs(info.getKey()));
     }
 }
 
@@ -123,7 +129,7 @@ void CStrategyLists::fillStrategies(CComboBox* combo)
     }
 }
 
-void CStrategyLists::addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* combo)
+void CStrategyLists::addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* combo, EMissingConfig missing)
 {
     if (!catalogue || !combo)
         return;
@@ -131,8 +137,11 @@ void CStrategyLists::addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* c
         if (!child)
             continue;
         boost::shared_ptr<CUserConfig> config = getUserConfig();
-        if (!config)
-            return;
+        if (!config) {
+            if (missing == EMissingConfig::eStop)
+                return;
+            continue;
+        }
         if (child->modelType() == kAlgorithmModelType && !config->checkStrategyAuthByName(child->catalogName()))
             continue;
         if (child->catalogType() == CFormulaCatalogDetail::kFormula) {
@@ -140,12 +149,12 @@ void CStrategyLists::addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* c
             const char* icon = scriptType == 0 ? "ic_img_formula_vba" : "ic_img_formula_python";
             combo->addItem(CUiResource::instance()->getIcon(icon), child->catalogName(), scriptType);
         } else {
-            addCatalogue(child.get(), combo);
+            addCatalogue(child.get(), combo, missing);
         }
     }
 }
 
-void CStrategyLists::addTradeFrameworks(CComboBox* combo)
+void CStrategyLists::addTradeFrameworks(CComboBox* combo, bool markLocked)
 {
     if (!combo)
         return;
@@ -154,7 +163,7 @@ void CStrategyLists::addTradeFrameworks(CComboBox* combo)
     for (const auto& framework : CTradeFrameworkSource::instance()->getInterfaceWhiteList()) {
         int kind = eKindFramework;
         // The entry's texts name the users that may see the framework but not store it.
-        if (framework.second && config) {
+        if (markLocked && framework.second && config) {
             const std::vector<std::string>& texts = framework.second->m_vecTexts;
             if (std::find(texts.begin(), texts.end(), config->userText()) != texts.end())
                 kind = eKindLockedFramework;
@@ -163,13 +172,13 @@ void CStrategyLists::addTradeFrameworks(CComboBox* combo)
     }
 }
 
-void CStrategyLists::addLocalFrameworks(CComboBox* combo)
+void CStrategyLists::addLocalFrameworks(CComboBox* combo, bool skipListed)
 {
     if (!combo)
         return;
     const QIcon icon = CUiResource::instance()->getIcon("ic_img_formula_cplus");
     for (const QString& name : getUserDll()->getStrategyDll()) {
-        if (combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        if (!skipListed || combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
             combo->addItem(icon, name, eKindFramework);
     }
 }

@@ -7,13 +7,22 @@ class CFormulaCatalogDetail;
 // the user's rights. The item data are what the dialog reads back: the account
 // key (text), the trader type, the period value and the strategy kind
 // (EStrategyKind or a formula's script type). Combo changes these make reach
-// the combo's owner as the kit's change events.
+// the combo's owner as the kit's change events. The strategy panel fills its
+// own lists with the same pieces, by its own rules where they differ.
 class CStrategyLists
 {
 public:
+    // What the catalogue walk does at a child while the user configuration is
+    // absent: stop the walk of that folder, or pass the child over.
+    enum class EMissingConfig { eStop, eSkip };
+
     // "请选择账号", then every account of the user configuration by its
     // display text from the host.
     static void fillAccounts(CComboBox* combo);
+    // Appends the accounts of the user configuration by their display texts
+    // from the host; with `infoType` >= 0 only those whose info has that
+    // trader type.
+    static void addAccounts(CComboBox* combo, int infoType = -1);
     // "请选择账号", then the accounts of trader type `type` by their own
     // display texts.
     static void fillAccountsOfType(CComboBox* combo, int type);
@@ -30,10 +39,12 @@ public:
     static void fillStrategies(CComboBox* combo);
     // The formulas of a catalogue, folders flattened depth first; algorithms
     // denied to the user by name are left out.
-    static void addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* combo);
-    // The store's frameworks by name; one whose texts hold the user's text is
-    // listed as locked (the user may see it, not store it).
-    static void addTradeFrameworks(CComboBox* combo);
-    // The local frameworks the combo does not list yet (exact, case-sensitive).
-    static void addLocalFrameworks(CComboBox* combo);
+    static void addCatalogue(CFormulaCatalogDetail* catalogue, CComboBox* combo,
+                             EMissingConfig missing = EMissingConfig::eStop);
+    // The store's frameworks by name; with `markLocked` one whose texts hold
+    // the user's text is listed as locked (the user may see it, not store it).
+    static void addTradeFrameworks(CComboBox* combo, bool markLocked = true);
+    // The local frameworks; with `skipListed` only those the combo does not
+    // list yet (exact, case-sensitive).
+    static void addLocalFrameworks(CComboBox* combo, bool skipListed = true);
 };

@@ -203,6 +203,21 @@ TEST_F(Panel, ListsFrameworksFirstThenSystemThenOwnStrategiesWithTheirKinds)
         EXPECT_EQ(strategies->itemData(i).toInt(), kinds[i]) << i;
 }
 
+// Unlike the setting dialog the panel marks no framework locked for the user
+// and lists every local framework, one of a listed name too.
+TEST_F(Panel, FrameworksAreNeverLockedAndEveryLocalFrameworkIsListed)
+{
+    testhost::loadProfile(R"({"userConfig": {"userText": "trader01",
+        "rights": {"hasShowTradeFrameworkPermission": true, "hasLocalFileSignalFrameWorkDbfAuth": true}},
+      "frameworks": [ { "name": "Alpha", "texts": ["trader01"] }, { "name": "Beta" } ],
+      "localFrameworks": ["Beta", "Gamma"] })");
+    CStrategyParamSettingWidget panel;
+    CComboBox* strategies = combo(&panel, "m_pStrategyCombo");
+    ASSERT_EQ(texts(strategies), (QStringList{"Alpha", "Beta", "Beta", "Gamma"}));
+    for (int i = 0; i < strategies->count(); ++i)
+        EXPECT_EQ(strategies->itemData(i).toInt(), 2) << i;
+}
+
 TEST_F(Panel, AccountComboOffersOnlyStockAccountsWithTheirKeys)
 {
     CStrategyParamSettingWidget panel;
