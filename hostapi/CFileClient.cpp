@@ -31,8 +31,7 @@ bool CFileClient::readFileByLine(int& requestId, EFileType type, const QString& 
     if (m_bSynchronous) {
         readLines(type, path, read.get());
         m_hashReads.insert(id, read);
-        while (m_hashReads.contains(id))
-            deliver(id);
+        deliver(id);
         return exists;
     }
     m_pool.start([this, id, type, path, read]() {
