@@ -1,6 +1,7 @@
 #include "gridparam/CGridOrderPreview.h"
 
 #include "hostapi/CFromulaExpandData.h"
+#include "hostapi/KitUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,13 +378,7 @@ bool CGridOrderPreview::Result::hasWarning(EWarning kind) const
 
 int CGridOrderPreview::tickDecimals(double tick)
 {
-    tick = safeTick(tick);
-    for (int decimals = 0; decimals < 8; ++decimals) {
-        const double scaled = tick * std::pow(10.0, decimals);
-        if (std::fabs(scaled - std::round(scaled)) < 1e-6)
-            return decimals;
-    }
-    return 8;
+    return priceTick2Precision(safeTick(tick));
 }
 
 double CGridOrderPreview::roundToTick(double value, double tick)

@@ -1149,9 +1149,10 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
     const std::string code = qsToS((QStringLiteral("000000") + stock.at(0)).right(6));
     const std::string market = qsToS(stock.at(1));
 
-    if (m_bClientType3 && !run->keysBefore.empty()
-        && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)
-        && !run->keysBefore.count(market + code)) {
+    // The set look-up first: most lines of a re-import are listed stocks, and
+    // they need no clock.
+    if (m_bClientType3 && !run->keysBefore.empty() && !run->keysBefore.count(market + code)
+        && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)) {
         m_bRejectedDuringTrading = true;
         return 2;
     }
