@@ -465,11 +465,7 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<TradeInterfaceData>
 {
     if (!record)
         return;
-    m_nRecordId = record->m_nId;
-    m_nHidden1 = record->m_nHiddenB;
-    m_nHidden2 = record->m_nHiddenC;
-    m_nHidden3 = record->m_nHiddenA;
-    m_nHidden4Interface = record->m_nHiddenD;
+    m_carried.takeFrom(*record);
     m_nStrategyKind = -1;
 
     m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
@@ -513,11 +509,7 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<CTradeStrategyData>
 {
     if (!record)
         return;
-    m_nRecordId = record->m_nId;
-    m_nHidden1 = record->m_nHiddenB;
-    m_nHidden2 = record->m_nHiddenC;
-    m_nHidden3 = record->m_nHiddenA;
-    m_nHidden4Strategy = record->m_nHiddenD;
+    m_carried.takeFrom(*record);
     m_nStrategyKind = -1;
 
     m_pCodeWidget->setStockCode(record->m_strMainCode);
@@ -555,12 +547,7 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<CTradeStrategyData>
 
 void CStrategyParamSettingWidget::newParam()
 {
-    m_nRecordId = -1;
-    m_nHidden1 = 0;
-    m_nHidden2 = 0;
-    m_nHidden3 = 0;
-    m_nHidden4Interface = 0;
-    m_nHidden4Strategy = 0;
+    m_carried = CCarriedFields();
 
     m_pCodeWidget->setStockCode("SH000300");
     m_pPeriodCombo->setCurrentIndex(0);
@@ -595,11 +582,11 @@ bool CStrategyParamSettingWidget::getParam(boost::shared_ptr<TradeInterfaceData>
     if (!detail || m_nStrategyKind != kKindFramework)
         return false;
 
-    record->m_nId = m_nRecordId;
-    record->m_nHiddenB = m_nHidden1;
-    record->m_nHiddenC = m_nHidden2;
-    record->m_nHiddenA = m_nHidden3;
-    record->m_nHiddenD = m_nHidden4Interface;
+    // The UUID is not the panel's to write here: saveStrategyParam gives the
+    // stored entry's or a fresh one.
+    const std::string uuid = record->m_strUuid;
+    m_carried.giveTo(*record);
+    record->m_strUuid = uuid;
     record->m_strName = qsToS(m_pStrategyCombo->currentText());
     record->m_strAccountDisplayId = qsToS(m_pAccountCombo->currentText());
     record->m_strAccountKey = qsToS(m_pAccountCombo->currentData().toString());
@@ -625,11 +612,7 @@ bool CStrategyParamSettingWidget::getParam(boost::shared_ptr<CTradeStrategyData>
         return false;
 
     const QString name = m_pStrategyCombo->currentText();
-    record->m_nId = m_nRecordId;
-    record->m_nHiddenB = m_nHidden1;
-    record->m_nHiddenC = m_nHidden2;
-    record->m_nHiddenA = m_nHidden3;
-    record->m_nHiddenD = m_nHidden4Strategy;
+    m_carried.giveTo(*record);
     record->m_strName = name;
     record->m_strAccountDisplayId = m_pAccountCombo->currentText();
     record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
@@ -684,7 +667,7 @@ bool CStrategyParamSettingWidget::saveStrategy()
     CStrategyTradeManager* manager = CStrategyTradeManager::instance();
     if (m_eMode == eGridStrategyModeEdit) {
         boost::shared_ptr<CTradeStrategyData> stored;
-        if (!manager->getStrategy(m_nRecordId, stored) || !stored)
+        if (!manager->getStrategy(m_carried.m_nRecordId, stored) || !stored)
             return false;
         // As for frameworks: what the panel does not show stays as stored.
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData(*stored));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/CBaseWidget.h"
+#include "strategysetting/CCarriedFields.h"
 #include "strategytrade/EGridStrategyMode.h"
 #include "strategytrade/StrategyTradeExport.h"
 
@@ -122,12 +123,7 @@ private:
     CLineEdit* m_pLossLimitEdit = nullptr;
     CSmallNormalButton* m_pOkButton = nullptr;
     CWidgetList* m_pParamButtonRow = nullptr;
-    int m_nRecordId = -1;
-    qint64 m_nHidden1 = 0;
-    qint64 m_nHidden2 = 0;
-    int m_nHidden3 = 0;
-    qint64 m_nHidden4Interface = 0;
-    int m_nHidden4Strategy = 0;
+    CCarriedFields m_carried;
     int m_nStrategyKind = -1;
     EGridStrategyMode m_eMode = eGridStrategyModeNew;
     bool m_bHomePage = true;
