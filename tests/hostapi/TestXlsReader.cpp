@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 
 #include <signal.h>
@@ -101,6 +102,20 @@ TEST(XlsReader, ReadsFromSeveralThreadsAtOnceEachGetItsOwnRows)
     EXPECT_EQ(rows[0], expected);
     EXPECT_EQ(rows[2], expected);
     EXPECT_TRUE(rows[1].isEmpty());
+}
+
+TEST(XlsReader, ReadsWhileAnotherThreadOfTheHostHoldsTheConversionLock)
+{
+    // FreeXL opens conversions; a reader that inherits the host's locks in a
+    // bare fork waits for a lock that no thread of its own will release.
+    QProcess reader;
+    reader.setProcessChannelMode(QProcess::MergedChannels);
+    reader.start(QStringLiteral(XLS_READ_WHILE_ICONV_BUSY), {dataFile("list-xlwt.xls")});
+    ASSERT_TRUE(reader.waitForFinished(30000));
+    const std::string output = reader.readAll().trimmed().toStdString();
+    EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(reader.exitCode(), 0);
+    EXPECT_EQ(output, "rows 4");
 }
 
 TEST(XlsReader, AHostThatIgnoresChildExitsStillGetsItsRows)
