@@ -60,6 +60,8 @@ install(TARGETS hostapi strategytrade EXPORT StrategyTradeTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS strategy-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Where CXlsReader looks for its reader program: beside the library.
+install(TARGETS xls-reader RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/strategytrade)
 
 # Every header of the two libraries' folders: the exported classes include
 # their helpers' headers.

@@ -23,7 +23,7 @@ public:
     // Reads the file at path. False with a plain cause (Chinese, for the
     // trader) for a missing, empty, oversized, unreadable or foreign file.
     static bool read(const QString& path, QVector<QStringList>* rows, QString* cause);
-    // Where a binary workbook is read: in a child process (CXlsReader::read),
+    // Where a binary workbook is read: in a reader program (CXlsReader::read),
     // so that a workbook that breaks FreeXL cannot break the caller, or in the
     // calling process (CXlsReader::readInProcess), for the fuzz target only.
     enum class EXlsReading { ChildProcess, InProcess };

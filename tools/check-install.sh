@@ -22,4 +22,9 @@ QT_QPA_PLATFORM=offscreen HOME="$work/home" "$work/moved/bin/strategy-host" --sc
 for shot in strategy-host CGridTradeParamWidget CStrategySettingDialog; do
   [ -s "$work/shots/$shot.png" ] || { echo "check-install: the installed shell wrote no $shot.png"; exit 1; }
 done
+# A binary workbook is read by the installed reader program beside the library.
+QT_QPA_PLATFORM=offscreen HOME="$work/home" "$work/moved/bin/strategy-host" --screenshot "$work/shots-xls" \
+  --import "$root/tests/data/import/list-xlwt.xls" > "$work/shell-xls.log"
+grep -q 'list-xlwt.xls: 提示: 导入的白名单' "$work/shell-xls.log" || {
+  echo "check-install: the installed shell did not import list-xlwt.xls:"; grep 'list-xlwt' "$work/shell-xls.log"; exit 1; }
 echo "check-install: the consumer and the installed shell ($(ls "$work/shots" | wc -l) screenshots) ran"

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -29,7 +30,7 @@ struct ChildTimeout {
 
 } // namespace
 
-TEST(XlsReader, TheChildGivesTheSameRowsAndCausesAsAReadInProcess)
+TEST(XlsReader, TheReaderProgramGivesTheSameRowsAndCausesAsAReadInProcess)
 {
     for (const char* name : {"list-libreoffice.xls", "list-xlwt.xls", "truncated.xls"}) {
         QVector<QStringList> inProcess;
@@ -59,7 +60,7 @@ TEST(XlsReader, AWorkbookThatBreaksFreeXlFailsWithAPlainCauseAndLeavesTheCallerR
     EXPECT_FALSE(rows.isEmpty());
 }
 
-TEST(XlsReader, AChildThatHangsIsKilledAtTheTimeLimit)
+TEST(XlsReader, AReaderThatHangsIsKilledAtTheTimeLimit)
 {
     // FreeXL's open of a pipe with no writer never returns.
     const QString fifo = QDir(testhost::tempDir()).filePath(QStringLiteral("hangs.xls"));
@@ -116,6 +117,20 @@ TEST(XlsReader, ReadsWhileAnotherThreadOfTheHostHoldsTheConversionLock)
     EXPECT_EQ(reader.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(reader.exitCode(), 0);
     EXPECT_EQ(output, "rows 4");
+}
+
+TEST(XlsReader, AMissingReaderProgramFailsTheReadAndSaysWhere)
+{
+    EXPECT_TRUE(QFileInfo(CXlsReader::readerProgram()).isExecutable()) << CXlsReader::readerProgram().toStdString();
+    const QString missing = QDir(testhost::tempDir()).filePath(QStringLiteral("no-such-reader"));
+    CXlsReader::setReaderProgram(missing);
+    QVector<QStringList> rows{{QStringLiteral("left over")}};
+    QString cause;
+    const bool ok = CXlsReader::read(dataFile("list-xlwt.xls"), &rows, &cause);
+    CXlsReader::setReaderProgram(QString());
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(rows.isEmpty());
+    EXPECT_TRUE(cause.contains(QString::fromUtf8("找不到")) && cause.contains(missing)) << cause.toStdString();
 }
 
 TEST(XlsReader, AHostThatIgnoresChildExitsStillGetsItsRows)
