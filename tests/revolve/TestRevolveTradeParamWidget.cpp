@@ -219,12 +219,16 @@ TEST_F(RevolveWidget, ListsOnlyStockAndCreditAccounts)
     }
 }
 
-TEST_F(RevolveWidget, ClientType3FillsTheListOnTheRefreshByTheExchangeUsableVolume)
+TEST_F(RevolveWidget, ClientType3FillsTheListOnTheRefreshWithTheStrategysUsableVolume)
 {
     build(3);
     widget->requestAccount("2_A");
     EXPECT_EQ(table->rowCount(), 0) << "the refresh fills the list";
-    QTest::qWait(650);
+    // The first refresh comes 500 ms later; a loaded machine may be late.
+    QElapsedTimer refresh;
+    refresh.start();
+    while (table->rowCount() == 0 && refresh.elapsed() < 10000)
+        QTest::qWait(50);
     // SZ000001: nothing for the strategy but 300 at the exchange; SH600519 the
     // reverse. Both usable columns show the strategy's usable volume.
     ASSERT_EQ(codes(), (std::vector<QString>{"600000", "000001"}));
