@@ -13,13 +13,18 @@
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CPushButton.h"
 #include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/CTradeDatabase.h"
 #include "hostapi/CTradeFrameworkSource.h"
 #include "hostapi/CTradeStrategyData.h"
 #include "hostapi/CycleName.h"
 #include "hostapi/TradeInterfaceData.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
+#include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -483,6 +488,74 @@ TEST_F(Panel, SavingAddsOrUpdatesByModeAndSaysWhetherTheStoreTookIt)
             count = CStrategyTradeManager::instance()->strategies().size();
         }
         EXPECT_EQ(count, c.storedAfter) << c.label;
+    }
+}
+
+TEST_F(Panel, AStoreThatRefusesTheWriteFailsTheSaveAndKeepsWhatWasStored)
+{
+    struct Case {
+        const char* label;
+        EGridStrategyMode mode;
+        bool framework;
+    };
+    const std::vector<Case> cases = {
+        {"new framework", eGridStrategyModeNew, true},
+        {"edited framework", eGridStrategyModeEdit, true},
+        {"new strategy", eGridStrategyModeNew, false},
+        {"edited strategy", eGridStrategyModeEdit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testhost::loadProfile(kProfile);
+        const QString path = QDir(testhost::tempDir()).filePath(QString("refusing-%1.db").arg(&c - cases.data()));
+        CTradeDatabase database;
+        ASSERT_EQ(database.open(path), CTradeDatabase::eCreated);
+        ASSERT_TRUE(database.attachStores()) << database.message().toStdString();
+        const bool edit = c.mode == eGridStrategyModeEdit;
+        boost::shared_ptr<TradeInterfaceData> frameworkRecord = framework();
+        boost::shared_ptr<CTradeStrategyData> strategyRecord = strategy("双均线策略");
+        QString error;
+        if (edit && c.framework)
+            ASSERT_TRUE(CTradeFrameworkSource::instance()->addInterface(
+                boost::shared_ptr<TradeInterfaceData>(new TradeInterfaceData(*frameworkRecord)), error, true));
+        if (edit && !c.framework) {
+            ASSERT_TRUE(CStrategyTradeManager::instance()->addStrategy(strategyRecord));
+            strategyRecord.reset(new CTradeStrategyData(*strategyRecord));
+        }
+        const QString table = c.framework ? "framework_trades" : "strategy_trades";
+        // Whichever statement the store writes with.
+        QSqlQuery refuse(QSqlDatabase::database(database.connectionName(), false));
+        for (const char* statement : {"INSERT", "UPDATE"})
+            ASSERT_TRUE(refuse.exec(QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON %2 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                        .arg(statement, table)))
+                << refuse.lastError().text().toStdString();
+
+        CStrategyParamSettingWidget panel;
+        panel.setMode(c.mode);
+        if (c.framework)
+            panel.setParam(frameworkRecord);
+        else
+            panel.setParam(strategyRecord);
+        const qint64 storedPeriod = c.framework ? frameworkRecord->m_nPeriod : strategyRecord->m_nPeriod;
+        CComboBox* period = combo(&panel, "m_pPeriodCombo");
+        ASSERT_GT(period->count(), 1);
+        const int typed = (period->currentIndex() + 1) % period->count();
+        period->setCurrentIndex(typed);
+        ASSERT_NE(period->currentData().toLongLong(), storedPeriod);
+        EXPECT_FALSE(panel.saveStrategyParam());
+        if (c.framework) {
+            const auto stored = CTradeFrameworkSource::instance()->interfaces();
+            ASSERT_EQ(stored.size(), edit ? 1u : 0u);
+            if (edit)
+                EXPECT_EQ(stored[0]->m_nPeriod, storedPeriod);
+        } else {
+            const auto stored = CStrategyTradeManager::instance()->strategies();
+            ASSERT_EQ(stored.size(), edit ? 1u : 0u);
+            if (edit)
+                EXPECT_EQ(stored[0]->m_nPeriod, storedPeriod);
+        }
+        // What the trader chose is still in the panel.
+        EXPECT_EQ(period->currentIndex(), typed);
     }
 }
 
