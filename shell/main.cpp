@@ -240,7 +240,10 @@ int main(int argc, char** argv)
     const QString profilePath = parser.value(profileOption);
     QString error;
     if (!CHostProfile::load(profilePath, &error)) {
-        QTextStream(stderr) << "strategy-host: " << profilePath << ": " << error << '\n';
+        // A file that cannot be read is already named by the loader; a
+        // file that does not parse is named here, before the key.
+        const QString where = error.startsWith(profilePath + ':') ? QString() : profilePath + QStringLiteral(": ");
+        QTextStream(stderr) << "strategy-host: " << where << error << '\n';
         return 2;
     }
     configureLogging();

@@ -62,6 +62,13 @@ TEST(HostShell, BadProfileNamesTheKeyAndExitsWith2)
     const QStringList ours = run.stdErr.split('\n').filter("strategy-host:");
     ASSERT_EQ(ours.size(), 1) << run.stdErr.toStdString();
     EXPECT_TRUE(ours[0].contains(path));
+
+    // A profile that cannot be read is named once.
+    const QString missing = dir.filePath("missing.json");
+    const ShellRun unread = runShell({"--profile", missing, "--screenshot", dir.filePath("out")});
+    EXPECT_EQ(unread.exitCode, 2);
+    EXPECT_TRUE(unread.stdErr.contains("strategy-host: " + missing + ": cannot be read\n")) << unread.stdErr.toStdString();
+    EXPECT_EQ(unread.stdErr.count(missing), 1) << unread.stdErr.toStdString();
 }
 
 TEST(HostShell, ScreenshotsEveryExportedPanelOfTheSampleProfile)
