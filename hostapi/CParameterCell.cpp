@@ -2,6 +2,7 @@
 
 #include "hostapi/CEventDeliverer.h"
 #include "hostapi/CUiResource.h"
+#include "hostapi/KitUtils.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -13,24 +14,6 @@
 
 #include <cmath>
 #include <limits>
-
-namespace {
-
-// Decimals a step needs: 0.001 gives 3, 0.0001 gives 4, 1 gives 0.
-int stepDecimals(double step)
-{
-    if (!(step > 0) || !std::isfinite(step))
-        return 2;
-    int decimals = 0;
-    double scaled = step;
-    while (decimals < 8 && std::fabs(scaled - std::round(scaled)) > 1e-9) {
-        scaled *= 10;
-        ++decimals;
-    }
-    return decimals;
-}
-
-} // namespace
 
 CParameterCell::CParameterCell(int id, const QString& label, const QString& unit, QWidget* parent)
     : QWidget(parent)
@@ -160,7 +143,11 @@ void CParameterCell::applyUnit()
 int CParameterCell::decimals() const
 {
     const auto it = m_mapBounds.constFind(m_strUnit);
-    return it == m_mapBounds.constEnd() ? 4 : stepDecimals(it->step);
+    if (it == m_mapBounds.constEnd())
+        return 4;
+    // The decimals of the step (0.001 gives 3); a step that is no finite
+    // number gives 2, as a step that is not above zero does.
+    return std::isfinite(it->step) ? priceTick2Precision(it->step) : 2;
 }
 
 bool CParameterCell::unitBounds(const QString& unit, double* minimum, double* maximum, double* step) const

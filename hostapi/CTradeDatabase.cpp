@@ -247,6 +247,49 @@ bool insertStocks(QSqlDatabase& db, qint64 row, EStockList list,
     return true;
 }
 
+// Stores a formula strategy trade with its parameters and change time: as a
+// new row (a repeated id fails), or replacing the row of its id.
+bool writeStrategy(QSqlDatabase& db, const CTradeStrategyData& record, qint64 changedAt, bool replace,
+                   QString& failure)
+{
+    QSqlQuery query(db);
+    if (!prepare(query,
+                 QStringLiteral("%1 INTO strategy_trades (m_nId, %2, m_pParams, changed_at) VALUES (?, %3, ?, ?)")
+                     .arg(replace ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT"),
+                          strategyColumns().columnNames(), strategyColumns().placeholders()),
+                 failure))
+        return false;
+    query.addBindValue(record.m_nId);
+    strategyColumns().bind(query, record);
+    query.addBindValue(record.m_pParams ? QVariant(paramsText(record)) : QVariant(QVariant::String));
+    query.addBindValue(static_cast<qlonglong>(changedAt));
+    return run(query, failure);
+}
+
+// Inserts a framework trade's own row (not its stock lists); the new row id,
+// -1 on a failed statement.
+qint64 insertTrade(QSqlDatabase& db, const TradeInterfaceData& record, qint64 changedAt, QString& failure)
+{
+    QSqlQuery query(db);
+    if (!prepare(query,
+                 QStringLiteral("INSERT INTO framework_trades (%1, changed_at) VALUES (%2, ?)")
+                     .arg(tradeColumns().columnNames(), tradeColumns().placeholders()),
+                 failure))
+        return -1;
+    tradeColumns().bind(query, record);
+    query.addBindValue(static_cast<qlonglong>(changedAt));
+    if (!run(query, failure))
+        return -1;
+    return query.lastInsertId().toLongLong();
+}
+
+// Inserts both stock lists of a framework trade under its row.
+bool insertStockLists(QSqlDatabase& db, qint64 row, const TradeInterfaceData& record, QString& failure)
+{
+    return insertStocks(db, row, eListStocks, record.m_vecStocks, failure)
+        && insertStocks(db, row, eListWhiteList, record.m_vecWhiteList, failure);
+}
+
 // The row of the framework trade (name, accountKey); 0 when there is none,
 // -1 on a failed statement.
 qint64 tradeRow(QSqlDatabase& db, const std::string& name, const std::string& accountKey, QString& failure)
@@ -601,34 +644,13 @@ bool CTradeDatabase::seedFromStores(QString& error)
     const bool ok = inTransaction(
         m_strConnection,
         [&](QSqlDatabase& db, QString& stepFailure) {
-            QSqlQuery query(db);
             for (const auto& record : strategies) {
-                if (!prepare(query,
-                             QStringLiteral("INSERT INTO strategy_trades (m_nId, %1, m_pParams, changed_at) "
-                                            "VALUES (?, %2, ?, ?)")
-                                 .arg(strategyColumns().columnNames(), strategyColumns().placeholders()),
-                             stepFailure))
-                    return false;
-                query.addBindValue(record->m_nId);
-                strategyColumns().bind(query, *record);
-                query.addBindValue(record->m_pParams ? QVariant(paramsText(*record)) : QVariant(QVariant::String));
-                query.addBindValue(static_cast<qlonglong>(now));
-                if (!run(query, stepFailure))
+                if (!writeStrategy(db, *record, now, false, stepFailure))
                     return false;
             }
             for (const auto& record : interfaces) {
-                if (!prepare(query,
-                             QStringLiteral("INSERT INTO framework_trades (%1, changed_at) VALUES (%2, ?)")
-                                 .arg(tradeColumns().columnNames(), tradeColumns().placeholders()),
-                             stepFailure))
-                    return false;
-                tradeColumns().bind(query, *record);
-                query.addBindValue(static_cast<qlonglong>(now));
-                if (!run(query, stepFailure))
-                    return false;
-                const qint64 row = query.lastInsertId().toLongLong();
-                if (!insertStocks(db, row, eListStocks, record->m_vecStocks, stepFailure)
-                    || !insertStocks(db, row, eListWhiteList, record->m_vecWhiteList, stepFailure))
+                const qint64 row = insertTrade(db, *record, now, stepFailure);
+                if (row < 0 || !insertStockLists(db, row, *record, stepFailure))
                     return false;
             }
             return true;
@@ -742,18 +764,7 @@ bool CTradeDatabase::saveStrategy(const CTradeStrategyData& record, qint64 chang
     const bool ok = inTransaction(
         m_strConnection,
         [&](QSqlDatabase& db, QString& stepFailure) {
-            QSqlQuery query(db);
-            if (!prepare(query,
-                         QStringLiteral("INSERT OR REPLACE INTO strategy_trades (m_nId, %1, m_pParams, changed_at) "
-                                        "VALUES (?, %2, ?, ?)")
-                             .arg(strategyColumns().columnNames(), strategyColumns().placeholders()),
-                         stepFailure))
-                return false;
-            query.addBindValue(record.m_nId);
-            strategyColumns().bind(query, record);
-            query.addBindValue(record.m_pParams ? QVariant(paramsText(record)) : QVariant(QVariant::String));
-            query.addBindValue(static_cast<qlonglong>(changedAt));
-            return run(query, stepFailure);
+            return writeStrategy(db, record, changedAt, true, stepFailure);
         },
         failure);
     if (!ok)
@@ -789,19 +800,12 @@ bool CTradeDatabase::saveInterface(const std::string& name, const std::string& a
             qint64 row = tradeRow(db, name, accountKey, stepFailure);
             if (row < 0)
                 return false;
-            QSqlQuery query(db);
             if (row == 0) {
-                if (!prepare(query,
-                             QStringLiteral("INSERT INTO framework_trades (%1, changed_at) VALUES (%2, ?)")
-                                 .arg(tradeColumns().columnNames(), tradeColumns().placeholders()),
-                             stepFailure))
+                row = insertTrade(db, record, changedAt, stepFailure);
+                if (row < 0)
                     return false;
-                tradeColumns().bind(query, record);
-                query.addBindValue(static_cast<qlonglong>(changedAt));
-                if (!run(query, stepFailure))
-                    return false;
-                row = query.lastInsertId().toLongLong();
             } else {
+                QSqlQuery query(db);
                 if (!prepare(query,
                              QStringLiteral("UPDATE framework_trades SET %1, changed_at = ? WHERE row_id = ?")
                                  .arg(tradeColumns().assignments()),
@@ -819,8 +823,7 @@ bool CTradeDatabase::saveInterface(const std::string& name, const std::string& a
                 if (!run(query, stepFailure))
                     return false;
             }
-            return insertStocks(db, row, eListStocks, record.m_vecStocks, stepFailure)
-                && insertStocks(db, row, eListWhiteList, record.m_vecWhiteList, stepFailure);
+            return insertStockLists(db, row, record, stepFailure);
         },
         failure);
     if (!ok)

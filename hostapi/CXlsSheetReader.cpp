@@ -82,7 +82,6 @@ bool CXlsSheetReader::readFirstSheet(const QByteArray& nativePath, QVector<QStri
         return false;
     }
 
-    rows->clear();
     for (unsigned int r = 0; r < rowCount; ++r) {
         QStringList cells;
         int lastFilled = -1;
