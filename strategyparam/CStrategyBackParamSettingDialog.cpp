@@ -1,7 +1,6 @@
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 
 #include "hostapi/CFormulaDetail.h"
-#include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CPushButton.h"
 #include "hostapi/CStandardTabControl.h"
 #include "hostapi/CTradeStrategyData.h"
@@ -10,9 +9,7 @@
 #include "hostapi/TradeInterfaceData.h"
 #include "strategyparam/CBackTestParamWidget.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
-
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid_io.hpp>
+#include "strategysetting/CFormulaParamSet.h"
 
 namespace {
 
@@ -95,14 +92,11 @@ void CStrategyBackParamSettingDialog::setFormulaDetail(boost::shared_ptr<CFormul
         record->m_strName = detail->m_strName;
         record->m_strMainCode = detail->m_strMainCode;
         record->m_nPeriod = detail->m_nPeriod;
-        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-        formulas->loadFormulaExpandData(detail->m_strName);
-        record->m_pParams = formulas->getFormulaExpandData(detail->m_strName);
+        record->m_pParams = CFormulaParamSet::read(detail->m_strName);
         m_pParamWidget->setParam(record);
     } else {
+        // No UUID here: the panel's save gives the stored trade's or a new one.
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        static boost::uuids::random_generator generator;
-        record->m_strUuid = boost::uuids::to_string(generator());
         record->m_strName = qsToS(detail->m_strName);
         m_pParamWidget->setParam(record);
     }

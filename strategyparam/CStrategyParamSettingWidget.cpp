@@ -25,8 +25,10 @@
 #include "hostapi/KitUtils.h"
 #include "hostapi/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategyLists.h"
+#include "strategysetting/SettingFieldValues.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
@@ -36,7 +38,6 @@
 #include <boost/uuid/random_generator.hpp>
 #include <boost/uuid/uuid_io.hpp>
 
-#include <cmath>
 #include <initializer_list>
 
 namespace {
@@ -88,41 +89,16 @@ using settingrows::makeLabel;
 using settingrows::makeRow;
 using settingrows::setAllEnabled;
 using settingrows::setAllVisible;
+using settingfield::clampToEdit;
+using settingfield::selectData;
+using settingfield::timeValue;
 
-// hour * 100 + minute, and back; a value below 0, or one that is no time of
-// day, means 14:45.
+// A stored balance time (hour * 100 + minute); a value below 0, or one that
+// is no time of day, means 14:45.
 QTime balanceTime(int value)
 {
     const QTime time = value < 0 ? QTime() : QTime(value / 100, value % 100);
     return time.isValid() ? time : QTime(14, 45);
-}
-
-int timeValue(const QTime& time)
-{
-    return time.hour() * 100 + time.minute();
-}
-
-// A stored loss limit as the limit edit can show it: within its validator's
-// range, truncated toward zero. A limit the range cannot hold is clamped
-// rather than wrapped into some other number.
-int lossLimitValue(double limit)
-{
-    if (std::isnan(limit) || limit <= 0)
-        return 0;
-    if (limit >= static_cast<double>(kLossLimitMax))
-        return kLossLimitMax;
-    return static_cast<int>(std::trunc(limit));
-}
-
-void selectData(CComboBox* combo, qint64 data)
-{
-    for (int i = 0; i < combo->count(); ++i) {
-        const QVariant item = combo->itemData(i);
-        if (item.isValid() && item.toLongLong() == data) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
 }
 
 bool hasParams(const boost::shared_ptr<CFromulaExpandData>& params)
@@ -435,9 +411,7 @@ void CStrategyParamSettingWidget::updateUi()
         if (m_bLoadingRecordParams && name == m_strRecordStrategy) {
             params = m_pRecordParams;
         } else {
-            CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-            formulas->loadFormulaExpandData(name);
-            params = formulas->getFormulaExpandData(name);
+            params = CFormulaParamSet::read(name);
         }
         if (hasParams(params)) {
             m_pFormulaParamWidget->setFormulaDetail(params);
@@ -489,7 +463,7 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<TradeInterfaceData>
 
     m_pLossCheck->setChecked(record->m_bLossStop);
     setLossDetailsVisible(record->m_bLossStop);
-    m_pLossLimitEdit->setInt(lossLimitValue(record->m_dLossLimit));
+    m_pLossLimitEdit->setInt(clampToEdit(record->m_dLossLimit));
 
     m_pBalanceCheck->setChecked(record->m_bAutoBalance);
     setBalanceDetailsVisible(record->m_bAutoBalance);
@@ -701,9 +675,7 @@ void CStrategyParamSettingWidget::loadFormulaParams()
     const QString name = m_pStrategyCombo->currentText();
     if (m_pFormulaParamWidget->isHidden() || name.isEmpty())
         return;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    formulas->loadFormulaExpandData(name);
-    boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+    boost::shared_ptr<CFromulaExpandData> params = CFormulaParamSet::read(name);
     if (!hasParams(params))
         return;
     m_pTopLine->show();
@@ -716,9 +688,7 @@ void CStrategyParamSettingWidget::saveFormulaParams()
     const QString name = m_pStrategyCombo->currentText();
     if (m_pFormulaParamWidget->isHidden() || name.isEmpty())
         return;
-    CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
-    formulas->loadFormulaExpandData(name);
-    boost::shared_ptr<CFromulaExpandData> params = formulas->getFormulaExpandData(name);
+    boost::shared_ptr<CFromulaExpandData> params = CFormulaParamSet::read(name);
     if (!params)
         return;
     // The cells go into a copy: a failed save leaves the service's set as it

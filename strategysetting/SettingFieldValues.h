@@ -7,24 +7,24 @@
 
 #include <algorithm>
 
-// How the strategy setting dialog turns record values into control values and
-// back: combo entries by item data, balance times, the limits of its integer
-// edits and the credit trade type's entry.
+// How the strategy setting dialog and the strategy panel turn record values
+// into control values and back: combo entries by item data, balance times, the
+// limits of their integer edits and the credit trade type's entry.
 namespace settingfield {
 
 // Index of the first entry whose item data equals `data`, -1 when none has.
-inline int indexOfData(const CComboBox* combo, int data)
+inline int indexOfData(const CComboBox* combo, qint64 data)
 {
     for (int i = 0; i < combo->count(); ++i) {
         const QVariant item = combo->itemData(i);
-        if (item.isValid() && item.toInt() == data)
+        if (item.isValid() && item.toLongLong() == data)
             return i;
     }
     return -1;
 }
 
 // Selects the entry with that item data; no match keeps the current entry.
-inline void selectData(CComboBox* combo, int data)
+inline void selectData(CComboBox* combo, qint64 data)
 {
     const int index = indexOfData(combo, data);
     if (index >= 0)
