@@ -175,6 +175,20 @@ bool kitLoad(BenchWidget* widget)
     return bench::waitForRowsFrame(widget->table()->viewport(), [widget] { return kitHasRows(widget); });
 }
 
+// The text items of a stock's row (every column but the selection column 0),
+// as both plain tables show them.
+void setStockItems(QTableWidget& table, int row, const Stock& s, const QString& status)
+{
+    table.setItem(row, 1, new QTableWidgetItem(status));
+    table.setItem(row, 2, new QTableWidgetItem(QString::fromStdString(s.market)));
+    table.setItem(row, 3, new QTableWidgetItem(QString::fromStdString(s.code)));
+    table.setItem(row, 4, new QTableWidgetItem(s.name));
+    table.setItem(row, 5, new QTableWidgetItem(QString::number(s.volume)));
+    table.setItem(row, 6, new QTableWidgetItem(QString::number(s.canUse)));
+    table.setItem(row, 7, new QTableWidgetItem(QString::number(s.canUse)));
+    table.setItem(row, 8, new QTableWidgetItem(QString::number(s.canUse * s.price, 'f', 2)));
+}
+
 // The lightest table for the same picture: items only, the selection column
 // by the check-state role.
 void fillCheckStateTable(QTableWidget& table, const std::vector<Stock>& stocks)
@@ -188,14 +202,7 @@ void fillCheckStateTable(QTableWidget& table, const std::vector<Stock>& stocks)
         check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         check->setCheckState(Qt::Checked);
         table.setItem(row, 0, check);
-        table.setItem(row, 1, new QTableWidgetItem(enabled));
-        table.setItem(row, 2, new QTableWidgetItem(QString::fromStdString(s.market)));
-        table.setItem(row, 3, new QTableWidgetItem(QString::fromStdString(s.code)));
-        table.setItem(row, 4, new QTableWidgetItem(s.name));
-        table.setItem(row, 5, new QTableWidgetItem(QString::number(s.volume)));
-        table.setItem(row, 6, new QTableWidgetItem(QString::number(s.canUse)));
-        table.setItem(row, 7, new QTableWidgetItem(QString::number(s.canUse)));
-        table.setItem(row, 8, new QTableWidgetItem(QString::number(s.canUse * s.price, 'f', 2)));
+        setStockItems(table, row, s, enabled);
     }
 }
 
@@ -214,14 +221,7 @@ void fillWidgetTable(QTableWidget& table, const std::vector<Stock>& stocks, bool
     for (const Stock& s : stocks) {
         const int row = table.rowCount();
         table.insertRow(row);
-        table.setItem(row, 1, new QTableWidgetItem(QString::fromUtf8("启用")));
-        table.setItem(row, 2, new QTableWidgetItem(QString::fromStdString(s.market)));
-        table.setItem(row, 3, new QTableWidgetItem(QString::fromStdString(s.code)));
-        table.setItem(row, 4, new QTableWidgetItem(s.name));
-        table.setItem(row, 5, new QTableWidgetItem(QString::number(s.volume)));
-        table.setItem(row, 6, new QTableWidgetItem(QString::number(s.canUse)));
-        table.setItem(row, 7, new QTableWidgetItem(QString::number(s.canUse)));
-        table.setItem(row, 8, new QTableWidgetItem(QString::number(s.canUse * s.price, 'f', 2)));
+        setStockItems(table, row, s, QString::fromUtf8("启用"));
         auto* box = new QCheckBox;
         box->setChecked(true);
         if (grouped) {

@@ -115,6 +115,23 @@ QString cutText(const Preview::Ladder& ladder, int placed, const QString& unitWo
     return u("%1 %2只下 %3 %4").arg(ladder.requested).arg(unitWord).arg(placed).arg(unitWord);
 }
 
+// The warning of a queue cut short, by its limit (`limitLabel` at
+// `limitText`) or by prices that fall to 0, after `reached` levels.
+void warnCut(Preview::Result& result, const Preview::Ladder& ladder, bool cutByLimit, bool cutAtZero,
+             const QString& limitLabel, const QString& limitText, int reached, const QString& unitWord)
+{
+    if (cutByLimit) {
+        warn(result, Preview::eWarnLimitCut,
+             u("%1 %2 截断%3队列：%4").arg(limitLabel, limitText, ladder.name, cutText(ladder, reached, unitWord)));
+    } else if (cutAtZero) {
+        warn(result, Preview::eWarnNoPrice,
+             u("%1队列第 %2 档价格降到 0 及以下：%3")
+                 .arg(ladder.name)
+                 .arg(reached + 1)
+                 .arg(cutText(ladder, reached, unitWord)));
+    }
+}
+
 void checkDayLimits(Preview::Result& result, const Preview::Market& market)
 {
     const double tick = safeTick(market.tick);
@@ -256,15 +273,7 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
         ++placed;
     }
 
-    const QString levels = u("笔");
-    if (cutByLimit) {
-        warn(result, Preview::eWarnLimitCut,
-             u("%1 %2 截断%3队列：%4")
-                 .arg(queue.limitLabel, price(queue.limitPrice, tick), queue.name, cutText(ladder, placed, levels)));
-    } else if (cutAtZero) {
-        warn(result, Preview::eWarnNoPrice,
-             u("%1队列第 %2 档价格降到 0 及以下：%3").arg(queue.name).arg(placed + 1).arg(cutText(ladder, placed, levels)));
-    }
+    warnCut(result, ladder, cutByLimit, cutAtZero, queue.limitLabel, price(queue.limitPrice, tick), placed, u("笔"));
     warnSpacing(result, ladder, u("网格间距"), spacing, tick);
     if (placed > 0 && spread <= 0) {
         warn(result, Preview::eWarnSpread,
@@ -345,19 +354,8 @@ Preview::Ladder ratioQueue(Preview::Result& result, bool buy, const Preview::Rat
         ++placed;
     }
 
-    const QString levels = u("档");
-    if (cutByLimit) {
-        warn(result, Preview::eWarnLimitCut,
-             u("%1 %2 截断%3队列：%4")
-                 .arg(buy ? u("最大买入跌幅") : u("最大卖出涨幅"), percent(maxMove), ladder.name,
-                      cutText(ladder, placed + tooSmall, levels)));
-    } else if (cutAtZero) {
-        warn(result, Preview::eWarnNoPrice,
-             u("%1队列第 %2 档价格降到 0 及以下：%3")
-                 .arg(ladder.name)
-                 .arg(placed + tooSmall + 1)
-                 .arg(cutText(ladder, placed + tooSmall, levels)));
-    }
+    warnCut(result, ladder, cutByLimit, cutAtZero, buy ? u("最大买入跌幅") : u("最大卖出涨幅"), percent(maxMove),
+            placed + tooSmall, u("档"));
     if (tooSmall > 0) {
         warn(result, Preview::eWarnBelowMinVolume,
              u("%1有 %2 档金额不足最小交易股数 %3，不下单（%4）")

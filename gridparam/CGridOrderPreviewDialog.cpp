@@ -186,7 +186,7 @@ void CGridOrderPreviewDialog::refresh()
         direction = future->tradeType();
     const Preview::Market market = marketOf(source.code, source.accountKey);
     m_result = Preview::preview(kind, *set, direction, market);
-    showResult(source, market);
+    showResult(source, kind, market);
 }
 
 CGridOrderPreview::Market CGridOrderPreviewDialog::marketOf(const QString& code, const QString& accountKey)
@@ -270,7 +270,8 @@ void CGridOrderPreviewDialog::fillTable(CStandardTable* table, const CGridOrderP
     table->setColumnHeader(eColReverse, ladder.side == Preview::eBuy ? u("反向卖价") : u("反向买价"));
 }
 
-void CGridOrderPreviewDialog::showResult(const Source& source, const CGridOrderPreview::Market& market)
+void CGridOrderPreviewDialog::showResult(const Source& source, CGridOrderPreview::EGridKind kind,
+                                         const CGridOrderPreview::Market& market)
 {
     const double tick = market.tick > 0 ? market.tick : 0.01;
     boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(source.code);
@@ -295,8 +296,6 @@ void CGridOrderPreviewDialog::showResult(const Source& source, const CGridOrderP
     } else {
         facts << u("主机未提供涨跌停价");
     }
-    Preview::EGridKind kind = Preview::eKindGrid;
-    Preview::kindOfStrategy(source.strategyName, &kind);
     if (kind == Preview::eKindRatio && market.referencePrice > 0) {
         facts << u("按参考价 %1 计算（实际基准按“基准价格类型”取价）").arg(priceText(market.referencePrice, tick));
     }

@@ -64,7 +64,7 @@ protected:
 
 private:
     void showNothing(const QString& reason);
-    void showResult(const Source& source, const CGridOrderPreview::Market& market);
+    void showResult(const Source& source, CGridOrderPreview::EGridKind kind, const CGridOrderPreview::Market& market);
     void fillTable(CStandardTable* table, const CGridOrderPreview::Ladder& ladder, double tick);
 
     std::function<Source()> m_source;

@@ -1,5 +1,6 @@
 #include "shell/CStrategyTradeWindow.h"
 
+#include "gridparam/CGridOrderPreview.h"
 #include "hostapi/CFormulaDetail.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/CHostEventBus.h"
@@ -53,15 +54,6 @@ enum EColumn {
     eColRemark,
     eColCount,
 };
-
-// The grid strategies among the formulas; the others are plain formula
-// strategies.
-bool isGridStrategy(const QString& name)
-{
-    static const QStringList grids{u("网格策略"), u("期权网格"), u("比例网格"), u("增强网格策略"),
-                                   u("增强网格策略V2"), u("期货网格")};
-    return grids.contains(name);
-}
 
 // The name of a run period as the period list of the strategy dialog shows it.
 QString periodText(qint64 period)
@@ -289,8 +281,9 @@ void CStrategyTradeWindow::refresh()
     int formulas = 0;
     for (const auto& r : CStrategyTradeManager::instance()->strategies()) {
         ++formulas;
+        const bool grid = CGridOrderPreview::kindOfStrategy(r->m_strName, nullptr);
         addRow({false, r->m_nId, {}, {}},
-               {r->m_strName, isGridStrategy(r->m_strName) ? u("网格策略") : u("公式策略"), r->m_strAccountDisplayId,
+               {r->m_strName, grid ? u("网格策略") : u("公式策略"), r->m_strAccountDisplayId,
                 mainCodeText(r->m_strMainCode), periodText(r->m_nPeriod), switchesText(*r),
                 changedText(CStrategyTradeManager::instance()->changedAt(r->m_nId)), r->m_strRemark});
     }
@@ -367,31 +360,25 @@ void CStrategyTradeWindow::newTrade()
 
 void CStrategyTradeWindow::editTrade()
 {
-    const CListedTrade* trade = selectedTrade();
-    if (!trade)
-        return;
-    if (trade->m_bFramework) {
-        runDialog(eGridStrategyModeEdit, {},
-                  CTradeFrameworkSource::instance()->checkInterface(trade->m_strName, trade->m_strAccountKey));
-    } else {
-        boost::shared_ptr<CTradeStrategyData> record;
-        if (CStrategyTradeManager::instance()->getStrategy(trade->m_nId, record))
-            runDialog(eGridStrategyModeEdit, record, {});
-    }
+    openSelectedTrade(eGridStrategyModeEdit);
 }
 
 void CStrategyTradeWindow::viewTrade()
+{
+    openSelectedTrade(eGridStrategyModeReadOnly);
+}
+
+void CStrategyTradeWindow::openSelectedTrade(EGridStrategyMode mode)
 {
     const CListedTrade* trade = selectedTrade();
     if (!trade)
         return;
     if (trade->m_bFramework) {
-        runDialog(eGridStrategyModeReadOnly, {},
-                  CTradeFrameworkSource::instance()->checkInterface(trade->m_strName, trade->m_strAccountKey));
+        runDialog(mode, {}, CTradeFrameworkSource::instance()->checkInterface(trade->m_strName, trade->m_strAccountKey));
     } else {
         boost::shared_ptr<CTradeStrategyData> record;
         if (CStrategyTradeManager::instance()->getStrategy(trade->m_nId, record))
-            runDialog(eGridStrategyModeReadOnly, record, {});
+            runDialog(mode, record, {});
     }
 }
 

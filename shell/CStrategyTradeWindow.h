@@ -77,6 +77,8 @@ private:
     // The listed trade of the selected row; null when none is selected.
     const CListedTrade* selectedTrade() const;
     void selectTrade(bool framework, int id, const std::string& name, const std::string& accountKey);
+    // 编辑 and 查看: the dialog in `mode` on the selected trade, read from its store.
+    void openSelectedTrade(EGridStrategyMode mode);
     // Opens the dialog for one trade (null records: a new one) and stores
     // what it hands over; repeats while the store refuses the record.
     void runDialog(EGridStrategyMode mode, boost::shared_ptr<CTradeStrategyData> strategy,

@@ -1,6 +1,5 @@
 #include "shell/ShellPage.h"
 
-#include "hostapi/CComboBox.h"
 #include "hostapi/COpSelectCodeWidget.h"
 #include "hostapi/CStrategyTradeManager.h"
 #include "hostapi/CTradeFrameworkSource.h"
@@ -26,16 +25,6 @@ struct SettingView {
     const char* tradeMode = nullptr;
 };
 
-void chooseText(QWidget* dialog, const char* comboName, const char* text)
-{
-    auto* combo = dialog->findChild<CComboBox*>(comboName);
-    if (!combo || !text)
-        return;
-    const int index = combo->findText(u(text));
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
 // A new trade as the host opens it, on the page's main code, then chosen the
 // way a trader would: the strategy first (its combo event switches the view),
 // then the account type, which lists its accounts, and the account.
@@ -47,10 +36,10 @@ QWidget* openDialog(QWidget* parent, const SettingView& view)
     dialog->newParam();
     if (auto* code = dialog->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
         code->setStockCode(u(view.mainCode));
-    chooseText(dialog, "m_pStrategyCombo", view.strategy);
-    chooseText(dialog, "m_pAccountTypeCombo", view.accountType);
-    chooseText(dialog, "m_pAccountCombo", view.account);
-    chooseText(dialog, "m_pTradeModeCombo", view.tradeMode);
+    chooseComboText(dialog, "m_pStrategyCombo", view.strategy);
+    chooseComboText(dialog, "m_pAccountTypeCombo", view.accountType);
+    chooseComboText(dialog, "m_pAccountCombo", view.account);
+    chooseComboText(dialog, "m_pTradeModeCombo", view.tradeMode);
     return dialog;
 }
 

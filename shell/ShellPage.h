@@ -31,6 +31,11 @@ void addStrategyParamPages(std::vector<ShellPage>& pages);
 // All pages of the shell.
 std::vector<ShellPage> allShellPages();
 
+// Chooses the entry `text` in the combo box of that object name below
+// `widget`, as a trader would; nothing when there is no such box or entry,
+// or `text` is null.
+void chooseComboText(QWidget* widget, const char* comboName, const char* text);
+
 // White-list files for the revolve import pages (--import FILE or FOLDER):
 // each file gets a page that imports it into the sample's stored revolve
 // strategy. Without any, one page imports the host's own sample file.

@@ -1,5 +1,17 @@
 #include "shell/ShellPage.h"
 
+#include "hostapi/CComboBox.h"
+
+void chooseComboText(QWidget* widget, const char* comboName, const char* text)
+{
+    auto* combo = widget->findChild<CComboBox*>(comboName);
+    if (!combo || !text)
+        return;
+    const int index = combo->findText(QString::fromUtf8(text));
+    if (index >= 0)
+        combo->setCurrentIndex(index);
+}
+
 std::vector<ShellPage> allShellPages()
 {
     std::vector<ShellPage> pages;

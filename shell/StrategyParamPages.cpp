@@ -1,6 +1,5 @@
 #include "shell/ShellPage.h"
 
-#include "hostapi/CComboBox.h"
 #include "hostapi/CFormulaDetail.h"
 #include "hostapi/CFormulaOperateManager.h"
 #include "hostapi/COpSelectCodeWidget.h"
@@ -21,16 +20,6 @@ QString u(const char* text)
     return QString::fromUtf8(text);
 }
 
-void chooseText(QWidget* widget, const char* comboName, const char* text)
-{
-    auto* combo = widget->findChild<CComboBox*>(comboName);
-    if (!combo || !text)
-        return;
-    const int index = combo->findText(u(text));
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
 // A new trade on the panel as the home page shows it (or, off the home page,
 // as a host embeds it elsewhere), with a strategy and a main code chosen the
 // way a trader would.
@@ -40,7 +29,7 @@ QWidget* newTradePanel(QWidget* parent, bool homePage, const char* strategy, con
     panel->setHomePageType(homePage);
     panel->setMode(eGridStrategyModeNew);
     panel->newParam();
-    chooseText(panel, "m_pStrategyCombo", strategy);
+    chooseComboText(panel, "m_pStrategyCombo", strategy);
     if (auto* code = panel->findChild<COpSelectCodeWidget*>("m_pCodeWidget"))
         code->setStockCode(u(mainCode));
     return panel;
