@@ -52,10 +52,13 @@ QString startFailure(int error)
 // Closes a descriptor on every way out.
 struct Fd {
     int fd = -1;
-    ~Fd()
+    ~Fd() { reset(); }
+    // Closes the descriptor held and takes `other` in its place.
+    void reset(int other = -1)
     {
         if (fd >= 0)
             ::close(fd);
+        fd = other;
     }
 };
 
@@ -155,16 +158,14 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
             *cause = startFailure(errno);
             return false;
         }
-        ::close(writeEnd.fd);
-        writeEnd.fd = moved;
+        writeEnd.reset(moved);
     }
     pid_t child = -1;
     if (const int error = spawnReader(QFile::encodeName(program), QFile::encodeName(path), writeEnd.fd, &child)) {
         *cause = startFailure(error);
         return false;
     }
-    ::close(writeEnd.fd);
-    writeEnd.fd = -1;
+    writeEnd.reset();
 
     QElapsedTimer clock;
     clock.start();
@@ -203,8 +204,7 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
         else
             stream.append(buffer, static_cast<int>(got));
     }
-    ::close(readEnd.fd);
-    readEnd.fd = -1;
+    readEnd.reset();
     if (state != eEnded)
         ::kill(child, SIGKILL);
     int status = 0;
