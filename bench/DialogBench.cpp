@@ -9,13 +9,13 @@
 //
 // Counters: "kit" and "base" in milliseconds and their "ratio".
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
-#include "hostapi/CHostProfile.h"
-#include "hostapi/CSimpleTextWidget.h"
-#include "hostapi/CStrategyTradeManager.h"
-#include "hostapi/CTradeStrategyData.h"
-#include "hostapi/CUiResource.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/kit/theme/CUiResource.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 #include <QAbstractItemView>

@@ -9,13 +9,13 @@
 // I0  baseline: read the file, split each line, look each code up in a hash
 //     of the positions.
 
-#include "hostapi/CFileClient.h"
-#include "hostapi/CFileDialog.h"
-#include "hostapi/CHostProfile.h"
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CStandardTable.h"
-#include "hostapi/CUiResource.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/files/CFileClient.h"
+#include "hostapi/kit/CFileDialog.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/tables/CStandardTable.h"
+#include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QApplication>

@@ -22,14 +22,14 @@
 //                check box and cell changes on a visible QTableWidget whose
 //                check boxes have the same per-box button group as the kit's.
 
-#include "BenchSupport.h"
+#include "bench/BenchSupport.h"
 
-#include "hostapi/CAccountData.h"
-#include "hostapi/CDataCenter.h"
-#include "hostapi/CHostProfile.h"
-#include "hostapi/CStandardTable.h"
-#include "hostapi/CUiResource.h"
-#include "hostapi/TraderCenter.h"
+#include "hostapi/records/CAccountData.h"
+#include "hostapi/services/CDataCenter.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/kit/tables/CStandardTable.h"
+#include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/services/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QApplication>

@@ -20,7 +20,7 @@ set_target_properties(hostapi strategytrade PROPERTIES
   SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
 
 # Installed layout, relative to the prefix. Headers keep the tree's include
-# paths ("hostapi/CBaseWidget.h") under a folder of their own, the one the
+# paths ("hostapi/kit/CBaseWidget.h") under a folder of their own, the one the
 # targets' INSTALL_INTERFACE names.
 set(STRATEGYTRADE_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/strategytrade)
 set(STRATEGYTRADE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/strategytrade)

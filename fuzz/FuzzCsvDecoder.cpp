@@ -1,7 +1,7 @@
 // Fuzz target of the CSV decoder: any bytes are decoded (UTF-8, GB18030 or
 // refused) and split into rows; every decoded row must come out whole.
 
-#include "hostapi/CCsvDecoder.h"
+#include "hostapi/files/CCsvDecoder.h"
 
 #include <cstddef>
 #include <cstdint>

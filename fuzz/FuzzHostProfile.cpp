@@ -5,23 +5,23 @@
 // document, not even the part read before the bad key, stays behind. A
 // document that loaded once loads again, and reset() empties what it filled.
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "hostapi/CAlgorithmAuthorityConfig.h"
-#include "hostapi/CAppConfig.h"
-#include "hostapi/CDataCenter.h"
-#include "hostapi/CExchangeClient.h"
-#include "hostapi/CFormulaManager.h"
-#include "hostapi/CFormulaOperateManager.h"
-#include "hostapi/CHostDirectories.h"
-#include "hostapi/CHostProfile.h"
-#include "hostapi/CSectorManager.h"
-#include "hostapi/CStockManager.h"
-#include "hostapi/CStrategyTradeManager.h"
-#include "hostapi/CTradeFrameworkSource.h"
-#include "hostapi/CUserConfig.h"
-#include "hostapi/CUserDll.h"
-#include "hostapi/TraderCenter.h"
+#include "hostapi/services/CAlgorithmAuthorityConfig.h"
+#include "hostapi/services/CAppConfig.h"
+#include "hostapi/services/CDataCenter.h"
+#include "hostapi/services/CExchangeClient.h"
+#include "hostapi/services/CFormulaManager.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/services/CSectorManager.h"
+#include "hostapi/services/CStockManager.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/services/CUserConfig.h"
+#include "hostapi/services/CUserDll.h"
+#include "hostapi/services/TraderCenter.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,13 +5,13 @@
 // was read from the file is what the file says; and a set saved through the
 // host reads back exactly as it was saved.
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "hostapi/CFormulaDetail.h"
-#include "hostapi/CFormulaOperateManager.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CHostDirectories.h"
-#include "hostapi/CHostProfile.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/profile/CHostProfile.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -4,7 +4,7 @@
 // breaks its invariant aborts; a directory without any input fails, so that a
 // misnamed corpus cannot pass unnoticed.
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QByteArray>
 #include <QDir>

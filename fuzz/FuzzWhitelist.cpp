@@ -12,15 +12,15 @@
 // record that the positions do not cover, of a stock the host knows. When it
 // fails, the list the account had stays as it was and no report is written.
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
-#include "hostapi/CDesktopServices.h"
-#include "hostapi/CFileClient.h"
-#include "hostapi/CFrameWorkInstrumentWhiteList.h"
-#include "hostapi/CHostDirectories.h"
-#include "hostapi/CHostProfile.h"
-#include "hostapi/CMessageBox.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/kit/CDesktopServices.h"
+#include "hostapi/files/CFileClient.h"
+#include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 // child, and a crash of FreeXL is what the fuzzer is here to find (the ones
 // known are in fuzz/known/).
 
-#include "hostapi/CImportFileReader.h"
+#include "hostapi/files/CImportFileReader.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CCommonDialog.h"
+#include "hostapi/kit/CCommonDialog.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 // The help of the enhanced grid parameters for "增强网格策略": a scrolled

@@ -1,7 +1,7 @@
 #include "gridparam/CGridOrderPreview.h"
 
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/KitUtils.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/support/KitUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gridparam/CGridOrderPreview.h"
-#include "hostapi/CCommonDialog.h"
+#include "hostapi/kit/CCommonDialog.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 #include <QPointer>

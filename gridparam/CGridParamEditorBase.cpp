@@ -1,13 +1,13 @@
 #include "gridparam/CGridParamEditorBase.h"
 
-#include "hostapi/CInstrumentDetail.h"
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CParamCellDelegate.h"
-#include "hostapi/CPushButton.h"
-#include "hostapi/CSimpleTextWidget.h"
-#include "hostapi/CStockManager.h"
-#include "hostapi/CWidgetList.h"
-#include "hostapi/KitUtils.h"
+#include "hostapi/records/CInstrumentDetail.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/services/CStockManager.h"
+#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/support/KitUtils.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CBaseWidget.h"
+#include "hostapi/kit/CBaseWidget.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 #include <QString>

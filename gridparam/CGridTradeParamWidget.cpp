@@ -1,12 +1,12 @@
 #include "gridparam/CGridTradeParamWidget.h"
 
-#include "hostapi/CExchangeClient.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CInstrumentDetail.h"
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CStockManager.h"
-#include "hostapi/CWidgetList.h"
-#include "hostapi/KitUtils.h"
+#include "hostapi/services/CExchangeClient.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/records/CInstrumentDetail.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/services/CStockManager.h"
+#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/support/KitUtils.h"
 
 #include <QTime>
 

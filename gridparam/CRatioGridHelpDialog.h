@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CCommonDialog.h"
+#include "hostapi/kit/CCommonDialog.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 #include <QString>

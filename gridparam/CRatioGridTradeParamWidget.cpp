@@ -1,14 +1,14 @@
 #include "gridparam/CRatioGridTradeParamWidget.h"
 
 #include "gridparam/CRatioGridHelpDialog.h"
-#include "hostapi/CExchangeClient.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CParamCellDelegate.h"
-#include "hostapi/CSector.h"
-#include "hostapi/CSectorManager.h"
-#include "hostapi/CWidgetList.h"
-#include "hostapi/KitUtils.h"
+#include "hostapi/services/CExchangeClient.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/records/CSector.h"
+#include "hostapi/services/CSectorManager.h"
+#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/support/KitUtils.h"
 
 #include <QTime>
 

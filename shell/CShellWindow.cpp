@@ -2,8 +2,8 @@
 
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridParamEditorBase.h"
-#include "hostapi/CFormulaOperateManager.h"
-#include "hostapi/CHostEventBus.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/events/CHostEventBus.h"
 
 #include <QDateTime>
 #include <QDialog>

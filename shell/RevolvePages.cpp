@@ -1,13 +1,13 @@
 #include "shell/ShellPage.h"
 
-#include "hostapi/CAppConfig.h"
-#include "hostapi/CDesktopServices.h"
-#include "hostapi/CFileClient.h"
-#include "hostapi/CFileDialog.h"
-#include "hostapi/CHostDirectories.h"
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CTradeFrameworkSource.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/services/CAppConfig.h"
+#include "hostapi/kit/CDesktopServices.h"
+#include "hostapi/files/CFileClient.h"
+#include "hostapi/kit/CFileDialog.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "shell/ShellPage.h"
 
-#include "hostapi/COpSelectCodeWidget.h"
-#include "hostapi/CStrategyTradeManager.h"
-#include "hostapi/CTradeFrameworkSource.h"
-#include "hostapi/CTradeStrategyData.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/kit/controls/COpSelectCodeWidget.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/records/TradeInterfaceData.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "shell/ShellPage.h"
 
-#include "hostapi/CComboBox.h"
+#include "hostapi/kit/controls/CComboBox.h"
 
 void chooseComboText(QWidget* widget, const char* comboName, const char* text)
 {

@@ -2,12 +2,12 @@
 #include "shell/CStrategyTradeWindow.h"
 #include "shell/ShellPage.h"
 
-#include "hostapi/CHostDirectories.h"
-#include "hostapi/CHostProfile.h"
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CTradeDatabase.h"
-#include "hostapi/CUiResource.h"
-#include "hostapi/HostLogger.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/support/HostLogger.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

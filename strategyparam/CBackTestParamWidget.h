@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CBaseWidget.h"
+#include "hostapi/kit/CBaseWidget.h"
 #include "strategyparam/BackTestSettings.h"
 #include "strategytrade/StrategyTradeExport.h"
 

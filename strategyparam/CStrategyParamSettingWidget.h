@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CBaseWidget.h"
+#include "hostapi/kit/CBaseWidget.h"
 #include "strategysetting/CCarriedFields.h"
 #include "strategytrade/EGridStrategyMode.h"
 #include "strategytrade/StrategyTradeExport.h"

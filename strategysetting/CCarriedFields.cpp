@@ -1,7 +1,7 @@
 #include "strategysetting/CCarriedFields.h"
 
-#include "hostapi/CTradeStrategyData.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/records/TradeInterfaceData.h"
 
 void CCarriedFields::takeFrom(const TradeInterfaceData& record)
 {

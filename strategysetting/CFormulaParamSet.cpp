@@ -1,10 +1,10 @@
 #include "strategysetting/CFormulaParamSet.h"
 
-#include "hostapi/CComboBox.h"
-#include "hostapi/CFormulaOperateManager.h"
-#include "hostapi/CFormulaParamVisualizeWidget.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CMessageBox.h"
+#include "hostapi/kit/controls/CComboBox.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/CMessageBox.h"
 #include "strategysetting/CStrategySettingControls.h"
 
 namespace {

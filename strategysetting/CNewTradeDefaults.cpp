@@ -1,10 +1,10 @@
 #include "strategysetting/CNewTradeDefaults.h"
 
-#include "hostapi/CCheckBox.h"
-#include "hostapi/CComboBox.h"
-#include "hostapi/CLineEdit.h"
-#include "hostapi/COpSelectCodeWidget.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/kit/controls/CCheckBox.h"
+#include "hostapi/kit/controls/CComboBox.h"
+#include "hostapi/kit/controls/CLineEdit.h"
+#include "hostapi/kit/controls/COpSelectCodeWidget.h"
+#include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CStrategySettingControls.h"
 

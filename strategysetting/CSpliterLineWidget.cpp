@@ -1,6 +1,6 @@
 #include "strategysetting/CSpliterLineWidget.h"
 
-#include "hostapi/CUiResource.h"
+#include "hostapi/kit/theme/CUiResource.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CBaseWidget.h"
+#include "hostapi/kit/CBaseWidget.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 // The thin horizontal separator that the strategy dialogs place above and

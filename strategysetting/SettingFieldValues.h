@@ -1,6 +1,6 @@
 #pragma once
 
-#include "hostapi/CComboBox.h"
+#include "hostapi/kit/controls/CComboBox.h"
 
 #include <QTime>
 #include <QtGlobal>

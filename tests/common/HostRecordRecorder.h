@@ -1,8 +1,8 @@
 #pragma once
 
-#include "hostapi/CHostEventBus.h"
-#include "hostapi/CTradeStrategyData.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/events/CHostEventBus.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/records/TradeInterfaceData.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CMessageTip.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CMessageTip.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CHostDirectories.h"
-#include "hostapi/CHostProfile.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/profile/CHostProfile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -30,7 +30,7 @@ void loadProfileFile(const QString& name)
 
 void loadSampleProfile()
 {
-    loadProfileFile(QStringLiteral(SAMPLE_PROFILE));
+    loadProfileFile(QStringLiteral("sample.json"));
 }
 
 void resetHost()

@@ -9,7 +9,8 @@ namespace testhost {
 // Loads a profile document into the host services; a load error is reported
 // as a test failure (with the loader's message).
 void loadProfile(const QByteArray& json);
-// The same for a profile file (tests/profiles/<name> when name is relative).
+// The same for a profile file (profiles/<name> of the source tree when name
+// is relative: "sample.json").
 void loadProfileFile(const QString& name);
 // Loads the shell's sample profile (profiles/sample.json).
 void loadSampleProfile();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "hostapi/CTradeStrategyData.h"
-#include "hostapi/TradeInterfaceData.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/records/TradeInterfaceData.h"
 
 #include <boost/shared_ptr.hpp>
 

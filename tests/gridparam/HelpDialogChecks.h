@@ -1,10 +1,10 @@
 #pragma once
 
-#include "hostapi/CCommonDialog.h"
-#include "hostapi/CPushButton.h"
-#include "hostapi/CScrollArea.h"
-#include "hostapi/CSimpleTextWidget.h"
-#include "hostapi/CUiResource.h"
+#include "hostapi/kit/CCommonDialog.h"
+#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/kit/CScrollArea.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/kit/theme/CUiResource.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -1,10 +1,10 @@
 #include "common/TestHost.h"
 
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CParamCellDelegate.h"
-#include "hostapi/KitUtils.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/support/KitUtils.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "HelpDialogChecks.h"
+#include "tests/gridparam/HelpDialogChecks.h"
 
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
 

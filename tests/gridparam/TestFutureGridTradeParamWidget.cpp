@@ -1,10 +1,10 @@
 #include "common/TestHost.h"
 
 #include "gridparam/CFutureGridTradeParamWidget.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CParamCellDelegate.h"
-#include "hostapi/CSimpleTextWidget.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "gridparam/CGridOrderPreview.h"
-#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "common/TestHost.h"
 
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CParamCellDelegate.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
 
 #include <QApplication>
 #include <QSignalSpy>

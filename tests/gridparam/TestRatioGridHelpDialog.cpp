@@ -1,6 +1,6 @@
 #include "gridparam/CRatioGridHelpDialog.h"
-#include "hostapi/CPushButton.h"
-#include "hostapi/CSimpleTextWidget.h"
+#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -12,9 +12,9 @@
 
 #include "common/TradeRecords.h"
 
-#include "hostapi/CStrategyTradeManager.h"
-#include "hostapi/CTradeDatabase.h"
-#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 
 #include <QCoreApplication>
 

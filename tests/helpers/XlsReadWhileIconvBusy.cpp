@@ -9,7 +9,7 @@
 // Exits 0 when the read gave rows, 1 when it failed, 3 when the other thread
 // never reached the lock.
 
-#include "hostapi/CXlsReader.h"
+#include "hostapi/files/CXlsReader.h"
 
 #include <QCoreApplication>
 

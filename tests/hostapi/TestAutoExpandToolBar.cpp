@@ -1,4 +1,4 @@
-#include "hostapi/CAutoExpandToolBar.h"
+#include "hostapi/kit/CAutoExpandToolBar.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "hostapi/CBaseDialog.h"
+#include "hostapi/kit/CBaseDialog.h"
 
 #include <QApplication>
 #include <QEvent>

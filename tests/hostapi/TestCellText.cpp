@@ -1,4 +1,4 @@
-#include "hostapi/CellText.h"
+#include "hostapi/files/CellText.h"
 
 #include <gtest/gtest.h>
 

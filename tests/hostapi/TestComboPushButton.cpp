@@ -1,6 +1,6 @@
 #include "common/EventRecorder.h"
 
-#include "hostapi/CComboPushButton.h"
+#include "hostapi/kit/controls/CComboPushButton.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "hostapi/CCsvDecoder.h"
+#include "hostapi/files/CCsvDecoder.h"
 
 #include <QTextCodec>
 

@@ -1,6 +1,6 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CFileClient.h"
+#include "hostapi/files/CFileClient.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CFormulaManager.h"
+#include "hostapi/services/CFormulaManager.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include "hostapi/CFormulaParamVisualizeWidget.h"
-#include "hostapi/CFromulaExpandData.h"
+#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <QAbstractItemDelegate>
 #include <QDoubleSpinBox>

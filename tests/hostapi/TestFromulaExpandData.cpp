@@ -1,7 +1,7 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CFromulaExpandData.h"
-#include "hostapi/CHostDirectories.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CHostDirectories.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "hostapi/HostHash.h"
+#include "hostapi/support/HostHash.h"
 
 #include <gtest/gtest.h>
 

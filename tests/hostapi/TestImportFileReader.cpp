@@ -1,6 +1,6 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CImportFileReader.h"
+#include "hostapi/files/CImportFileReader.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "hostapi/CMessageBox.h"
-#include "hostapi/CMessageTip.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CMessageTip.h"
 
 #include <QApplication>
 #include <QPushButton>

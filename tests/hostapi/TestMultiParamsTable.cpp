@@ -1,7 +1,7 @@
 #include "common/EventRecorder.h"
 
-#include "hostapi/CMultiParamsTable.h"
-#include "hostapi/CParamCellDelegate.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
 
 #include <QDoubleSpinBox>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
 
-#include "hostapi/COpSelectCodeWidget.h"
+#include "hostapi/kit/controls/COpSelectCodeWidget.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
 
-#include "hostapi/CParameterCell.h"
+#include "hostapi/kit/controls/CParameterCell.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "hostapi/CRadioButtonGroup.h"
+#include "hostapi/kit/controls/CRadioButtonGroup.h"
 
 #include <QRadioButton>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #include "common/EventRecorder.h"
 
-#include "hostapi/CSoftCalendarLineEdit.h"
+#include "hostapi/kit/controls/CSoftCalendarLineEdit.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

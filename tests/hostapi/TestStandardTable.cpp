@@ -1,11 +1,11 @@
 #include "common/EventRecorder.h"
 
-#include "hostapi/CCheckBox.h"
-#include "hostapi/CLineEdit.h"
-#include "hostapi/CStandardTable.h"
-#include "hostapi/CTableEditNotice.h"
-#include "hostapi/CWidgetList.h"
-#include "hostapi/KitUtils.h"
+#include "hostapi/kit/controls/CCheckBox.h"
+#include "hostapi/kit/controls/CLineEdit.h"
+#include "hostapi/kit/tables/CStandardTable.h"
+#include "hostapi/events/CTableEditNotice.h"
+#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/support/KitUtils.h"
 
 #include <QApplication>
 #include <QPointer>

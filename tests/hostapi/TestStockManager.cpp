@@ -1,8 +1,8 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CExchangeClient.h"
-#include "hostapi/CStockManager.h"
-#include "hostapi/StockTypeCenter.h"
+#include "hostapi/services/CExchangeClient.h"
+#include "hostapi/services/CStockManager.h"
+#include "hostapi/services/StockTypeCenter.h"
 
 #include <gtest/gtest.h>
 

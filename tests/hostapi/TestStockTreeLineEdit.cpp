@@ -1,7 +1,7 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
 
-#include "hostapi/CStockTreeLineEdit.h"
+#include "hostapi/kit/controls/CStockTreeLineEdit.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CStrategyTradeManager.h"
+#include "hostapi/services/CStrategyTradeManager.h"
 
 #include <gtest/gtest.h>
 

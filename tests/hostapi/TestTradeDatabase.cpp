@@ -1,11 +1,11 @@
 #include "common/TestHost.h"
 #include "common/TradeRecords.h"
 
-#include "hostapi/CFormulaDetail.h"
-#include "hostapi/CFormulaOperateManager.h"
-#include "hostapi/CStrategyTradeManager.h"
-#include "hostapi/CTradeDatabase.h"
-#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CTradeFrameworkSource.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hostapi/CWidgetList.h"
+#include "hostapi/kit/CWidgetList.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

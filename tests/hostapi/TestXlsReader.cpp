@@ -1,6 +1,6 @@
 #include "common/TestHost.h"
 
-#include "hostapi/CXlsReader.h"
+#include "hostapi/files/CXlsReader.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
 
-#include "hostapi/BackTestParam.h"
-#include "hostapi/CComboBox.h"
-#include "hostapi/CFormulaDetail.h"
-#include "hostapi/CParameterCell.h"
-#include "hostapi/CPushButton.h"
-#include "hostapi/CSoftCalendarLineEdit.h"
-#include "hostapi/CStockTreeLineEdit.h"
-#include "hostapi/CVolRateHelpDialog.h"
+#include "hostapi/records/BackTestParam.h"
+#include "hostapi/kit/controls/CComboBox.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/kit/controls/CParameterCell.h"
+#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/kit/controls/CSoftCalendarLineEdit.h"
+#include "hostapi/kit/controls/CStockTreeLineEdit.h"
+#include "hostapi/kit/CVolRateHelpDialog.h"
 #include "strategyparam/CBackTestParamWidget.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "hostapi/CUiResource.h"
+#include "hostapi/kit/theme/CUiResource.h"
 #include "strategysetting/CSpliterLineWidget.h"
 
 #include <QImage>

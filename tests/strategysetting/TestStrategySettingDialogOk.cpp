@@ -1,6 +1,6 @@
-#include "StrategySettingDialogFixture.h"
+#include "tests/strategysetting/StrategySettingDialogFixture.h"
 
-#include "hostapi/CHostDirectories.h"
+#include "hostapi/services/CHostDirectories.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "StrategySettingDialogFixture.h"
+#include "tests/strategysetting/StrategySettingDialogFixture.h"
 
 using namespace dialogtest;
 

@@ -1,8 +1,0 @@
-#include "hostapi/CCommonDialog.h"
-
-CCommonDialog::CCommonDialog(QWidget* parent)
-    : CCustomDialog(parent)
-{
-}
-
-CCommonDialog::~CCommonDialog() = default;

@@ -1,8 +1,0 @@
-#include "hostapi/CIntValidator.h"
-
-CIntValidator::CIntValidator(int minimum, int maximum, QObject* parent)
-    : QIntValidator(minimum, maximum, parent)
-{
-}
-
-CIntValidator::~CIntValidator() = default;

@@ -1,5 +1,0 @@
-#include "hostapi/CPositionStatics.h"
-
-CPositionStatics::CPositionStatics() : CDataRecord(kDataType) {}
-
-CPositionStatics::~CPositionStatics() = default;

@@ -1,5 +1,0 @@
-#include "hostapi/CUiResourceChangeHandler.h"
-
-CUiResourceChangeHandler::~CUiResourceChangeHandler() = default;
-
-void CUiResourceChangeHandler::onUiResourceChanged() {}

@@ -1,3 +1,0 @@
-#include "hostapi/IBaseTable.h"
-
-IBaseTable::~IBaseTable() = default;

@@ -1,3 +1,0 @@
-#include "hostapi/IDataCenter.h"
-
-IDataCenter::~IDataCenter() = default;

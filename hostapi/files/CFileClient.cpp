@@ -1,0 +1,94 @@
+#include "hostapi/files/CFileClient.h"
+
+#include "hostapi/files/CImportFileReader.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QTimer>
+
+CFileClient* CFileClient::instance()
+{
+    // Never destroyed: widgets may still be connected to it at shutdown, and
+    // a worker may still post its lines to it.
+    static CFileClient* client = [] {
+        auto* created = new CFileClient;
+        created->m_pool.setMaxThreadCount(2);
+        return created;
+    }();
+    return client;
+}
+
+bool CFileClient::readFileByLine(int& requestId, EFileType type, const QString& path,
+                                 boost::function<int(const QString&)> callback)
+{
+    requestId = ++m_nLastRequestId;
+    const int id = requestId;
+    const bool exists = QFileInfo::exists(path);
+    auto read = std::make_shared<Read>();
+    read->callback = std::move(callback);
+    if (m_bSynchronous) {
+        readLines(type, path, read.get());
+        m_hashReads.insert(id, read);
+        deliver(id);
+        return exists;
+    }
+    m_pool.start([this, id, type, path, read]() {
+        readLines(type, path, read.get());
+        // The lines go to the GUI thread, where the client lives.
+        QMetaObject::invokeMethod(
+            this,
+            [this, id, read]() {
+                m_hashReads.insert(id, read);
+                deliver(id);
+            },
+            Qt::QueuedConnection);
+    });
+    return exists;
+}
+
+void CFileClient::setSynchronous(bool synchronous)
+{
+    m_bSynchronous = synchronous;
+}
+
+void CFileClient::readLines(EFileType type, const QString& path, Read* read)
+{
+    QVector<QStringList> rows;
+    QString cause;
+    if (!CImportFileReader::read(path, &rows, &cause)) {
+        read->ok = false;
+        read->message = QString::fromUtf8("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
+        return;
+    }
+    const QChar separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
+    read->lines.reserve(rows.size());
+    for (const QStringList& cells : rows)
+        read->lines << cells.join(separator);
+    read->ok = true;
+}
+
+void CFileClient::deliver(int requestId)
+{
+    const auto found = m_hashReads.find(requestId);
+    if (found == m_hashReads.end())
+        return;
+    const std::shared_ptr<Read> read = found.value();
+    QElapsedTimer clock;
+    clock.start();
+    const int count = read->lines.size();
+    while (read->next < count) {
+        // The callback may start another read or end the program's interest
+        // in this one; the line is taken before it runs.
+        const QString& line = read->lines.at(read->next++);
+        if (read->callback)
+            read->callback(line);
+        if (!m_bSynchronous && (read->next & 31) == 0 && clock.elapsed() >= kSliceMilliseconds) {
+            QTimer::singleShot(0, this, [this, requestId]() { deliver(requestId); });
+            return;
+        }
+    }
+    m_hashReads.remove(requestId);
+    emit sigReadFinished(requestId, read->ok, read->message);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "hostapi/files/EFileType.h"
+#include "hostapi/support/HostApiExport.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <boost/function.hpp>
+
+#include <memory>
+
+// The host's file client: reads a list file off the GUI thread and hands it
+// to a callback line by line on the GUI thread, then emits sigReadFinished
+// with the read's id.
+//
+// The reader is chosen by the file's content (CImportFileReader): CSV text in
+// UTF-8 or GB18030, a binary Excel workbook (.xls) or an Office Open XML one
+// (.xlsx), of which the first sheet is read. The type decides only how the
+// cells of a line are joined: by commas (eFileTypeCsv) or by tabs
+// (eFileTypeExcel), whatever the file holds.
+//
+// A file that cannot be read (missing, a folder, empty, too large, damaged,
+// encrypted, of a foreign kind, of an unknown encoding) delivers no line and
+// ends with ok false and a message that names the file and the cause.
+class HOSTAPI_EXPORT CFileClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    static CFileClient* instance();
+
+    // Starts reading path: requestId receives the read's id at once; the
+    // lines reach callback afterwards, in batches from the event loop (or
+    // all before this returns when synchronous), then sigReadFinished(
+    // requestId, ok, message) follows. The callback's result is not used.
+    // Returns false when the file does not exist (the read still ends with
+    // its signal).
+    bool readFileByLine(int& requestId, EFileType type, const QString& path,
+                        boost::function<int(const QString&)> callback);
+
+    // Reads inside readFileByLine instead of on a worker thread (tests).
+    void setSynchronous(bool synchronous);
+    // The longest stretch of lines handed out in one event-loop turn.
+    static const int kSliceMilliseconds = 8;
+
+signals:
+    // A read ended; message says why when ok is false.
+    void sigReadFinished(int requestId, bool ok, QString message);
+
+private:
+    struct Read {
+        boost::function<int(const QString&)> callback;
+        QStringList lines;
+        int next = 0;
+        bool ok = false;
+        QString message;
+    };
+
+    CFileClient() = default;
+
+    // Reads and joins the lines (any thread).
+    static void readLines(EFileType type, const QString& path, Read* read);
+    // Hands out the next slice of a read's lines, then ends it (GUI thread).
+    void deliver(int requestId);
+
+    int m_nLastRequestId = 0;
+    bool m_bSynchronous = false;
+    QHash<int, std::shared_ptr<Read>> m_hashReads;
+    QThreadPool m_pool;
+};

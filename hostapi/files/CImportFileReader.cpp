@@ -1,0 +1,124 @@
+#include "hostapi/files/CImportFileReader.h"
+
+#include "hostapi/files/CCsvDecoder.h"
+#include "hostapi/files/CXlsReader.h"
+#include "hostapi/files/CXlsxReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QByteArray kOleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+
+bool isZip(const QByteArray& bytes)
+{
+    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06") || bytes.startsWith("PK\x07\x08");
+}
+
+// Excel saves a password-protected workbook of any kind (xlsx too) as a
+// compound file whose streams are named EncryptionInfo and EncryptedPackage;
+// the directory stores the names in UTF-16LE.
+bool isEncryptedPackage(const QByteArray& bytes)
+{
+    static const QByteArray name = [] {
+        const QString text = QStringLiteral("EncryptedPackage");
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }();
+    return bytes.contains(name);
+}
+
+// The first records of a BIFF 2 to 4 workbook (no compound file around it).
+bool isOldBiff(const QByteArray& bytes)
+{
+    return bytes.size() >= 4 && bytes[0] == '\x09' && (bytes[1] == '\x00' || bytes[1] == '\x02' || bytes[1] == '\x04')
+           && (bytes[2] == '\x04' || bytes[2] == '\x06') && bytes[3] == '\x00';
+}
+
+} // namespace
+
+bool CImportFileReader::read(const QString& path, QVector<QStringList>* rows, QString* cause)
+{
+    rows->clear();
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        *cause = u("文件不存在 (可能已被移动或删除)");
+        return false;
+    }
+    if (info.isDir()) {
+        *cause = u("这是一个文件夹，不是文件");
+        return false;
+    }
+    if (!info.isFile()) {
+        *cause = u("不是普通文件");
+        return false;
+    }
+    if (info.size() > kMaxFileSize) {
+        *cause = u("文件过大 (%1 MB，最大 %2 MB)").arg((info.size() + (1 << 20) - 1) >> 20).arg(kMaxFileSize >> 20);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *cause = file.error() == QFileDevice::PermissionsError ? u("没有读取该文件的权限")
+                                                               : u("无法打开文件 (%1)").arg(file.errorString());
+        return false;
+    }
+    // One byte more than the limit tells a file that grew meanwhile.
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        *cause = u("读取文件时出错 (%1)").arg(file.errorString());
+        return false;
+    }
+    if (bytes.size() > kMaxFileSize) {
+        *cause = u("文件过大 (最大 %1 MB)").arg(kMaxFileSize >> 20);
+        return false;
+    }
+    return readContent(bytes, path, rows, cause);
+}
+
+bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path, QVector<QStringList>* rows,
+                                    QString* cause, EXlsReading xlsReading)
+{
+    rows->clear();
+    if (bytes.isEmpty()) {
+        *cause = u("文件为空");
+        return false;
+    }
+    if (bytes.startsWith(kOleSignature)) {
+        if (isEncryptedPackage(bytes)) {
+            *cause = u("Excel 工作簿已加密，请先取消密码再导入");
+            return false;
+        }
+        return xlsReading == EXlsReading::InProcess ? CXlsReader::readInProcess(path, rows, cause)
+                                                    : CXlsReader::read(path, rows, cause);
+    }
+    if (bytes.size() >= 4 && bytes.left(4) == QByteArray("\xD0\xCF\x11\xE0", 4)) {
+        *cause = u("Excel 工作簿已损坏或不完整 (可能只复制了一部分)");
+        return false;
+    }
+    if (isZip(bytes))
+        return CXlsxReader::read(bytes, rows, cause);
+    if (isOldBiff(bytes)) {
+        *cause = u("不支持的旧版 Excel 格式，请另存为 xlsx、xls (97-2003) 或 csv");
+        return false;
+    }
+    if (!CCsvDecoder::read(bytes, rows, cause))
+        return false;
+    // Excel saves a number shown with thousands separators as text in
+    // quotes ("1,000"): the cell is read as the number, so that joining the
+    // cells by commas cannot cut it in two, nor a reader take it as no number.
+    static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d+)?$"));
+    for (QStringList& cells : *rows) {
+        for (QString& cell : cells) {
+            if (cell.contains(QLatin1Char(',')) && grouped.match(cell).hasMatch())
+                cell.remove(QLatin1Char(','));
+        }
+    }
+    return true;
+}

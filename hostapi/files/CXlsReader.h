@@ -1,0 +1,50 @@
+#pragma once
+
+#include "hostapi/support/HostApiExport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// Reads the first sheet of a binary Excel workbook (BIFF 5 or 8, the .xls of
+// Excel 97 to 2003) with FreeXL: one row of cell texts per sheet row, numbers
+// as their shortest exact text (cellNumberText), dates and times as FreeXL
+// writes them. Empty rows are left out, and so are the empty cells at the end
+// of a row.
+class HOSTAPI_EXPORT CXlsReader
+{
+public:
+    // How long the reader program may take before it is killed and the read
+    // fails.
+    static const int kDefaultChildTimeoutMs = 30000;
+
+    // Reads the workbook in a process of its own, the reader program
+    // (readerProgram()): FreeXL itself breaks on some crafted workbooks (a
+    // wild free, a read past a buffer), and a trader's file must never take
+    // the host down with it. The program is started fresh (spawned, not a
+    // bare fork of the host, which would inherit locks that the host's other
+    // threads hold at that moment) and sends the rows back through a pipe; a
+    // program that is missing, dies, exits with an error, sends a malformed
+    // stream or runs out of time makes the read fail. False with a plain cause
+    // (Chinese, for the trader) for a damaged, password-protected or
+    // unsupported workbook; rows is then empty. Safe to call from several
+    // threads at once.
+    static bool read(const QString& path, QVector<QStringList>* rows, QString* cause);
+
+    // The same read in the calling process, for the fuzz target (which needs
+    // FreeXL's coverage in its own process). A crafted workbook can crash the
+    // caller.
+    static bool readInProcess(const QString& path, QVector<QStringList>* rows, QString* cause);
+
+    // The reader program: set by setReaderProgram, else "strategytrade/xls-reader"
+    // beside the loaded libhostapi (where the build and the installation put it).
+    static QString readerProgram();
+
+    // For a host that installs the reader program elsewhere, and for tests;
+    // an empty path restores the default.
+    static void setReaderProgram(const QString& path);
+
+    // For tests: the time limit of the reader program (milliseconds; <= 0
+    // restores the default).
+    static void setChildTimeout(int milliseconds);
+};

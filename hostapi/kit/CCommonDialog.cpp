@@ -1,0 +1,8 @@
+#include "hostapi/kit/CCommonDialog.h"
+
+CCommonDialog::CCommonDialog(QWidget* parent)
+    : CCustomDialog(parent)
+{
+}
+
+CCommonDialog::~CCommonDialog() = default;

@@ -1,0 +1,66 @@
+#include "hostapi/kit/CMessageBox.h"
+
+#include <QAbstractButton>
+#include <QIcon>
+
+namespace {
+
+CMessageBox::Responder& responder()
+{
+    static CMessageBox::Responder current;
+    return current;
+}
+
+QString buttonText(QMessageBox::StandardButton button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return QString::fromUtf8("确定");
+    case QMessageBox::Cancel: return QString::fromUtf8("取消");
+    case QMessageBox::Yes: return QString::fromUtf8("是");
+    case QMessageBox::No: return QString::fromUtf8("否");
+    case QMessageBox::Close: return QString::fromUtf8("关闭");
+    default: return QString();
+    }
+}
+
+} // namespace
+
+void CMessageBox::setResponder(Responder answer)
+{
+    responder() = std::move(answer);
+}
+
+QMessageBox::StandardButton CMessageBox::information(const QIcon* icon, QWidget* parent, const QString& title,
+                                                     const QString& text, QMessageBox::StandardButtons buttons,
+                                                     QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Information, icon, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton CMessageBox::warning(const QIcon* icon, QWidget* parent, const QString& title,
+                                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton)
+{
+    return show(QMessageBox::Warning, icon, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton CMessageBox::show(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent,
+                                              const QString& title, const QString& text,
+                                              QMessageBox::StandardButtons buttons,
+                                              QMessageBox::StandardButton defaultButton)
+{
+    if (responder())
+        return responder()(title, text, buttons);
+
+    QMessageBox box(kind, title, text, buttons, parent);
+    if (icon)
+        box.setIconPixmap(icon->pixmap(32, 32));
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    for (QAbstractButton* button : box.buttons()) {
+        const QString caption = buttonText(box.standardButton(button));
+        if (!caption.isEmpty())
+            button->setText(caption);
+    }
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}

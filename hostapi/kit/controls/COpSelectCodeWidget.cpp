@@ -1,0 +1,161 @@
+#include "hostapi/kit/controls/COpSelectCodeWidget.h"
+
+#include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/records/CInstrumentDetail.h"
+#include "hostapi/services/CStockManager.h"
+#include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/support/KitUtils.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QCompleter>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+
+namespace {
+
+enum { eKeyRole = Qt::UserRole + 1 };
+
+} // namespace
+
+COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
+    : QWidget(parent)
+    , m_nId(id)
+    , m_pLineEdit(new QLineEdit(this))
+    , m_pNameLabel(new QLabel(this))
+    , m_pCompleter(new QCompleter(this))
+    , m_pModel(new QStandardItemModel(this))
+{
+    m_pLineEdit->setObjectName("code_line_edit");
+    m_pLineEdit->setPlaceholderText(QString::fromUtf8("代码/名称"));
+    m_pNameLabel->setObjectName("code_name_label");
+    QPalette namePalette = m_pNameLabel->palette();
+    // The label sits on the edit, so it draws in the edit's text role.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        namePalette.setColor(role, CUiResource::instance()->getColor("clr_param_table_label_text"));
+    m_pNameLabel->setPalette(namePalette);
+    m_pCompleter->setModel(m_pModel);
+    m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+    m_pCompleter->setFilterMode(Qt::MatchContains);
+    m_pCompleter->setCompletionRole(Qt::DisplayRole);
+    m_pCompleter->setMaxVisibleItems(12);
+    m_pLineEdit->setCompleter(m_pCompleter);
+
+    connect(m_pCompleter, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
+            [this](const QModelIndex& index) { choose(index.data(eKeyRole).toString()); });
+    connect(m_pLineEdit, &QLineEdit::returnPressed, this, [this] {
+        if (m_pCompleter->popup()->isVisible())
+            return;
+        if (auto detail = CStockManager::instance()->getInstrumentDetail(m_pLineEdit->text().trimmed()))
+            choose(sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)));
+    });
+    connect(m_pLineEdit, &QLineEdit::textEdited, this, [this] { m_pNameLabel->clear(); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_pLineEdit, 1);
+    m_pNameLabel->setParent(m_pLineEdit);
+    m_pNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_pLineEdit->installEventFilter(this);
+    rebuildCompletion();
+}
+
+bool COpSelectCodeWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // The host's instruments may change while the widget lives (a new profile
+    // in the shell); the list is read again whenever the trader starts typing.
+    if (watched == m_pLineEdit && event->type() == QEvent::FocusIn)
+        rebuildCompletion();
+    return QWidget::eventFilter(watched, event);
+}
+
+void COpSelectCodeWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    showName(m_pLineEdit->text().trimmed());
+}
+
+COpSelectCodeWidget::~COpSelectCodeWidget() = default;
+
+int COpSelectCodeWidget::instrumentKind(const std::string& market, const std::string& unit)
+{
+    if (market != "SH" && market != "SZ" && market != "BJ")
+        return eKindFutures;
+    return unit == "张" && market != "BJ" ? eKindOption : eKindSecurity;
+}
+
+void COpSelectCodeWidget::rebuildCompletion()
+{
+    m_pModel->clear();
+    for (const auto& detail : CStockManager::instance()->instruments()) {
+        if (!detail)
+            continue;
+        // Bonds trade in 张 as well; only the option kind is filtered that way.
+        int kind = instrumentKind(detail->m_strExchangeId, detail->m_strUnit);
+        if (kind == eKindOption && detail->m_strInstrumentName.find("购") == std::string::npos
+            && detail->m_strInstrumentName.find("沽") == std::string::npos)
+            kind = eKindSecurity;
+        if (!(kind & m_nTradeType))
+            continue;
+        const QString key = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+        auto* item = new QStandardItem(QString("%1  %2").arg(key, sToQs(detail->m_strInstrumentName)));
+        item->setData(key, eKeyRole);
+        m_pModel->appendRow(item);
+    }
+}
+
+void COpSelectCodeWidget::choose(const QString& key)
+{
+    if (key.isEmpty())
+        return;
+    // The completer writes the whole entry into the line; show the key alone.
+    m_pLineEdit->setText(key);
+    showName(key);
+    CEventDeliverer::deliverFromControl(this, 1085, m_nId, 0, key, nullptr);
+}
+
+void COpSelectCodeWidget::showName(const QString& key)
+{
+    QString name;
+    if (auto detail = CStockManager::instance()->getInstrumentDetail(key))
+        name = sToQs(detail->m_strInstrumentName);
+    m_pNameLabel->setText(name);
+    m_pNameLabel->adjustSize();
+    const int x = m_pLineEdit->width() - m_pNameLabel->width() - 6;
+    m_pNameLabel->move(qMax(m_pLineEdit->fontMetrics().horizontalAdvance(key) + 12, x),
+                       (m_pLineEdit->height() - m_pNameLabel->height()) / 2);
+}
+
+void COpSelectCodeWidget::setStockCode(const QString& code)
+{
+    QString shown = code.trimmed();
+    if (auto detail = CStockManager::instance()->getInstrumentDetail(shown))
+        shown = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    m_pLineEdit->setText(shown);
+    showName(shown);
+}
+
+QString COpSelectCodeWidget::getStockCode() const
+{
+    const QString text = m_pLineEdit->text().trimmed();
+    if (auto detail = CStockManager::instance()->getInstrumentDetail(text))
+        return sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    return text;
+}
+
+void COpSelectCodeWidget::setStockCodeLineEditFlag(int flags)
+{
+    m_nFilterFlags = flags;
+}
+
+void COpSelectCodeWidget::setTradeType(int mask)
+{
+    if (mask == m_nTradeType)
+        return;
+    m_nTradeType = mask;
+    rebuildCompletion();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "hostapi/support/HostApiExport.h"
+
+#include <QWidget>
+
+class QCompleter;
+class QLabel;
+class QLineEdit;
+class QStandardItemModel;
+
+// The host's instrument code field: a line with completion over the host's
+// instruments (by code, stock key or name). Choosing an instrument, from the
+// completion list or by confirming a known code with Enter, delivers event
+// 1085 to the owner with the instrument's stock key as text.
+class HOSTAPI_EXPORT COpSelectCodeWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Instrument kinds of the trade-type mask (the host's trader-type values).
+    enum EInstrumentKind {
+        eKindSecurity = 0x1, // stocks, funds, bonds and indexes of SH, SZ and BJ
+        eKindFutures = 0x2,
+        eKindOption = 0x20,  // exchange-traded options
+    };
+
+    COpSelectCodeWidget(int id, QWidget* parent = nullptr);
+    ~COpSelectCodeWidget() override;
+
+    int controlId() const { return m_nId; }
+
+    // Shows `code` (a stock key or any form the stock manager accepts) with the
+    // instrument's name; no event is delivered.
+    void setStockCode(const QString& code);
+    // The stock key of the instrument shown, or the text as typed when the host
+    // does not know it.
+    QString getStockCode() const;
+
+    // The host's filter flags of the code line (kept for the host; the
+    // stand-in completes codes and names whatever they are).
+    void setStockCodeLineEditFlag(int flags);
+    int stockCodeLineEditFlag() const { return m_nFilterFlags; }
+    // Which instrument kinds the completion offers, as a mask of EInstrumentKind.
+    void setTradeType(int mask);
+    int tradeType() const { return m_nTradeType; }
+
+    // The kind of an instrument for the mask above.
+    static int instrumentKind(const std::string& market, const std::string& unit);
+
+    // The code line, for tests and tools.
+    QLineEdit* lineEdit() const { return m_pLineEdit; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuildCompletion();
+    void choose(const QString& key);
+    void showName(const QString& key);
+
+    int m_nId;
+    int m_nFilterFlags = 0;
+    int m_nTradeType = 0xF3FFFF;
+    QLineEdit* m_pLineEdit;
+    QLabel* m_pNameLabel;
+    QCompleter* m_pCompleter;
+    QStandardItemModel* m_pModel;
+};

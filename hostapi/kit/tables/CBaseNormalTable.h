@@ -1,0 +1,182 @@
+#pragma once
+
+#include "hostapi/support/HostApiExport.h"
+#include "hostapi/kit/tables/IBaseTable.h"
+
+#include <QPointer>
+#include <QTableView>
+
+#include <vector>
+
+class CBaseNormalTableModel;
+class QTimer;
+
+// The kit's list table: a QTableView over its own row store, built for lists
+// of thousands of rows with a widget per row (a trading account can hold the
+// whole market). Three things keep it linear:
+// - appended rows are published to the view in one insert when the event loop
+//   runs next (the table's own operations see them at once);
+// - cell changes are coalesced into one view update per event-loop turn, and
+//   a setter that writes the value a cell already has does nothing;
+// - item widgets are not index widgets: the table places and shows only those
+//   of the rows in view, and hides the others, after each scroll, resize or
+//   row change, so an insert never lays out every widget again.
+//
+// Flags (flag()/setFlag()) are the entries of the context menu, EMenuFlag bits.
+class HOSTAPI_EXPORT CBaseNormalTable : public QTableView, public IBaseTable
+{
+    Q_OBJECT
+
+public:
+    enum EMenuFlag {
+        eMenuCopyCell = 0x1,       // "复制"
+        eMenuCopyRow = 0x2,        // "复制整行"
+        eMenuCopyAll = 0x4,        // "复制全部"
+        eMenuAutoFitColumns = 0x8, // "自适应列宽"
+        eMenuResetColumns = 0x10,  // "恢复默认列宽"
+        // 0x20 to 0x100: the host's export, print and column-setting entries,
+        // which the stand-in does not offer.
+        eMenuAll = 0x1ff,
+    };
+
+    // `id` is the control id of the table's events; `menuFlags` EMenuFlag bits.
+    CBaseNormalTable(int id, QWidget* parent, int menuFlags);
+    ~CBaseNormalTable() override;
+
+    int controlId() const { return m_nId; }
+
+    int flag() const { return m_nFlags; }
+    void setFlag(int flags) { m_nFlags = flags; }
+
+    void setColumnCount(int count) override;
+    int columnCount() const override;
+    void setColumnHeader(int col, const QString& text);
+    QString columnHeader(int col) const;
+    // Column width in pixels (the header keeps it when the user has not
+    // resized the column).
+    void setColumnWidth(int col, int width);
+    void setColumnVisible(int col, bool visible);
+    bool isColumnVisible(int col) const;
+
+    void clear() override;
+    int appendRow() override;
+    void removeRow(int row) override;
+    int rowCount() const override;
+    int rowID(int index) const override;
+    // Display index of a row id; -1 when there is no such row.
+    int rowIndex(int row) const;
+    int selectedRow() const override;
+    // Selects the row with this id and scrolls it into view; an unknown id
+    // clears the selection.
+    void setSelectedRow(int row);
+
+    QString itemText(int row, int col) const override;
+    qint64 itemLonglong(int row, int col) const override;
+    double itemDouble(int row, int col) const override;
+    // Also with a QString, for the kit's own callers.
+    void setItemText(int row, int col, const QString& text, bool refresh = true);
+    void setItemText(int row, int col, const std::string& text, bool refresh) override;
+    void setItemLonglong(int row, int col, qint64 value, int flags, bool refresh) override;
+    void setItemDouble(int row, int col, double value, int decimals, int flags, bool refresh) override;
+    void setItemWidget(int row, int col, QWidget* widget, int alignment, bool refresh) override;
+    QWidget* itemWidget(int row, int col) const override;
+
+    // Publishes pending rows and cell changes to the view and places the item
+    // widgets now instead of at the next event-loop turn.
+    void flushPending();
+
+    // The item widgets of the rows that clear() removed are kept, hidden, until
+    // the event loop next runs, so that a caller who fills the table again at
+    // once can place them again instead of making new ones (making and
+    // deleting thousands of widgets costs more than the rows themselves).
+    // Returns one of them that is a `type` (it keeps its state and its
+    // parent, the viewport; the caller sets what it needs), or null. Spares
+    // not taken are deleted when the event loop next runs.
+    QWidget* takeSpareWidget(const QMetaObject& type);
+    template <class TWidget>
+    TWidget* takeSpareWidget()
+    {
+        return static_cast<TWidget*>(takeSpareWidget(TWidget::staticMetaObject));
+    }
+
+protected:
+    // One cell: a text (kept as the UTF-8 it was set from) or a number with
+    // its format; the text shown is made when the view asks for it.
+    struct Cell {
+        enum EKind : unsigned char { eText, eLonglong, eDouble };
+        std::string utf8;
+        union {
+            qint64 nValue;
+            double dValue;
+        };
+        short decimals = 0;
+        unsigned char flags = 0;
+        EKind kind = eText;
+        Cell() : nValue(0) {}
+    };
+    struct WidgetSlot {
+        int col;
+        int alignment;
+        QPointer<QWidget> widget;
+    };
+    struct Row {
+        int id = 0;
+        std::vector<WidgetSlot> widgets;
+    };
+
+    // The text a cell shows.
+    static QString cellText(const Cell& cell);
+    // The cell of (row id, col); null when there is none.
+    Cell* cell(int row, int col);
+    const Cell* cell(int row, int col) const;
+    // Tells the view that the cell at display index `index` changed.
+    void markChanged(int index, int col);
+    // The cell rectangle of display index `index` in viewport coordinates;
+    // empty when the row is not published yet or the column is hidden.
+    QRect cellRect(int index, int col) const;
+    // Places the item widgets of the rows in view, hides the others; also
+    // run after scrolls, resizes and row changes. Derived tables place their
+    // own overlays (editors) here.
+    virtual void layoutItemWidgets();
+    void scheduleLayout();
+    // Called when the rows are about to go (clear, removeRow): display index
+    // or -1 for all.
+    virtual void rowsRemoving(int index);
+
+    void scrollContentsBy(int dx, int dy) override;
+    void updateGeometries() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    friend class CBaseNormalTableModel;
+
+    void publishRows();
+    void flushChanges();
+    void deleteWidgets(Row& row);
+    void dropSpareWidgets();
+    QString rowText(int index) const;
+    Cell& cellAt(int index, int col) { return m_vecCells[static_cast<size_t>(index) * m_nColumnCount + col]; }
+    const Cell& cellAt(int index, int col) const
+    {
+        return m_vecCells[static_cast<size_t>(index) * m_nColumnCount + col];
+    }
+
+    int m_nId;
+    int m_nFlags;
+    int m_nNextRowId = 0;
+    int m_nColumnCount = 0;
+    std::vector<Row> m_vecRows;   // ordered by row id
+    std::vector<Cell> m_vecCells; // row after row, m_nColumnCount cells each
+    std::vector<QString> m_vecHeaders;
+    std::vector<int> m_vecDefaultWidths;
+    int m_nPublishedRows = 0;
+    int m_nWidgetRows = 0;       // rows holding at least one item widget
+    int m_nDirtyFirst = -1;      // display rows with changed cells, inclusive
+    int m_nDirtyLast = -1;
+    std::vector<QPointer<QWidget>> m_vecShownWidgets;
+    std::vector<QPointer<QWidget>> m_vecSpareWidgets; // from clear(), until the next turn
+    CBaseNormalTableModel* m_pModel;
+    QTimer* m_pFlushTimer;
+};

@@ -1,0 +1,3 @@
+#include "hostapi/kit/tables/IBaseTable.h"
+
+IBaseTable::~IBaseTable() = default;

@@ -1,0 +1,5 @@
+#include "hostapi/kit/theme/CUiResourceChangeHandler.h"
+
+CUiResourceChangeHandler::~CUiResourceChangeHandler() = default;
+
+void CUiResourceChangeHandler::onUiResourceChanged() {}

@@ -1,0 +1,10 @@
+#include "hostapi/records/CDataRecord.h"
+
+CDataRecord::CDataRecord(int dataType) : m_nDataType(dataType) {}
+
+CDataRecord::~CDataRecord() = default;
+
+int CDataRecord::dataType() const
+{
+    return m_nDataType;
+}

@@ -1,0 +1,5 @@
+#include "hostapi/records/CPositionStatics.h"
+
+CPositionStatics::CPositionStatics() : CDataRecord(kDataType) {}
+
+CPositionStatics::~CPositionStatics() = default;

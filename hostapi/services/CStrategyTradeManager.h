@@ -1,0 +1,69 @@
+#pragma once
+
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/support/HostApiExport.h"
+
+#include <QString>
+
+#include <boost/shared_ptr.hpp>
+
+#include <map>
+#include <vector>
+
+class CTradeDatabase;
+
+// The host's store of formula strategy trades, by record id. It lives in
+// memory; while a CTradeDatabase is attached every change is written to the
+// database first and made in memory only when it committed, so what the
+// store shows is what a restart finds.
+class HOSTAPI_EXPORT CStrategyTradeManager
+{
+public:
+    static CStrategyTradeManager* instance();
+
+    // Sets out to the stored record with the id (shared with the store) and
+    // returns true; false and out untouched when there is none.
+    bool getStrategy(int id, boost::shared_ptr<CTradeStrategyData>& out) const;
+    // Stores a new record under a fresh id (one above the highest in use),
+    // which is written into the record's m_nId. False for a null record or
+    // when the database refuses the write (lastError(); the record's id and
+    // the store are then as they were).
+    bool addStrategy(const boost::shared_ptr<CTradeStrategyData>& record);
+    // Replaces the stored record with the same m_nId; false when there is none
+    // or the database refuses the write.
+    bool updateStrategy(const boost::shared_ptr<CTradeStrategyData>& record);
+    // Removes the record with the id; false when there is none or the
+    // database refuses the write.
+    bool deleteStrategy(int id);
+    // Every stored record in id order.
+    std::vector<boost::shared_ptr<CTradeStrategyData>> strategies() const;
+    // When the record was last stored, in milliseconds since the epoch; 0
+    // when unknown (a record that came with the host profile).
+    qint64 changedAt(int id) const;
+    // Why the last add, update or delete failed; empty after one succeeded.
+    QString lastError() const;
+
+    // Stores a record under its own m_nId, replacing one with that id (profile
+    // loader, tests). Memory only.
+    void insertStrategy(const boost::shared_ptr<CTradeStrategyData>& record);
+    // Empties the store (memory only).
+    void clear();
+
+    // The database every change is written to; null: memory only. The
+    // database attaches and detaches itself (CTradeDatabase::attachStores).
+    void setDatabase(CTradeDatabase* database);
+    CTradeDatabase* database() const;
+    // Replaces the records (and their change times) with what was read from
+    // the database.
+    void replaceAll(const std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& records);
+
+private:
+    CStrategyTradeManager() = default;
+
+    bool fail(const QString& error);
+
+    std::map<int, boost::shared_ptr<CTradeStrategyData>> m_mapStrategies;
+    std::map<int, qint64> m_mapChangedAt;
+    CTradeDatabase* m_pDatabase = nullptr;
+    QString m_strLastError;
+};

@@ -1,0 +1,3 @@
+#include "hostapi/services/IDataCenter.h"
+
+IDataCenter::~IDataCenter() = default;

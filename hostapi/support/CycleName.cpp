@@ -1,0 +1,14 @@
+#include "hostapi/support/CycleName.h"
+
+#include <iterator>
+
+QString getCycleName(int i)
+{
+    static const char* const names[] = {
+        "1分钟", "3分钟", "5分钟", "10分钟", "15分钟", "30分钟", "1小时", "日线", "周线",
+        "月线", "季线", "半年线", "年线", "分笔", "多日线", "多分钟线", "多小时线",
+    };
+    if (i < 0 || i >= static_cast<int>(std::size(names)))
+        return QString();
+    return QString::fromUtf8(names[i]);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "hostapi/support/HostApiExport.h"
+
+#include <QString>
+
+// The name of the host's run period i (0 to 16): "1分钟" ... "年线" for the
+// thirteen fixed lengths, then "分笔", "多日线", "多分钟线", "多小时线" for the
+// host's period codes 10, 11, 13 and 0. Empty outside 0 to 16.
+HOSTAPI_EXPORT QString getCycleName(int i);
