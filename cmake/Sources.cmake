@@ -23,6 +23,7 @@ set(HOSTAPI_SOURCES
   hostapi/support/HostLogger.h
   hostapi/support/KitUtils.cpp
   hostapi/support/KitUtils.h
+  hostapi/support/Utf8Text.h
   hostapi/events/CEventDeliverer.cpp
   hostapi/events/CEventDeliverer.h
   hostapi/events/CHostEventBus.cpp

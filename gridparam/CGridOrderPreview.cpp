@@ -2,6 +2,7 @@
 
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +15,7 @@ using Preview = CGridOrderPreview;
 // totals, but only its first levels are kept for the list.
 const size_t kMaxListedLevels = 500;
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 double safeTick(double tick)
 {

@@ -14,6 +14,7 @@
 #include "hostapi/services/IDataCenter.h"
 #include "hostapi/services/StockTypeCenter.h"
 #include "hostapi/services/TraderCenter.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QTimer>
 
@@ -33,10 +34,7 @@ const int kCopyMenus = CBaseNormalTable::eMenuCopyCell | CBaseNormalTable::eMenu
 const int kTextFlags = 0x1001; // Qt::TextWordWrap | Qt::AlignLeft
 const int kStarBoardType = 277; // STAR shares: from 200 shares in steps of 1
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 QString priceText(double value, double tick)
 {

@@ -34,6 +34,7 @@
 #include "hostapi/services/StockTypeCenter.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/TraderCenter.h"
+#include "hostapi/support/Utf8Text.h"
 #include "revolve/CHelpDialog.h"
 
 #include <QDir>
@@ -111,10 +112,7 @@ const std::string& pausedText()
     return text;
 }
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // An import line's quantity: a decimal number cut towards zero; no number
 // gives 0, and numbers beyond the 64-bit range stop at its ends.
@@ -315,13 +313,13 @@ void CRevolveTradeParamWidget::setIsCheckWhiteList(bool check)
     m_bIsCheckWhiteList = check;
 }
 
-void CRevolveTradeParamWidget::setEnabled(bool enabled)
+void CRevolveTradeParamWidget::setRowsEditable(bool editable)
 {
-    m_bEditable = enabled;
-    m_pStockTable->setColumnEditable(eColStrategyVolume, enabled);
+    m_bEditable = editable;
+    m_pStockTable->setColumnEditable(eColStrategyVolume, editable);
     for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
         if (QWidget* box = m_pStockTable->itemWidget(m_pStockTable->rowID(index), eColSelect))
-            box->setEnabled(enabled);
+            box->setEnabled(editable);
     }
 }
 

@@ -64,8 +64,11 @@ public:
     // Whether the saved rows' statuses apply to the positions shown (true when
     // an existing strategy is edited or shown).
     void setIsCheckWhiteList(bool check);
-    // Lets the user edit the quantities and switch the rows, or not.
-    virtual void setEnabled(bool enabled);
+    // Lets the user edit the quantities and switch the rows, or not; the tool
+    // bar and the tabs stay as they are. (Named for what it does: a virtual
+    // setEnabled(bool) here would hide QWidget::setEnabled, which is not
+    // virtual, so a caller holding a QWidget* would get the other one.)
+    virtual void setRowsEditable(bool editable);
     // Enables or disables the whole list with its tool bar.
     void setTableControlEnable(bool enabled);
 
@@ -167,7 +170,7 @@ private:
 
     // Client type 3 at construction: the narrow layout and the timed refresh.
     bool m_bClientType3 = false;
-    // setEnabled's state, also given to rows created later (refresh ticks).
+    // setRowsEditable's state, also given to rows created later (refresh ticks).
     bool m_bEditable = true;
     // Quantities the user typed into the position list, by stock key: the
     // timed refresh keeps them (bounded by the usable quantity) instead of

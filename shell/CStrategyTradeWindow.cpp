@@ -16,6 +16,7 @@
 #include "hostapi/services/CUserConfig.h"
 #include "hostapi/support/CycleName.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 #include "strategysetting/CStrategySettingDialog.h"
@@ -38,10 +39,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 enum EColumn {
     eColStrategy,

@@ -5,14 +5,12 @@
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // How a page opens the dialog: mode, strategy, account type and account
 // (entry texts), and the main chart code.

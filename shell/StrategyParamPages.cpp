@@ -8,6 +8,7 @@
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
@@ -15,10 +16,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // A new trade on the panel as the home page shows it (or, off the home page,
 // as a host embeds it elsewhere), with a strategy and a main code chosen the

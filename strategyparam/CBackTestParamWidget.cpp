@@ -14,6 +14,7 @@
 #include "hostapi/kit/CVolRateHelpDialog.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QCursor>
 #include <QDateTime>
@@ -25,10 +26,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // Control ids of the panel; the same ids build the controls and route their events.
 enum EControlId {

@@ -7,16 +7,14 @@
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategyparam/CBackTestParamWidget.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 #include "strategysetting/CFormulaParamSet.h"
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 enum EControlId {
     eIdOk = 102,

@@ -24,6 +24,7 @@
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CSpliterLineWidget.h"
@@ -42,10 +43,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // Control ids of the panel; the same ids build the controls and route their events.
 enum EControlId {
@@ -354,19 +352,19 @@ void CStrategyParamSettingWidget::setMode(EGridStrategyMode mode)
         m_pAccountCombo->setEnabled(m_bHomePage);
         m_pStrategyCombo->setEnabled(m_bHomePage);
         setAllEnabled(others, true);
-        m_pRevolveWidget->setEnabled(true);
+        m_pRevolveWidget->setRowsEditable(true);
         break;
     case eGridStrategyModeEdit:
         m_pAccountCombo->setEnabled(m_bHomePage && m_nStrategyKind != kKindFramework);
         m_pStrategyCombo->setEnabled(false);
         setAllEnabled(others, true);
-        m_pRevolveWidget->setEnabled(true);
+        m_pRevolveWidget->setRowsEditable(true);
         break;
     case eGridStrategyModeReadOnly:
         m_pAccountCombo->setEnabled(false);
         m_pStrategyCombo->setEnabled(false);
         setAllEnabled(others, false);
-        m_pRevolveWidget->setEnabled(false);
+        m_pRevolveWidget->setRowsEditable(false);
         break;
     default:
         break;

@@ -5,14 +5,12 @@
 #include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CStrategySettingControls.h"
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CFrameworkRecordMapper.h"
 #include "strategysetting/CStrategyRecordMapper.h"
@@ -20,10 +21,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 } // namespace
 

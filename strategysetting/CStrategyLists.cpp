@@ -11,6 +11,7 @@
 #include "hostapi/services/CUserDll.h"
 #include "hostapi/support/CycleName.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CStrategyViews.h"
 
 #include <algorithm>
@@ -18,10 +19,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // Algorithms: the model type whose formulas the user may be denied by name.
 const int kAlgorithmModelType = 5;

@@ -22,6 +22,7 @@
 #include "hostapi/services/CUserConfig.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CFrameworkRecordMapper.h"
@@ -95,10 +96,7 @@ const int kLowBottomBarHeight = 40;
 const int kBottomGap = 10;
 const int kSystemStrategyHeight = 750;
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // Adds one parameter editor to the editor list, hidden until a view shows it.
 template <class Editor>

@@ -7,6 +7,7 @@
 #include "hostapi/kit/controls/CRadioButtonGroup.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
 #include "hostapi/kit/CWidgetList.h"
+#include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategySettingControls.h"
@@ -18,10 +19,7 @@ using settingrows::setAllEnabled;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/kit/CWidgetList.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QEvent>
 #include <QTime>
@@ -16,10 +17,7 @@ namespace {
 
 const int kRowGap = 10;
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // Keeps a row's 10-pixel gap in the top list shown exactly while the row is,
 // so that rows the view switching hides leave no empty bands behind and each

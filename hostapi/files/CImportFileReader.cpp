@@ -3,6 +3,7 @@
 #include "hostapi/files/CCsvDecoder.h"
 #include "hostapi/files/CXlsReader.h"
 #include "hostapi/files/CXlsxReader.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 const QByteArray kOleSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 

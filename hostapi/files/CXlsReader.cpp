@@ -2,6 +2,7 @@
 
 #include "hostapi/files/CXlsAnswer.h"
 #include "hostapi/files/CXlsSheetReader.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,10 +26,7 @@ extern char** environ;
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 // A stream larger than this is refused: a workbook within the import size
 // limit that expands to this much text is no white list.

@@ -1,15 +1,13 @@
 #include "hostapi/files/CXlsSheetReader.h"
 
 #include "hostapi/files/CellText.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <freexl.h>
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 QString openFailure(int code)
 {

@@ -1,6 +1,7 @@
 #include "hostapi/files/CXlsxReader.h"
 
 #include "hostapi/files/CellText.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QHash>
 #include <QXmlStreamReader>
@@ -11,10 +12,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using hostkit::u;
 
 const char* const kDamaged = "Excel 工作簿已损坏或不完整 (可能只复制了一部分)";
 

@@ -15,6 +15,8 @@
 // read and write directly. A negative number and an empty text mean "not
 // set", so a fresh set leaves every editor cell as it is. Shared through
 // boost::shared_ptr.
+// The name is the host's spelling ("Fromula" for formula: the formula's
+// expand data, its parameter set), which host code uses; keep it so.
 class HOSTAPI_EXPORT CFromulaExpandData
 {
 public:

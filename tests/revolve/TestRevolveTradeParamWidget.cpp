@@ -542,7 +542,7 @@ TEST_F(RevolveWidget, ConsumesItsEventTypesWhateverTheId)
 TEST_F(RevolveWidget, ReadOnlyListAlsoLocksRowsAddedLater)
 {
     build(3);
-    widget->setEnabled(false);
+    widget->setRowsEditable(false);
     widget->requestAccount("2_A");
     widget->slotTimeout();
     ASSERT_GT(table->rowCount(), 0);
@@ -550,7 +550,7 @@ TEST_F(RevolveWidget, ReadOnlyListAlsoLocksRowsAddedLater)
     EXPECT_FALSE(table->editItem(rowOf("600000"), 7));
     for (int index = 0; index < table->rowCount(); ++index)
         EXPECT_FALSE(box(table->rowID(index))->isEnabled());
-    widget->setEnabled(true);
+    widget->setRowsEditable(true);
     EXPECT_TRUE(box(rowOf("600000"))->isEnabled());
     widget->setTableControlEnable(false);
     EXPECT_FALSE(widget->findChild<QWidget*>("m_pTabControl")->isEnabled());
