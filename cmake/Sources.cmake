@@ -129,8 +129,6 @@ set(HOSTAPI_SOURCES
   hostapi/kit/CScrollArea.h
   hostapi/kit/CStandardTabControl.cpp
   hostapi/kit/CStandardTabControl.h
-  hostapi/kit/CVolRateHelpDialog.cpp
-  hostapi/kit/CVolRateHelpDialog.h
   hostapi/kit/CWidgetList.cpp
   hostapi/kit/CWidgetList.h
   hostapi/kit/controls/CCheckBox.cpp
@@ -139,8 +137,6 @@ set(HOSTAPI_SOURCES
   hostapi/kit/controls/CComboBox.h
   hostapi/kit/controls/CComboPushButton.cpp
   hostapi/kit/controls/CComboPushButton.h
-  hostapi/kit/controls/CFormulaParamVisualizeWidget.cpp
-  hostapi/kit/controls/CFormulaParamVisualizeWidget.h
   hostapi/kit/controls/CImageWidget.cpp
   hostapi/kit/controls/CImageWidget.h
   hostapi/kit/controls/CIntValidator.cpp
@@ -165,6 +161,10 @@ set(HOSTAPI_SOURCES
   hostapi/kit/controls/CSoftCalendarLineEdit.h
   hostapi/kit/controls/CStockTreeLineEdit.cpp
   hostapi/kit/controls/CStockTreeLineEdit.h
+  hostapi/kit/panels/CFormulaParamVisualizeWidget.cpp
+  hostapi/kit/panels/CFormulaParamVisualizeWidget.h
+  hostapi/kit/panels/CVolRateHelpDialog.cpp
+  hostapi/kit/panels/CVolRateHelpDialog.h
   hostapi/kit/tables/CBaseNormalTable.cpp
   hostapi/kit/tables/CBaseNormalTable.h
   hostapi/kit/tables/CMultiParamsTable.cpp

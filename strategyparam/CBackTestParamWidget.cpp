@@ -11,7 +11,7 @@
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/kit/controls/CStockTreeLineEdit.h"
 #include "hostapi/kit/theme/CUiResource.h"
-#include "hostapi/kit/CVolRateHelpDialog.h"
+#include "hostapi/kit/panels/CVolRateHelpDialog.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"

@@ -5,7 +5,7 @@
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/records/CFormulaCatalogDetail.h"
 #include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/kit/controls/CIntValidator.h"

@@ -2,7 +2,7 @@
 
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/support/Utf8Text.h"

@@ -6,7 +6,7 @@
 #include "gridparam/CRatioGridTradeParamWidget.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"

@@ -10,7 +10,7 @@
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/kit/controls/CIntValidator.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"

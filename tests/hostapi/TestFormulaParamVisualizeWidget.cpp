@@ -1,4 +1,4 @@
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFromulaExpandData.h"
 
 #include <QAbstractItemDelegate>

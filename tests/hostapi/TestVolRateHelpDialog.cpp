@@ -1,6 +1,6 @@
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
-#include "hostapi/kit/CVolRateHelpDialog.h"
+#include "hostapi/kit/panels/CVolRateHelpDialog.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSoftCalendarLineEdit.h"
 #include "hostapi/kit/controls/CStockTreeLineEdit.h"
-#include "hostapi/kit/CVolRateHelpDialog.h"
+#include "hostapi/kit/panels/CVolRateHelpDialog.h"
 #include "strategyparam/CBackTestParamWidget.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CHostDirectories.h"

@@ -22,7 +22,7 @@
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/kit/controls/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"

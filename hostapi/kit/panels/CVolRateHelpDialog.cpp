@@ -1,4 +1,4 @@
-#include "hostapi/kit/CVolRateHelpDialog.h"
+#include "hostapi/kit/panels/CVolRateHelpDialog.h"
 
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
