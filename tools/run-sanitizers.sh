@@ -10,7 +10,13 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ASAN_BUILD_DIR:-$root/build-asan}
-"$root/tools/setup-debian.sh" clang libclang-rt-14-dev
+# llvm-14 brings the symbolizer: without it LeakSanitizer prints bare
+# addresses, the function names in tools/lsan.supp match nothing and Qt's own
+# leaks fail the run (clang does not pull it in without Recommends).
+"$root/tools/setup-debian.sh" clang libclang-rt-14-dev llvm-14
+# llvm-14 installs only the versioned name, which the runtime does not look for.
+export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-14/bin/llvm-symbolizer}
+[ -x "$ASAN_SYMBOLIZER_PATH" ] || { echo "run-sanitizers: no symbolizer at $ASAN_SYMBOLIZER_PATH" >&2; exit 1; }
 
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # Whole stacks for every allocation: the suppressions of Qt's leaks match frames

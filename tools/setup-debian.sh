@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the project builds with, when any is missing.
 # Runs apt-get as root directly, otherwise through sudo. Arguments name further
-# packages that one job needs (the sanitizer build's compiler).
+# packages that one job needs (the sanitizer build's compiler and symbolizer).
 set -euo pipefail
 
 packages=(
