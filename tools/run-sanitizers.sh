@@ -14,7 +14,9 @@ build=${ASAN_BUILD_DIR:-$root/build-asan}
 # addresses, the function names in tools/lsan.supp match nothing and Qt's own
 # leaks fail the run (clang does not pull it in without Recommends).
 "$root/tools/setup-debian.sh" clang libclang-rt-14-dev llvm-14
-# llvm-14 installs only the versioned name, which the runtime does not look for.
+# Debian's runtime looks for /usr/bin/llvm-symbolizer-14 on its own; naming the
+# binary keeps the run from depending on that, and a missing one stops it here
+# rather than as unmatched suppressions in every test program.
 export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-/usr/lib/llvm-14/bin/llvm-symbolizer}
 [ -x "$ASAN_SYMBOLIZER_PATH" ] || { echo "run-sanitizers: no symbolizer at $ASAN_SYMBOLIZER_PATH" >&2; exit 1; }
 
