@@ -63,12 +63,18 @@ struct BackTest : ::testing::Test {
 
 TEST_F(BackTest, NewPanelShowsTheDefaults)
 {
-    const QDateTime before = QDateTime::currentDateTime();
+    // The fields show whole seconds of the clock while the panel was made: the
+    // end lies between the two readings around its construction (however long
+    // a loaded machine takes), the start twelve months before such a moment.
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-999);
     CBackTestParamWidget panel;
+    const QDateTime after = QDateTime::currentDateTime();
     const QDateTime start = find<CSoftCalendarLineEdit>(&panel, "m_pStartTimeEdit")->getDateTime();
     const QDateTime end = find<CSoftCalendarLineEdit>(&panel, "m_pEndTimeEdit")->getDateTime();
-    EXPECT_LE(std::abs(start.secsTo(before.addMonths(-12))), 2);
-    EXPECT_LE(std::abs(end.secsTo(before)), 2);
+    EXPECT_GE(end, before);
+    EXPECT_LE(end, after);
+    EXPECT_GE(start, before.addMonths(-12));
+    EXPECT_LE(start, after.addMonths(-12));
     EXPECT_EQ(find<CStockTreeLineEdit>(&panel, "m_pBenchmarkEdit")->getCurrentStock(), "SH000300");
 
     struct Shown {
