@@ -28,6 +28,8 @@ set(HOSTAPI_SOURCES
   hostapi/events/CEventDeliverer.h
   hostapi/events/CHostEventBus.cpp
   hostapi/events/CHostEventBus.h
+  hostapi/events/CStrategyRecordEvent.cpp
+  hostapi/events/CStrategyRecordEvent.h
   hostapi/events/CTableEditNotice.h
   hostapi/records/BackTestParam.h
   hostapi/records/CAccount.cpp

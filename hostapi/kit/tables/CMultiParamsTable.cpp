@@ -442,7 +442,7 @@ void CMultiParamsTable::selectEntry(Row& row, int index, bool deliver)
     row.freeText.clear();
     refreshValue(rowOfItem(row.id));
     if (changed && deliver)
-        CEventDeliverer::deliverFromControl(this, 73, row.id, index, row.texts.value(index), nullptr);
+        CEventDeliverer::deliverFromControl(this, eEventComboChanged, row.id, index, row.texts.value(index), nullptr);
 }
 
 void CMultiParamsTable::resetComboData(int id, const QStringList& texts, const QVariantList& data, int current)
