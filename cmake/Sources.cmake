@@ -169,10 +169,16 @@ set(HOSTAPI_SOURCES
   hostapi/kit/panels/CVolRateHelpDialog.h
   hostapi/kit/tables/CBaseNormalTable.cpp
   hostapi/kit/tables/CBaseNormalTable.h
+  hostapi/kit/tables/CBaseNormalTableDelegate.cpp
+  hostapi/kit/tables/CBaseNormalTableDelegate.h
+  hostapi/kit/tables/CBaseNormalTableModel.cpp
+  hostapi/kit/tables/CBaseNormalTableModel.h
   hostapi/kit/tables/CMultiParamsTable.cpp
   hostapi/kit/tables/CMultiParamsTable.h
   hostapi/kit/tables/CParamCellDelegate.cpp
   hostapi/kit/tables/CParamCellDelegate.h
+  hostapi/kit/tables/CParamTableCells.cpp
+  hostapi/kit/tables/CParamTableCells.h
   hostapi/kit/tables/CStandardTable.cpp
   hostapi/kit/tables/CStandardTable.h
   hostapi/kit/tables/IBaseTable.cpp
