@@ -44,7 +44,6 @@ set(HOSTAPI_SOURCES
   hostapi/records/CFormulaCatalogDetail.cpp
   hostapi/records/CFormulaCatalogDetail.h
   hostapi/records/CFormulaDetail.h
-  hostapi/records/CFormulaParam.cpp
   hostapi/records/CFormulaParam.h
   hostapi/records/CFrameWorkInstrumentWhiteList.h
   hostapi/records/CFromulaExpandData.cpp
@@ -57,6 +56,8 @@ set(HOSTAPI_SOURCES
   hostapi/records/CSector.h
   hostapi/records/CTradeStrategyData.h
   hostapi/records/TradeInterfaceData.h
+  hostapi/json/CFormulaParamSetJson.cpp
+  hostapi/json/CFormulaParamSetJson.h
   hostapi/json/CJsonFieldMap.h
   hostapi/json/CJsonReader.cpp
   hostapi/json/CJsonReader.h
@@ -101,6 +102,8 @@ set(HOSTAPI_SOURCES
   hostapi/files/CCsvDecoder.h
   hostapi/files/CFileClient.cpp
   hostapi/files/CFileClient.h
+  hostapi/files/CFormulaParamSetFile.cpp
+  hostapi/files/CFormulaParamSetFile.h
   hostapi/files/CImportFileReader.cpp
   hostapi/files/CImportFileReader.h
   hostapi/files/CXlsReader.cpp
