@@ -28,6 +28,8 @@ set(HOSTAPI_SOURCES
   hostapi/events/CEventDeliverer.h
   hostapi/events/CHostEventBus.cpp
   hostapi/events/CHostEventBus.h
+  hostapi/events/CStrategyRecordEvent.cpp
+  hostapi/events/CStrategyRecordEvent.h
   hostapi/events/CTableEditNotice.h
   hostapi/records/BackTestParam.h
   hostapi/records/CAccount.cpp
@@ -42,7 +44,6 @@ set(HOSTAPI_SOURCES
   hostapi/records/CFormulaCatalogDetail.cpp
   hostapi/records/CFormulaCatalogDetail.h
   hostapi/records/CFormulaDetail.h
-  hostapi/records/CFormulaParam.cpp
   hostapi/records/CFormulaParam.h
   hostapi/records/CFrameWorkInstrumentWhiteList.h
   hostapi/records/CFromulaExpandData.cpp
@@ -55,6 +56,8 @@ set(HOSTAPI_SOURCES
   hostapi/records/CSector.h
   hostapi/records/CTradeStrategyData.h
   hostapi/records/TradeInterfaceData.h
+  hostapi/json/CFormulaParamSetJson.cpp
+  hostapi/json/CFormulaParamSetJson.h
   hostapi/json/CJsonFieldMap.h
   hostapi/json/CJsonReader.cpp
   hostapi/json/CJsonReader.h
@@ -99,6 +102,8 @@ set(HOSTAPI_SOURCES
   hostapi/files/CCsvDecoder.h
   hostapi/files/CFileClient.cpp
   hostapi/files/CFileClient.h
+  hostapi/files/CFormulaParamSetFile.cpp
+  hostapi/files/CFormulaParamSetFile.h
   hostapi/files/CImportFileReader.cpp
   hostapi/files/CImportFileReader.h
   hostapi/files/CXlsReader.cpp
@@ -167,10 +172,16 @@ set(HOSTAPI_SOURCES
   hostapi/kit/panels/CVolRateHelpDialog.h
   hostapi/kit/tables/CBaseNormalTable.cpp
   hostapi/kit/tables/CBaseNormalTable.h
+  hostapi/kit/tables/CBaseNormalTableDelegate.cpp
+  hostapi/kit/tables/CBaseNormalTableDelegate.h
+  hostapi/kit/tables/CBaseNormalTableModel.cpp
+  hostapi/kit/tables/CBaseNormalTableModel.h
   hostapi/kit/tables/CMultiParamsTable.cpp
   hostapi/kit/tables/CMultiParamsTable.h
   hostapi/kit/tables/CParamCellDelegate.cpp
   hostapi/kit/tables/CParamCellDelegate.h
+  hostapi/kit/tables/CParamTableCells.cpp
+  hostapi/kit/tables/CParamTableCells.h
   hostapi/kit/tables/CStandardTable.cpp
   hostapi/kit/tables/CStandardTable.h
   hostapi/kit/tables/IBaseTable.cpp

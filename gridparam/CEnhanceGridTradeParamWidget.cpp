@@ -1,5 +1,6 @@
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 
+#include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CInstrumentDetail.h"
@@ -149,7 +150,7 @@ void CEnhanceGridTradeParamWidget::priceTickApplied()
 
 bool CEnhanceGridTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
-    if (type != 73)
+    if (type != eEventComboChanged)
         return CGridParamEditorBase::handleEvent(type, id, value, text, data);
 
     if (isUnitCombo(id)) {

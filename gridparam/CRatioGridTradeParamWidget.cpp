@@ -1,6 +1,7 @@
 #include "gridparam/CRatioGridTradeParamWidget.h"
 
 #include "gridparam/CRatioGridHelpDialog.h"
+#include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
@@ -171,7 +172,7 @@ void CRatioGridTradeParamWidget::setPriceType(QString code)
 
 bool CRatioGridTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
-    if (type == 5 && (id == eHelpBase || id == eHelpBuy || id == eHelpSell)) {
+    if (type == eEventButtonClicked && (id == eHelpBase || id == eHelpBuy || id == eHelpSell)) {
         CRatioGridHelpDialog dialog(this, id);
         dialog.setHelpText();
         dialog.createUi();

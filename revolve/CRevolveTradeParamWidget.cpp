@@ -7,6 +7,7 @@
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboPushButton.h"
 #include "hostapi/kit/CDesktopServices.h"
+#include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/services/CFormulaManager.h"
@@ -851,10 +852,10 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
 {
     // Every action works on the whole list; the two sources and "删除白名单"
     // replace it anyway.
-    if (!(type == 5 && (id == eSourcePositions || id == eSourceWhitelist || id == eIdDeleteWhitelist)))
+    if (!(type == eEventButtonClicked && (id == eSourcePositions || id == eSourceWhitelist || id == eIdDeleteWhitelist)))
         finishPendingRows();
     switch (type) {
-    case 5:
+    case eEventButtonClicked:
         switch (id) {
         case eSourcePositions:
             m_bApplySavedStatus = false;
@@ -897,13 +898,13 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
             break;
         }
         return true;
-    case 52:
+    case eEventTableCellEdited:
         if (data) {
             const auto* notice = static_cast<const CTableEditNotice*>(data);
             onCellEdited(notice->m_nRow, notice->m_strText);
         }
         return true;
-    case 69:
+    case eEventCheckToggled:
         if (id == eIdHideBlacklisted) {
             m_bHideBlacklisted = value == 1;
             emptyStockTable();
@@ -916,7 +917,7 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
                 applyRowState(row, isRowChecked(row));
         }
         return true;
-    case 1085:
+    case eEventCodeChosen:
         addBlacklist(text);
         return true;
     default:

@@ -4,6 +4,7 @@
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/events/CHostEventBus.h"
+#include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CStandardTabControl.h"
@@ -485,14 +486,15 @@ void CStrategyTradeWindow::runDialog(EGridStrategyMode mode, boost::shared_ptr<C
             // The record handed over is valid while the event is handled;
             // the shared pointer is kept and stored once the dialog closed.
             const int listener = CHostEventBus::instance()->addListener(
-                [&](int type, int id, int value, const QString&, void* data) {
-                    if (type != 3197 || !data)
+                [&](int type, int id, int value, const QString& text, void* data) {
+                    CStrategyRecordEvent handed;
+                    if (!handed.take(type, id, value, text, data))
                         return false;
-                    if (id == eGridStrategyModeNew || id == eGridStrategyModeEdit) {
-                        if (value == 1)
-                            handedStrategy = *static_cast<boost::shared_ptr<CTradeStrategyData>*>(data);
+                    if (handed.m_nMode == eGridStrategyModeNew || handed.m_nMode == eGridStrategyModeEdit) {
+                        if (handed.m_eKind == CStrategyRecordEvent::eStrategyRecord)
+                            handedStrategy = handed.m_pStrategy;
                         else
-                            handedFramework = *static_cast<boost::shared_ptr<TradeInterfaceData>*>(data);
+                            handedFramework = handed.m_pFramework;
                     }
                     return true;
                 });

@@ -3,7 +3,7 @@
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/CCommonDialog.h"
-#include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CMessageTip.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
@@ -88,12 +88,12 @@ bool CStrategyHandover::deliverRecord()
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
         refusal = CFrameworkRecordMapper(c).write(record);
         if (refusal == eRecordBuilt)
-            m_dialog.deliverEvent(eEventStrategyRecord, c.m_eMode, 0, c.m_strAccountKey, &record);
+            CStrategyRecordEvent::post(m_dialog, c.m_eMode, record, c.m_strAccountKey);
     } else {
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
         refusal = CStrategyRecordMapper(c).write(record);
         if (refusal == eRecordBuilt)
-            m_dialog.deliverEvent(eEventStrategyRecord, c.m_eMode, 1, QString(), &record);
+            CStrategyRecordEvent::post(m_dialog, c.m_eMode, record);
     }
     if (refusal == eRecordBuilt)
         return true;

@@ -16,7 +16,7 @@ enum EHostEventType {
     eEventDateEdited = 104,      // a calendar edit's date or time, by the user
     eEventCodeChosen = 1085,     // text = the instrument's stock key
     eEventBackTestChanged = 3186,
-    eEventStrategyRecord = 3197, // the strategy setting dialog's finished record
+    eEventStrategyRecord = 3197, // the strategy setting dialog's finished record: see CStrategyRecordEvent
 };
 
 // The host's event bus endpoint. Kit controls report to the deliverer that owns
@@ -24,11 +24,8 @@ enum EHostEventType {
 // the owner's handleEvent ends that delivery, handled or not. A deliverer posts
 // its own events (3197, 3186, ...) with deliverEvent: they go to its nearest
 // ancestor deliverer or, at the top of the chain, to the host's listeners.
-//
-// Event types used by the module: 5 button clicked (or a combo push button entry
-// picked, id = entry), 52 table cell edited (data: CTableEditNotice*), 69 check
-// box toggled by the user (value 1 = on), 73 combo selection changed (value =
-// index, text = entry), 1085 instrument code chosen (text = code).
+// The types are the EHostEventType values above; code names them, never their
+// numbers.
 class HOSTAPI_EXPORT CEventDeliverer
 {
 public:

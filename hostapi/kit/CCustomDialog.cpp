@@ -1,5 +1,7 @@
 #include "hostapi/kit/CCustomDialog.h"
 
+#include "hostapi/events/CEventDeliverer.h"
+
 CCustomDialog::CCustomDialog(QWidget* parent)
     : CEventWidgetT<CBaseDialog>(parent)
 {
@@ -9,11 +11,11 @@ CCustomDialog::~CCustomDialog() = default;
 
 bool CCustomDialog::handleEvent(int type, int id, int value, QString text, void* data)
 {
-    if (type == 5 && id == eIdDialogOk) {
+    if (type == eEventButtonClicked && id == eIdDialogOk) {
         accept();
         return true;
     }
-    if (type == 5 && id == eIdDialogCancel) {
+    if (type == eEventButtonClicked && id == eIdDialogCancel) {
         reject();
         return true;
     }

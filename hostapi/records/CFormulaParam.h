@@ -16,6 +16,11 @@ public:
     double m_dStep = 1.0;
     QString m_strDesc;
 
+    // The parameter's JSON form. The record knows no JSON reader: these two
+    // are declared here and defined in hostapi/json/CFormulaParamSetJson.cpp,
+    // forwarding to CFormulaParamSetJson (no include from records/ up into
+    // json/).
+
     // The parameter as {"name", "value", "min", "max", "step", "desc"}.
     QJsonObject toJson() const;
     // Fills the parameter from such an object; "name" is required, the other

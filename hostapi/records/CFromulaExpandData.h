@@ -14,7 +14,9 @@
 // formula's own parameter list and the fixed fields that the grid editors
 // read and write directly. A negative number and an empty text mean "not
 // set", so a fresh set leaves every editor cell as it is. Shared through
-// boost::shared_ptr.
+// boost::shared_ptr. The record knows neither files nor JSON: its file and
+// JSON operations are defined with the collaborators they forward to (see
+// below).
 // The name is the host's spelling ("Fromula" for formula: the formula's
 // expand data, its parameter set), which host code uses; keep it so.
 class HOSTAPI_EXPORT CFromulaExpandData
@@ -77,6 +79,13 @@ public:
     double m_dFutureBuyLimitPrice = -1;
     double m_dFutureSellLimitPrice = -1;
     int m_nFutureClosePriority = -1;
+
+    // The host's calls for the set's file and its JSON form. The record knows
+    // neither: these are declared here and defined beside the collaborators
+    // they forward to, saveFile/loadFile/filePath in
+    // hostapi/files/CFormulaParamSetFile.cpp, toJson/readJson in
+    // hostapi/json/CFormulaParamSetJson.cpp (same library, no include from
+    // records/ up into files/ or json/).
 
     // Writes the whole set (every field and the parameter list) to its file in
     // the host's application-data directory, creating the directory when

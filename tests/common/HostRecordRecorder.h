@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/events/CHostEventBus.h"
+#include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
 
@@ -13,8 +14,9 @@
 namespace testhost {
 
 // Records what reaches the host as event 3197 (a finished strategy trade) while
-// it lives: id, value, text and a copy of the record's shared pointer, which is
-// valid only during the delivery.
+// it lives: id, value, text and the record, read as the shell reads it
+// (CStrategyRecordEvent::take, a copy of the shared pointer that is valid only
+// during the delivery).
 class HostRecordRecorder
 {
 public:
@@ -22,15 +24,16 @@ public:
     {
         m_nHandle = CHostEventBus::instance()->addListener(
             [this](int type, int id, int value, const QString& text, void* data) {
-                if (type != 3197)
+                CStrategyRecordEvent handed;
+                if (!handed.take(type, id, value, text, data))
                     return false;
                 ids.push_back(id);
                 values.push_back(value);
                 texts.push_back(text);
-                if (value == 1)
-                    strategies.push_back(*static_cast<boost::shared_ptr<CTradeStrategyData>*>(data));
+                if (handed.m_eKind == CStrategyRecordEvent::eStrategyRecord)
+                    strategies.push_back(handed.m_pStrategy);
                 else
-                    frameworks.push_back(*static_cast<boost::shared_ptr<TradeInterfaceData>*>(data));
+                    frameworks.push_back(handed.m_pFramework);
                 return true;
             });
     }

@@ -1,10 +1,11 @@
 #include "hostapi/kit/tables/CBaseNormalTable.h"
 
+#include "hostapi/kit/tables/CBaseNormalTableDelegate.h"
+#include "hostapi/kit/tables/CBaseNormalTableModel.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <QAbstractButton>
-#include <QAbstractTableModel>
 #include <QButtonGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -12,8 +13,6 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -43,127 +42,11 @@ bool sameDouble(double a, double b)
 
 } // namespace
 
-// The view's side of the row store: it shows the published rows only, so the
-// store can take rows faster than the view is told about them.
-class CBaseNormalTableModel : public QAbstractTableModel
-{
-public:
-    explicit CBaseNormalTableModel(CBaseNormalTable* table)
-        : QAbstractTableModel(table)
-        , m_pTable(table)
-    {
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : m_pTable->m_nPublishedRows;
-    }
-
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : m_pTable->m_nColumnCount;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= m_pTable->m_nPublishedRows)
-            return QVariant();
-        if (role == Qt::DisplayRole)
-            return CBaseNormalTable::cellText(m_pTable->cellAt(index.row(), index.column()));
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return QVariant();
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || section < 0 || section >= m_pTable->m_nColumnCount)
-            return QVariant();
-        if (role == Qt::DisplayRole)
-            return m_pTable->m_vecHeaders[static_cast<size_t>(section)];
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return QVariant();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
-    }
-
-    void insertPublished(int first, int last, int newCount)
-    {
-        beginInsertRows(QModelIndex(), first, last);
-        m_pTable->m_nPublishedRows = newCount;
-        endInsertRows();
-    }
-    void beginRemove(int first, int last) { beginRemoveRows(QModelIndex(), first, last); }
-    void endRemove() { endRemoveRows(); }
-    void beginReset() { beginResetModel(); }
-    void endReset() { endResetModel(); }
-    void headerChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
-    void cellsChanged(int firstRow, int lastRow)
-    {
-        emit dataChanged(index(firstRow, 0), index(lastRow, m_pTable->m_nColumnCount - 1), {Qt::DisplayRole});
-    }
-
-private:
-    CBaseNormalTable* m_pTable;
-};
-
-// Paints the list cells straight from the theme: one fill and one elided
-// text per cell. The style's item painting (with the host's style sheet) costs
-// several times more, and a table of thousands of rows repaints often.
-class CListCellDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CListCellDelegate(QObject* parent)
-        : QStyledItemDelegate(parent)
-    {
-        CUiResource* theme = CUiResource::instance();
-        m_clrBase = theme->getColor("clr_param_table_bg");
-        m_clrAlternate = theme->getColor("clr_list_table_alternate_bg");
-        m_clrSelection = theme->getColor("clr_selection");
-        m_clrText = theme->getColor("clr_param_table_text");
-        m_clrSelectedText = theme->getColor("clr_text_highlight");
-        m_clrDisabledText = theme->getColor("clr_param_table_disabled_text");
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const bool selected = option.state & QStyle::State_Selected;
-        const bool alternate = option.features & QStyleOptionViewItem::Alternate;
-        painter->fillRect(option.rect, selected ? m_clrSelection : alternate ? m_clrAlternate : m_clrBase);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (text.isEmpty())
-            return;
-        const QRect textRect = option.rect.adjusted(4, 0, -4, 0);
-        painter->setFont(option.font);
-        painter->setPen(!(option.state & QStyle::State_Enabled) ? m_clrDisabledText
-                        : selected                             ? m_clrSelectedText
-                                                               : m_clrText);
-        // Eliding measures the text, and drawing it measures it again; a
-        // text that cannot be wider than the cell (every character at most
-        // the font's widest) is drawn as it is.
-        const bool fits = text.size() * option.fontMetrics.maxWidth() <= textRect.width();
-        painter->drawText(textRect, Qt::AlignCenter,
-                          fits ? text : option.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
-    }
-
-private:
-    QColor m_clrBase;
-    QColor m_clrAlternate;
-    QColor m_clrSelection;
-    QColor m_clrText;
-    QColor m_clrSelectedText;
-    QColor m_clrDisabledText;
-};
-
 CBaseNormalTable::CBaseNormalTable(int id, QWidget* parent, int menuFlags)
     : QTableView(parent)
     , m_nId(id)
     , m_nFlags(menuFlags)
-    , m_pModel(new CBaseNormalTableModel(this))
+    , m_pModel(new CBaseNormalTableModel(*this, this))
     , m_pFlushTimer(new QTimer(this))
 {
     m_pFlushTimer->setSingleShot(true);
@@ -174,7 +57,7 @@ CBaseNormalTable::CBaseNormalTable(int id, QWidget* parent, int menuFlags)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { scheduleLayout(); });
 
     setModel(m_pModel);
-    setItemDelegate(new CListCellDelegate(this));
+    setItemDelegate(new CBaseNormalTableDelegate(this));
     setProperty("kitTable", QString::fromLatin1("list"));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -627,8 +510,11 @@ void CBaseNormalTable::flushPending()
 void CBaseNormalTable::publishRows()
 {
     const int count = rowCount();
-    if (count > m_nPublishedRows)
-        m_pModel->insertPublished(m_nPublishedRows, count - 1, count);
+    if (count > m_nPublishedRows) {
+        m_pModel->beginInsert(m_nPublishedRows, count - 1);
+        m_nPublishedRows = count;
+        m_pModel->endInsert();
+    }
 }
 
 void CBaseNormalTable::flushChanges()

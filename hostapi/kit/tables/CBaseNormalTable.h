@@ -1,14 +1,14 @@
 #pragma once
 
-#include "hostapi/support/HostApiExport.h"
+#include "hostapi/kit/tables/CBaseNormalTableModel.h"
 #include "hostapi/kit/tables/IBaseTable.h"
+#include "hostapi/support/HostApiExport.h"
 
 #include <QPointer>
 #include <QTableView>
 
 #include <vector>
 
-class CBaseNormalTableModel;
 class QTimer;
 
 // The kit's list table: a QTableView over its own row store, built for lists
@@ -21,9 +21,14 @@ class QTimer;
 // - item widgets are not index widgets: the table places and shows only those
 //   of the rows in view, and hides the others, after each scroll, resize or
 //   row change, so an insert never lays out every widget again.
+// The table holds the row store; its model (CBaseNormalTableModel) shows the
+// published rows of it to the view, and its delegate (CBaseNormalTableDelegate)
+// paints the cells.
 //
 // Flags (flag()/setFlag()) are the entries of the context menu, EMenuFlag bits.
-class HOSTAPI_EXPORT CBaseNormalTable : public QTableView, public IBaseTable
+class HOSTAPI_EXPORT CBaseNormalTable : public QTableView,
+                                        public IBaseTable,
+                                        private CBaseNormalTableModel::IRowStore
 {
     Q_OBJECT
 
@@ -150,7 +155,11 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    friend class CBaseNormalTableModel;
+    // The row store as the model reads it.
+    int publishedRowCount() const override { return m_nPublishedRows; }
+    int storeColumnCount() const override { return m_nColumnCount; }
+    QString storeCellText(int index, int col) const override { return cellText(cellAt(index, col)); }
+    QString storeColumnHeader(int col) const override { return m_vecHeaders[static_cast<size_t>(col)]; }
 
     void publishRows();
     void flushChanges();

@@ -2,6 +2,7 @@
 
 #include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/kit/tables/CParamTableCells.h"
 #include "hostapi/kit/theme/CUiResource.h"
 
 #include <QComboBox>
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
-#include <QStyle>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -111,10 +111,10 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.column() == 0) {
-            CMultiParamsTable::paintLabelCell(painter, option, index);
+            CParamTableCells::paintLabelCell(painter, option, index);
             return;
         }
-        CMultiParamsTable::paintValueBackground(painter, option);
+        CParamTableCells::paintValueBackground(painter, option);
         CUiResource* theme = CUiResource::instance();
         const int id = m_pTable->itemIdAt(index.row());
         const bool editable = index.flags() & Qt::ItemIsEditable;
@@ -182,32 +182,6 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
     // exactly the sum of its rows.
     setFrameShape(QFrame::NoFrame);
     setProperty("kitTable", QString::fromLatin1("params"));
-}
-
-void CMultiParamsTable::paintLabelCell(QPainter* painter, const QStyleOptionViewItem& option,
-                                       const QModelIndex& index)
-{
-    CUiResource* theme = CUiResource::instance();
-    painter->save();
-    painter->fillRect(option.rect, theme->getColor("clr_param_table_label_bg"));
-    painter->setFont(option.font);
-    painter->setPen(theme->getColor("clr_param_table_label_text"));
-    const QRect area = option.rect.adjusted(6, 0, -4, 0);
-    painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                                    area.width()));
-    painter->restore();
-}
-
-void CMultiParamsTable::paintValueBackground(QPainter* painter, const QStyleOptionViewItem& option)
-{
-    CUiResource* theme = CUiResource::instance();
-    QColor background = theme->getColor("clr_param_table_bg");
-    if (option.state & QStyle::State_Selected)
-        background = theme->getColor("clr_selection");
-    else if (option.state & QStyle::State_MouseOver)
-        background = QColor("#222833");
-    painter->fillRect(option.rect, background);
 }
 
 void CMultiParamsTable::fitValueColumn()
@@ -442,7 +416,7 @@ void CMultiParamsTable::selectEntry(Row& row, int index, bool deliver)
     row.freeText.clear();
     refreshValue(rowOfItem(row.id));
     if (changed && deliver)
-        CEventDeliverer::deliverFromControl(this, 73, row.id, index, row.texts.value(index), nullptr);
+        CEventDeliverer::deliverFromControl(this, eEventComboChanged, row.id, index, row.texts.value(index), nullptr);
 }
 
 void CMultiParamsTable::resetComboData(int id, const QStringList& texts, const QVariantList& data, int current)

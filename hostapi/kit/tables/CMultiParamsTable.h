@@ -1,5 +1,6 @@
 #pragma once
 
+#include "hostapi/kit/tables/CParamTableCells.h"
 #include "hostapi/support/HostApiExport.h"
 
 #include <QTableView>
@@ -10,8 +11,6 @@
 
 class CParamCellDelegate;
 class QStandardItemModel;
-class QPainter;
-class QStyleOptionViewItem;
 class QStyledItemDelegate;
 
 // The kit's parameter table: a label column and a value column whose rows are
@@ -26,7 +25,8 @@ class HOSTAPI_EXPORT CMultiParamsTable : public QTableView
     Q_OBJECT
 
 public:
-    enum { eValueRole = Qt::UserRole + 1 };
+    // The model role of a numeric row's value (CParamTableCells::eValueRole).
+    enum { eValueRole = CParamTableCells::eValueRole };
     enum EKind { eKindNumber, eKindCombo, eKindTime, eKindText };
 
     // `showGrid` draws the cell grid lines.
@@ -98,12 +98,6 @@ public:
 
     // Opens the editor of a cell (the view's public form).
     using QTableView::edit;
-
-    // Paints a label cell (column 0): the theme's label colours, left-aligned
-    // text with a small inset. Shared by the table's delegates.
-    static void paintLabelCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
-    // Paints the background of a value cell (selection, hover) without text.
-    static void paintValueBackground(QPainter* painter, const QStyleOptionViewItem& option);
 
 signals:
     // An editor was opened on a row (by the user or by edit()).

@@ -1,6 +1,6 @@
 #include "hostapi/kit/tables/CParamCellDelegate.h"
 
-#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamTableCells.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/support/KitUtils.h"
 
@@ -86,7 +86,7 @@ QWidget* CParamCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 void CParamCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor))
-        spin->setValue(index.data(CMultiParamsTable::eValueRole).toDouble());
+        spin->setValue(index.data(CParamTableCells::eValueRole).toDouble());
 }
 
 void CParamCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
@@ -108,15 +108,15 @@ void CParamCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     // The delegate serves its whole row; the label cell looks like every other.
     if (index.column() == 0) {
-        CMultiParamsTable::paintLabelCell(painter, option, index);
+        CParamTableCells::paintLabelCell(painter, option, index);
         return;
     }
-    CMultiParamsTable::paintValueBackground(painter, option);
+    CParamTableCells::paintValueBackground(painter, option);
 
     CUiResource* theme = CUiResource::instance();
     const bool editable = index.flags() & Qt::ItemIsEditable;
     const QRect area = option.rect.adjusted(6, 0, -6, 0);
-    const QString value = formatValue(index.data(CMultiParamsTable::eValueRole).toDouble());
+    const QString value = formatValue(index.data(CParamTableCells::eValueRole).toDouble());
     const QFontMetrics metrics(option.font);
     const int unitWidth = m_strUnit.isEmpty() ? 0 : metrics.horizontalAdvance(m_strUnit) + 4;
 

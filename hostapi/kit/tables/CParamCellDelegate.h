@@ -7,7 +7,8 @@
 // Editor and painter of one numeric row of a CMultiParamsTable: the value with
 // its precision, the unit text after it, and a spin box bounded by the row's
 // minimum, maximum and step. The typed value lives in the model's value role
-// (CMultiParamsTable::eValueRole).
+// (CParamTableCells::eValueRole); the label cell of its row is painted as the
+// table's others are (CParamTableCells).
 class HOSTAPI_EXPORT CParamCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -180,7 +180,7 @@ void CStandardTable::commitEdit()
     notice.m_nRow = row;
     notice.m_nColumn = col;
     notice.m_strText = text;
-    CEventDeliverer::deliverFromControl(this, 52, controlId(), col, text, &notice);
+    CEventDeliverer::deliverFromControl(this, eEventTableCellEdited, controlId(), col, text, &notice);
 }
 
 void CStandardTable::cancelEdit()
