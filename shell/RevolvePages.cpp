@@ -1,5 +1,6 @@
 #include "shell/ShellPage.h"
 
+#include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/services/CAppConfig.h"
 #include "hostapi/kit/CDesktopServices.h"
 #include "hostapi/files/CFileClient.h"
@@ -103,7 +104,7 @@ QWidget* importPage(QWidget* parent, const QString& file)
     CFileDialog::setResponder([file](CFileDialog::EKind, const QString&, const QString&, const QString&) {
         return file;
     });
-    widget->handleEvent(5, 9, 0, QString(), nullptr); // "导入白名单"
+    widget->handleEvent(eEventButtonClicked, 9, 0, QString(), nullptr); // "导入白名单"
     CFileDialog::setResponder({});
     if (!answer) {
         QObject::disconnect(connection);

@@ -10,7 +10,7 @@ CCheckBox::CCheckBox(int id, const QString& imageKey, const QString& text, QWidg
     // clicked is emitted for user toggles (mouse, keyboard) and click(), never
     // for setChecked: exactly the kit's contract.
     connect(this, &QCheckBox::clicked, this, [this](bool checked) {
-        CEventDeliverer::deliverFromControl(this, 69, m_nId, checked ? 1 : 0, QCheckBox::text(), nullptr);
+        CEventDeliverer::deliverFromControl(this, eEventCheckToggled, m_nId, checked ? 1 : 0, QCheckBox::text(), nullptr);
     });
 }
 

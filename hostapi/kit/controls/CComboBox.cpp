@@ -8,7 +8,7 @@ CComboBox::CComboBox(int id, QWidget* parent)
 {
     connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
         if (index >= 0)
-            CEventDeliverer::deliverFromControl(this, 73, m_nId, index, itemText(index), nullptr);
+            CEventDeliverer::deliverFromControl(this, eEventComboChanged, m_nId, index, itemText(index), nullptr);
     });
 }
 

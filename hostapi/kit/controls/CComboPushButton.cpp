@@ -81,7 +81,7 @@ void CComboPushButton::chooseEntry(int id)
         return;
     m_nCurrent = index;
     update();
-    CEventDeliverer::deliverFromControl(this, 5, id, index, m_vecEntries[static_cast<size_t>(index)].text,
+    CEventDeliverer::deliverFromControl(this, eEventButtonClicked, id, index, m_vecEntries[static_cast<size_t>(index)].text,
                                         nullptr);
 }
 

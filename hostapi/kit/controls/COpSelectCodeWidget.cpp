@@ -115,7 +115,7 @@ void COpSelectCodeWidget::choose(const QString& key)
     // The completer writes the whole entry into the line; show the key alone.
     m_pLineEdit->setText(key);
     showName(key);
-    CEventDeliverer::deliverFromControl(this, 1085, m_nId, 0, key, nullptr);
+    CEventDeliverer::deliverFromControl(this, eEventCodeChosen, m_nId, 0, key, nullptr);
 }
 
 void COpSelectCodeWidget::showName(const QString& key)

@@ -44,7 +44,7 @@ CPushButton::~CPushButton() = default;
 void CPushButton::connectClick()
 {
     connect(this, &QPushButton::clicked, this, [this] {
-        CEventDeliverer::deliverFromControl(this, 5, m_nId, 0, text(), nullptr);
+        CEventDeliverer::deliverFromControl(this, eEventButtonClicked, m_nId, 0, text(), nullptr);
     });
 }
 
