@@ -14,6 +14,7 @@ set(HOSTAPI_XLSCORE_SOURCES
 
 # hostapi: the host stand-in, by concern (docs/ARCHITECTURE.md has the map).
 set(HOSTAPI_SOURCES
+  hostapi/support/CRecordFields.h
   hostapi/support/CycleName.cpp
   hostapi/support/CycleName.h
   hostapi/support/HostApiExport.h
@@ -30,6 +31,7 @@ set(HOSTAPI_SOURCES
   hostapi/events/CHostEventBus.h
   hostapi/events/CTableEditNotice.h
   hostapi/records/BackTestParam.h
+  hostapi/records/BackTestParamFields.h
   hostapi/records/CAccount.cpp
   hostapi/records/CAccount.h
   hostapi/records/CAccountData.cpp
@@ -54,7 +56,10 @@ set(HOSTAPI_SOURCES
   hostapi/records/CSector.cpp
   hostapi/records/CSector.h
   hostapi/records/CTradeStrategyData.h
+  hostapi/records/FrameWorkInstrumentWhiteListFields.h
   hostapi/records/TradeInterfaceData.h
+  hostapi/records/TradeInterfaceDataFields.h
+  hostapi/records/TradeStrategyDataFields.h
   hostapi/json/CJsonFieldMap.h
   hostapi/json/CJsonReader.cpp
   hostapi/json/CJsonReader.h

@@ -1,7 +1,11 @@
 #include "hostapi/store/CTradeDatabase.h"
 
 #include "hostapi/records/BackTestParam.h"
+#include "hostapi/records/BackTestParamFields.h"
 #include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/records/FrameWorkInstrumentWhiteListFields.h"
+#include "hostapi/records/TradeInterfaceDataFields.h"
+#include "hostapi/records/TradeStrategyDataFields.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/store/CSqlFieldMap.h"
@@ -31,102 +35,31 @@ const int CTradeDatabase::kSchemaVersion = 3;
 
 namespace {
 
-#define STRATEGY_COLUMN(name) {#name, &CTradeStrategyData::name}
-#define TRADE_COLUMN(name) {#name, &TradeInterfaceData::name}
-#define STOCK_COLUMN(name) {#name, &CFrameWorkInstrumentWhiteList::name}
-#define BACKTEST_COLUMN(name) {#name, &BackTestParam::name}
-
 // The columns of a formula strategy trade besides its id (the primary key)
 // and its parameter set (JSON text).
 const CSqlFieldMap<CTradeStrategyData>& strategyColumns()
 {
-    static const CSqlFieldMap<CTradeStrategyData> map{
-        STRATEGY_COLUMN(m_nScriptType),
-        STRATEGY_COLUMN(m_strName),
-        STRATEGY_COLUMN(m_strMainCode),
-        STRATEGY_COLUMN(m_nPeriod),
-        STRATEGY_COLUMN(m_nHiddenA),
-        STRATEGY_COLUMN(m_nHiddenB),
-        STRATEGY_COLUMN(m_nHiddenC),
-        STRATEGY_COLUMN(m_nHiddenD),
-        STRATEGY_COLUMN(m_strAccountDisplayId),
-        STRATEGY_COLUMN(m_nAccountType),
-        STRATEGY_COLUMN(m_bAutoRun),
-        STRATEGY_COLUMN(m_bAutoBalance),
-        STRATEGY_COLUMN(m_nBalanceTime),
-        STRATEGY_COLUMN(m_nTradeMode),
-        STRATEGY_COLUMN(m_nFutureDirection),
-        STRATEGY_COLUMN(m_nSecurityPoolType),
-        STRATEGY_COLUMN(m_nModelType),
-        STRATEGY_COLUMN(m_nLoginDelay),
-        STRATEGY_COLUMN(m_bCancelOnStop),
-        STRATEGY_COLUMN(m_strRemark),
-    };
+    static const CSqlFieldMap<CTradeStrategyData> map(tradeStrategyDataFields().without(&CTradeStrategyData::m_nId));
     return map;
 }
 
 // The columns of a framework trade besides its row and its stock lists.
 const CSqlFieldMap<TradeInterfaceData>& tradeColumns()
 {
-    static const CSqlFieldMap<TradeInterfaceData> map{
-        TRADE_COLUMN(m_nId),
-        TRADE_COLUMN(m_strName),
-        TRADE_COLUMN(m_strAccountDisplayId),
-        TRADE_COLUMN(m_nAccountType),
-        TRADE_COLUMN(m_strAccountKey),
-        TRADE_COLUMN(m_strMainCode),
-        TRADE_COLUMN(m_nPeriod),
-        TRADE_COLUMN(m_nHiddenA),
-        TRADE_COLUMN(m_nHiddenB),
-        TRADE_COLUMN(m_nHiddenC),
-        TRADE_COLUMN(m_bAutoBalance),
-        TRADE_COLUMN(m_nBalanceTime),
-        TRADE_COLUMN(m_bAutoRun),
-        TRADE_COLUMN(m_bStopOnDaySwitch),
-        TRADE_COLUMN(m_bLossStop),
-        TRADE_COLUMN(m_bBalanceOnLossStop),
-        TRADE_COLUMN(m_dLossLimit),
-        TRADE_COLUMN(m_nHiddenD),
-        TRADE_COLUMN(m_bForbidWhiteList),
-        TRADE_COLUMN(m_nCreditTradeType),
-        TRADE_COLUMN(m_bRevolveOption),
-        TRADE_COLUMN(m_bUseWhiteList),
-        TRADE_COLUMN(m_strUuid),
-    };
+    static const CSqlFieldMap<TradeInterfaceData> map(tradeInterfaceDataFields());
     return map;
 }
 
 const CSqlFieldMap<CFrameWorkInstrumentWhiteList>& stockColumns()
 {
-    static const CSqlFieldMap<CFrameWorkInstrumentWhiteList> map{
-        STOCK_COLUMN(m_strExchangeId),
-        STOCK_COLUMN(m_strInstrumentId),
-        STOCK_COLUMN(m_nStrategyVolume),
-        STOCK_COLUMN(m_nStockStop),
-    };
+    static const CSqlFieldMap<CFrameWorkInstrumentWhiteList> map(frameWorkInstrumentWhiteListFields());
     return map;
 }
 
 // The back-test settings of a formula besides its name (the primary key).
 const CSqlFieldMap<BackTestParam>& backTestColumns()
 {
-    static const CSqlFieldMap<BackTestParam> map{
-        BACKTEST_COLUMN(m_strStartTime),
-        BACKTEST_COLUMN(m_strEndTime),
-        BACKTEST_COLUMN(m_strBenchmark),
-        BACKTEST_COLUMN(m_dInitialCapital),
-        BACKTEST_COLUMN(m_dMarginRatio),
-        BACKTEST_COLUMN(m_nSlippageType),
-        BACKTEST_COLUMN(m_dSlippageValue),
-        BACKTEST_COLUMN(m_dMaxDealRatio),
-        BACKTEST_COLUMN(m_nFeeType),
-        BACKTEST_COLUMN(m_dCloseTodayCommission),
-        BACKTEST_COLUMN(m_dMinCommission),
-        BACKTEST_COLUMN(m_dBuyStampTax),
-        BACKTEST_COLUMN(m_dSellStampTax),
-        BACKTEST_COLUMN(m_dBuyCommission),
-        BACKTEST_COLUMN(m_dCloseYesterdayCommission),
-    };
+    static const CSqlFieldMap<BackTestParam> map(backTestParamFields());
     return map;
 }
 
