@@ -93,6 +93,8 @@ set(HOSTAPI_SOURCES
   hostapi/services/CUserDll.h
   hostapi/services/IDataCenter.cpp
   hostapi/services/IDataCenter.h
+  hostapi/services/ITradeStore.cpp
+  hostapi/services/ITradeStore.h
   hostapi/services/StockTypeCenter.cpp
   hostapi/services/StockTypeCenter.h
   hostapi/services/TraderCenter.cpp

@@ -598,8 +598,8 @@ void CHostProfile::reset()
     CSectorManager::instance()->clear();
     CFormulaOperateManager::instance()->clear();
     // The stores go back to memory: an attached database keeps what it holds.
-    CTradeFrameworkSource::instance()->setDatabase(nullptr);
-    CStrategyTradeManager::instance()->setDatabase(nullptr);
+    CTradeFrameworkSource::instance()->setStore(nullptr);
+    CStrategyTradeManager::instance()->setStore(nullptr);
     CTradeFrameworkSource::instance()->clear();
     CStrategyTradeManager::instance()->clear();
     CUserDll::instance()->setStrategyDll(QStringList());

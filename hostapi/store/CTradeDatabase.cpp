@@ -548,8 +548,8 @@ bool CTradeDatabase::attachStores()
     applyBackTests(backTests);
     CStrategyTradeManager::instance()->replaceAll(strategyRecords);
     CTradeFrameworkSource::instance()->replaceInterfaces(interfaceRecords);
-    CStrategyTradeManager::instance()->setDatabase(this);
-    CTradeFrameworkSource::instance()->setDatabase(this);
+    CStrategyTradeManager::instance()->setStore(this);
+    CTradeFrameworkSource::instance()->setStore(this);
     m_bAttached = true;
     return true;
 }
@@ -558,10 +558,10 @@ void CTradeDatabase::detachStores()
 {
     if (!m_bAttached)
         return;
-    if (CStrategyTradeManager::instance()->database() == this)
-        CStrategyTradeManager::instance()->setDatabase(nullptr);
-    if (CTradeFrameworkSource::instance()->database() == this)
-        CTradeFrameworkSource::instance()->setDatabase(nullptr);
+    if (CStrategyTradeManager::instance()->store() == this)
+        CStrategyTradeManager::instance()->setStore(nullptr);
+    if (CTradeFrameworkSource::instance()->store() == this)
+        CTradeFrameworkSource::instance()->setStore(nullptr);
     m_bAttached = false;
 }
 

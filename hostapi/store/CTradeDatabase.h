@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/records/BackTestParam.h"
+#include "hostapi/services/ITradeStore.h"
 #include "hostapi/support/HostApiExport.h"
 
 #include <QString>
@@ -19,8 +20,9 @@ class TradeInterfaceData;
 // both record kinds, formula strategy trades (CTradeStrategyData) and trade
 // framework trades (TradeInterfaceData, with their stock lists), and the
 // formulas' back-test settings (BackTestParam, by formula name). The
-// strategy-trade manager and the trade framework store write through it while
-// it is attached (attachStores); without it they stay in memory, as in tests.
+// strategy-trade manager and the trade framework store write through it (it is
+// their ITradeStore) while it is attached (attachStores); without it they stay
+// in memory, as in tests.
 // The back-test settings are loaded into the formula service on attach and
 // written by whoever changes them (saveBackTest).
 //
@@ -32,7 +34,7 @@ class TradeInterfaceData;
 // schema carries its version in PRAGMA user_version and is created or
 // migrated at open. A file that is not a readable database is renamed aside
 // (never deleted) before a fresh one is made.
-class HOSTAPI_EXPORT CTradeDatabase
+class HOSTAPI_EXPORT CTradeDatabase : public ITradeStore
 {
 public:
     enum EOpenResult {
@@ -49,7 +51,7 @@ public:
 
     CTradeDatabase();
     // Detaches the stores and closes the file.
-    ~CTradeDatabase();
+    ~CTradeDatabase() override;
     CTradeDatabase(const CTradeDatabase&) = delete;
     CTradeDatabase& operator=(const CTradeDatabase&) = delete;
 
@@ -88,15 +90,15 @@ public:
     // Writes used by the stores; each is one transaction and false (with
     // error set, naming the file) when it did not commit. changedAt is in
     // milliseconds since the epoch.
-    bool saveStrategy(const CTradeStrategyData& record, qint64 changedAt, QString& error);
-    bool deleteStrategy(int id, QString& error);
+    bool saveStrategy(const CTradeStrategyData& record, qint64 changedAt, QString& error) override;
+    bool deleteStrategy(int id, QString& error) override;
     // Stores the trade under (name, accountKey): a new row when there is
     // none, else that row replaced (its stock lists too).
     bool saveInterface(const std::string& name, const std::string& accountKey, const TradeInterfaceData& record,
-                       qint64 changedAt, QString& error);
-    bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error);
+                       qint64 changedAt, QString& error) override;
+    bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error) override;
     // Stores the back-test settings of the formula, replacing those stored.
-    bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error);
+    bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error) override;
 
     // Reads every stored trade: strategies in id order, frameworks in the
     // order they were first stored, each with its change time (0 unknown).
