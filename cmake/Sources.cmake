@@ -102,6 +102,15 @@ set(HOSTAPI_SOURCES
   hostapi/store/CSqlFieldMap.h
   hostapi/store/CTradeDatabase.cpp
   hostapi/store/CTradeDatabase.h
+  hostapi/store/CTradeStoreBinding.cpp
+  hostapi/store/CTradeStoreBinding.h
+  hostapi/store/CTradeStoreConnection.cpp
+  hostapi/store/CTradeStoreConnection.h
+  hostapi/store/CTradeStoreSchema.cpp
+  hostapi/store/CTradeStoreSchema.h
+  hostapi/store/CTradeStoreTables.cpp
+  hostapi/store/CTradeStoreTables.h
+  hostapi/store/SqlErrorText.h
   hostapi/files/CCsvDecoder.cpp
   hostapi/files/CCsvDecoder.h
   hostapi/files/CFileClient.cpp
