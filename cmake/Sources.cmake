@@ -14,6 +14,7 @@ set(HOSTAPI_XLSCORE_SOURCES
 
 # hostapi: the host stand-in, by concern (docs/ARCHITECTURE.md has the map).
 set(HOSTAPI_SOURCES
+  hostapi/support/CRecordFields.h
   hostapi/support/CycleName.cpp
   hostapi/support/CycleName.h
   hostapi/support/HostApiExport.h
@@ -32,6 +33,7 @@ set(HOSTAPI_SOURCES
   hostapi/events/CStrategyRecordEvent.h
   hostapi/events/CTableEditNotice.h
   hostapi/records/BackTestParam.h
+  hostapi/records/BackTestParamFields.h
   hostapi/records/CAccount.cpp
   hostapi/records/CAccount.h
   hostapi/records/CAccountData.cpp
@@ -55,7 +57,10 @@ set(HOSTAPI_SOURCES
   hostapi/records/CSector.cpp
   hostapi/records/CSector.h
   hostapi/records/CTradeStrategyData.h
+  hostapi/records/FrameWorkInstrumentWhiteListFields.h
   hostapi/records/TradeInterfaceData.h
+  hostapi/records/TradeInterfaceDataFields.h
+  hostapi/records/TradeStrategyDataFields.h
   hostapi/json/CFormulaParamSetJson.cpp
   hostapi/json/CFormulaParamSetJson.h
   hostapi/json/CJsonFieldMap.h
@@ -91,6 +96,8 @@ set(HOSTAPI_SOURCES
   hostapi/services/CUserDll.h
   hostapi/services/IDataCenter.cpp
   hostapi/services/IDataCenter.h
+  hostapi/services/ITradeStore.cpp
+  hostapi/services/ITradeStore.h
   hostapi/services/StockTypeCenter.cpp
   hostapi/services/StockTypeCenter.h
   hostapi/services/TraderCenter.cpp
@@ -98,6 +105,15 @@ set(HOSTAPI_SOURCES
   hostapi/store/CSqlFieldMap.h
   hostapi/store/CTradeDatabase.cpp
   hostapi/store/CTradeDatabase.h
+  hostapi/store/CTradeStoreBinding.cpp
+  hostapi/store/CTradeStoreBinding.h
+  hostapi/store/CTradeStoreConnection.cpp
+  hostapi/store/CTradeStoreConnection.h
+  hostapi/store/CTradeStoreSchema.cpp
+  hostapi/store/CTradeStoreSchema.h
+  hostapi/store/CTradeStoreTables.cpp
+  hostapi/store/CTradeStoreTables.h
+  hostapi/store/SqlErrorText.h
   hostapi/files/CCsvDecoder.cpp
   hostapi/files/CCsvDecoder.h
   hostapi/files/CFileClient.cpp

@@ -11,8 +11,8 @@
 #include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/services/ITradeStore.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/services/CUserConfig.h"
 #include "hostapi/support/CycleName.h"
@@ -440,13 +440,13 @@ void CStrategyTradeWindow::backTestParams()
                                      .arg(error.isEmpty() ? u("。") : u(": ") + error));
             return;
         }
-        // The settings outlive the session in the database the trades are
-        // in; without one (tests) they stay in the formula service.
-        CTradeDatabase* database = CStrategyTradeManager::instance()->database();
-        if (!database || !formula->m_pBackTestParam)
+        // The settings outlive the session in the store the trades are in;
+        // without one (tests) they stay in the formula service.
+        ITradeStore* store = CStrategyTradeManager::instance()->store();
+        if (!store || !formula->m_pBackTestParam)
             return;
         QString error;
-        if (database->saveBackTest(formula->m_strName, *formula->m_pBackTestParam, error))
+        if (store->saveBackTest(formula->m_strName, *formula->m_pBackTestParam, error))
             return;
         // The dialog still holds what was typed; it comes back for another try.
         CMessageBox::warning(nullptr, this, u("保存失败"),

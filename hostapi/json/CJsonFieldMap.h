@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/json/CJsonReader.h"
+#include "hostapi/support/CRecordFields.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -8,30 +9,26 @@
 #include <initializer_list>
 #include <string>
 #include <variant>
-#include <vector>
 
-// The scalar members of a record type, listed once by their member names, so
-// that the record can be written to and read from a JSON object whose keys
-// are those names. Members that are not listed (pointers, vectors) are left
-// to the caller.
+// A record type's scalar members (its CRecordFields list) as the keys of a
+// JSON object, so that the record can be written to and read from it. Members
+// that are not listed (pointers, vectors) are left to the caller.
 template <class T>
 class CJsonFieldMap
 {
 public:
-    using Member = std::variant<int T::*, qint64 T::*, unsigned char T::*, double T::*, bool T::*,
-                                QString T::*, std::string T::*>;
-    struct Field
-    {
-        const char* m_szName;
-        Member m_member;
-    };
+    using Field = typename CRecordFields<T>::Field;
 
-    CJsonFieldMap(std::initializer_list<Field> fields) : m_vecFields(fields) {}
+    // The record type's own list (records/...Fields.h).
+    explicit CJsonFieldMap(const CRecordFields<T>& fields) : m_fields(fields) {}
+    // A list written where the record is read, for a record that only JSON
+    // maps.
+    CJsonFieldMap(std::initializer_list<Field> fields) : m_fields(fields) {}
 
     // Writes every listed member of record into out under its name.
     void write(const T& record, QJsonObject& out) const
     {
-        for (const Field& field : m_vecFields) {
+        for (const Field& field : m_fields) {
             const QString key = QString::fromLatin1(field.m_szName);
             std::visit([&](auto member) { out.insert(key, toJson(record.*member)); }, field.m_member);
         }
@@ -41,7 +38,7 @@ public:
     // unknown keys are ignored. Throws CJsonReader::Error on a wrong type.
     void read(const QJsonObject& in, T& record, const QString& path) const
     {
-        for (const Field& field : m_vecFields) {
+        for (const Field& field : m_fields) {
             const QString key = QString::fromLatin1(field.m_szName);
             std::visit([&](auto member) { CJsonReader::read(in, key, path, record.*member); },
                        field.m_member);
@@ -57,5 +54,5 @@ private:
     static QJsonValue toJson(const QString& v) { return v; }
     static QJsonValue toJson(const std::string& v) { return QString::fromStdString(v); }
 
-    std::vector<Field> m_vecFields;
+    CRecordFields<T> m_fields;
 };

@@ -9,6 +9,10 @@
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/json/CJsonFieldMap.h"
 #include "hostapi/json/CJsonReader.h"
+#include "hostapi/records/BackTestParamFields.h"
+#include "hostapi/records/FrameWorkInstrumentWhiteListFields.h"
+#include "hostapi/records/TradeInterfaceDataFields.h"
+#include "hostapi/records/TradeStrategyDataFields.h"
 #include "hostapi/services/CSectorManager.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
@@ -32,99 +36,27 @@ namespace {
 
 using R = CJsonReader;
 
-#define TRADE_FIELD(name) {#name, &TradeInterfaceData::name}
-#define STRATEGY_FIELD(name) {#name, &CTradeStrategyData::name}
-#define BACKTEST_FIELD(name) {#name, &BackTestParam::name}
-#define STOCK_FIELD(name) {#name, &CFrameWorkInstrumentWhiteList::name}
-
 const CJsonFieldMap<TradeInterfaceData>& tradeFields()
 {
-    static const CJsonFieldMap<TradeInterfaceData> map{
-        TRADE_FIELD(m_nId),
-        TRADE_FIELD(m_strName),
-        TRADE_FIELD(m_strAccountDisplayId),
-        TRADE_FIELD(m_nAccountType),
-        TRADE_FIELD(m_strAccountKey),
-        TRADE_FIELD(m_strMainCode),
-        TRADE_FIELD(m_nPeriod),
-        TRADE_FIELD(m_nHiddenA),
-        TRADE_FIELD(m_nHiddenB),
-        TRADE_FIELD(m_nHiddenC),
-        TRADE_FIELD(m_bAutoBalance),
-        TRADE_FIELD(m_nBalanceTime),
-        TRADE_FIELD(m_bAutoRun),
-        TRADE_FIELD(m_bStopOnDaySwitch),
-        TRADE_FIELD(m_bLossStop),
-        TRADE_FIELD(m_bBalanceOnLossStop),
-        TRADE_FIELD(m_dLossLimit),
-        TRADE_FIELD(m_nHiddenD),
-        TRADE_FIELD(m_bForbidWhiteList),
-        TRADE_FIELD(m_nCreditTradeType),
-        TRADE_FIELD(m_bRevolveOption),
-        TRADE_FIELD(m_bUseWhiteList),
-        TRADE_FIELD(m_strUuid),
-    };
+    static const CJsonFieldMap<TradeInterfaceData> map(tradeInterfaceDataFields());
     return map;
 }
 
 const CJsonFieldMap<CTradeStrategyData>& strategyFields()
 {
-    static const CJsonFieldMap<CTradeStrategyData> map{
-        STRATEGY_FIELD(m_nScriptType),
-        STRATEGY_FIELD(m_nId),
-        STRATEGY_FIELD(m_strName),
-        STRATEGY_FIELD(m_strMainCode),
-        STRATEGY_FIELD(m_nPeriod),
-        STRATEGY_FIELD(m_nHiddenA),
-        STRATEGY_FIELD(m_nHiddenB),
-        STRATEGY_FIELD(m_nHiddenC),
-        STRATEGY_FIELD(m_nHiddenD),
-        STRATEGY_FIELD(m_strAccountDisplayId),
-        STRATEGY_FIELD(m_nAccountType),
-        STRATEGY_FIELD(m_bAutoRun),
-        STRATEGY_FIELD(m_bAutoBalance),
-        STRATEGY_FIELD(m_nBalanceTime),
-        STRATEGY_FIELD(m_nTradeMode),
-        STRATEGY_FIELD(m_nFutureDirection),
-        STRATEGY_FIELD(m_nSecurityPoolType),
-        STRATEGY_FIELD(m_nModelType),
-        STRATEGY_FIELD(m_nLoginDelay),
-        STRATEGY_FIELD(m_bCancelOnStop),
-        STRATEGY_FIELD(m_strRemark),
-    };
+    static const CJsonFieldMap<CTradeStrategyData> map(tradeStrategyDataFields());
     return map;
 }
 
 const CJsonFieldMap<BackTestParam>& backTestFields()
 {
-    static const CJsonFieldMap<BackTestParam> map{
-        BACKTEST_FIELD(m_strStartTime),
-        BACKTEST_FIELD(m_strEndTime),
-        BACKTEST_FIELD(m_strBenchmark),
-        BACKTEST_FIELD(m_dInitialCapital),
-        BACKTEST_FIELD(m_dMarginRatio),
-        BACKTEST_FIELD(m_nSlippageType),
-        BACKTEST_FIELD(m_dSlippageValue),
-        BACKTEST_FIELD(m_dMaxDealRatio),
-        BACKTEST_FIELD(m_nFeeType),
-        BACKTEST_FIELD(m_dCloseTodayCommission),
-        BACKTEST_FIELD(m_dMinCommission),
-        BACKTEST_FIELD(m_dBuyStampTax),
-        BACKTEST_FIELD(m_dSellStampTax),
-        BACKTEST_FIELD(m_dBuyCommission),
-        BACKTEST_FIELD(m_dCloseYesterdayCommission),
-    };
+    static const CJsonFieldMap<BackTestParam> map(backTestParamFields());
     return map;
 }
 
 const CJsonFieldMap<CFrameWorkInstrumentWhiteList>& stockFields()
 {
-    static const CJsonFieldMap<CFrameWorkInstrumentWhiteList> map{
-        STOCK_FIELD(m_strExchangeId),
-        STOCK_FIELD(m_strInstrumentId),
-        STOCK_FIELD(m_nStrategyVolume),
-        STOCK_FIELD(m_nStockStop),
-    };
+    static const CJsonFieldMap<CFrameWorkInstrumentWhiteList> map(frameWorkInstrumentWhiteListFields());
     return map;
 }
 
@@ -666,8 +598,8 @@ void CHostProfile::reset()
     CSectorManager::instance()->clear();
     CFormulaOperateManager::instance()->clear();
     // The stores go back to memory: an attached database keeps what it holds.
-    CTradeFrameworkSource::instance()->setDatabase(nullptr);
-    CStrategyTradeManager::instance()->setDatabase(nullptr);
+    CTradeFrameworkSource::instance()->setStore(nullptr);
+    CStrategyTradeManager::instance()->setStore(nullptr);
     CTradeFrameworkSource::instance()->clear();
     CStrategyTradeManager::instance()->clear();
     CUserDll::instance()->setStrategyDll(QStringList());

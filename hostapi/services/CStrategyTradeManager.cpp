@@ -1,6 +1,6 @@
 #include "hostapi/services/CStrategyTradeManager.h"
 
-#include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/services/ITradeStore.h"
 
 #include <QDateTime>
 
@@ -30,7 +30,7 @@ bool CStrategyTradeManager::addStrategy(const boost::shared_ptr<CTradeStrategyDa
     record->m_nId = std::max(highest, 0) + 1;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QString error;
-    if (m_pDatabase && !m_pDatabase->saveStrategy(*record, now, error)) {
+    if (m_pStore && !m_pStore->saveStrategy(*record, now, error)) {
         record->m_nId = previousId;
         return fail(error);
     }
@@ -49,7 +49,7 @@ bool CStrategyTradeManager::updateStrategy(const boost::shared_ptr<CTradeStrateg
         return fail(QStringLiteral("策略交易 %1 不存在").arg(record->m_nId));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QString error;
-    if (m_pDatabase && !m_pDatabase->saveStrategy(*record, now, error))
+    if (m_pStore && !m_pStore->saveStrategy(*record, now, error))
         return fail(error);
     it->second = record;
     m_mapChangedAt[record->m_nId] = now;
@@ -63,7 +63,7 @@ bool CStrategyTradeManager::deleteStrategy(int id)
     if (it == m_mapStrategies.end())
         return fail(QStringLiteral("策略交易 %1 不存在").arg(id));
     QString error;
-    if (m_pDatabase && !m_pDatabase->deleteStrategy(id, error))
+    if (m_pStore && !m_pStore->deleteStrategy(id, error))
         return fail(error);
     m_mapStrategies.erase(it);
     m_mapChangedAt.erase(id);
@@ -103,14 +103,14 @@ void CStrategyTradeManager::clear()
     m_strLastError.clear();
 }
 
-void CStrategyTradeManager::setDatabase(CTradeDatabase* database)
+void CStrategyTradeManager::setStore(ITradeStore* store)
 {
-    m_pDatabase = database;
+    m_pStore = store;
 }
 
-CTradeDatabase* CStrategyTradeManager::database() const
+ITradeStore* CStrategyTradeManager::store() const
 {
-    return m_pDatabase;
+    return m_pStore;
 }
 
 void CStrategyTradeManager::replaceAll(

@@ -10,12 +10,12 @@
 #include <map>
 #include <vector>
 
-class CTradeDatabase;
+class ITradeStore;
 
 // The host's store of formula strategy trades, by record id. It lives in
-// memory; while a CTradeDatabase is attached every change is written to the
-// database first and made in memory only when it committed, so what the
-// store shows is what a restart finds.
+// memory; while it has a trade store (ITradeStore, the trade database's) every
+// change is written there first and made in memory only when it committed, so
+// what the manager shows is what a restart finds.
 class HOSTAPI_EXPORT CStrategyTradeManager
 {
 public:
@@ -26,14 +26,14 @@ public:
     bool getStrategy(int id, boost::shared_ptr<CTradeStrategyData>& out) const;
     // Stores a new record under a fresh id (one above the highest in use),
     // which is written into the record's m_nId. False for a null record or
-    // when the database refuses the write (lastError(); the record's id and
-    // the store are then as they were).
+    // when the store refuses the write (lastError(); the record's id and the
+    // manager are then as they were).
     bool addStrategy(const boost::shared_ptr<CTradeStrategyData>& record);
     // Replaces the stored record with the same m_nId; false when there is none
-    // or the database refuses the write.
+    // or the store refuses the write.
     bool updateStrategy(const boost::shared_ptr<CTradeStrategyData>& record);
-    // Removes the record with the id; false when there is none or the
-    // database refuses the write.
+    // Removes the record with the id; false when there is none or the store
+    // refuses the write.
     bool deleteStrategy(int id);
     // Every stored record in id order.
     std::vector<boost::shared_ptr<CTradeStrategyData>> strategies() const;
@@ -49,12 +49,13 @@ public:
     // Empties the store (memory only).
     void clear();
 
-    // The database every change is written to; null: memory only. The
-    // database attaches and detaches itself (CTradeDatabase::attachStores).
-    void setDatabase(CTradeDatabase* database);
-    CTradeDatabase* database() const;
+    // The store every change is written to, not owned; null: memory only.
+    // The trade database attaches and detaches its own
+    // (CTradeDatabase::attachStores).
+    void setStore(ITradeStore* store);
+    ITradeStore* store() const;
     // Replaces the records (and their change times) with what was read from
-    // the database.
+    // the store.
     void replaceAll(const std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& records);
 
 private:
@@ -64,6 +65,6 @@ private:
 
     std::map<int, boost::shared_ptr<CTradeStrategyData>> m_mapStrategies;
     std::map<int, qint64> m_mapChangedAt;
-    CTradeDatabase* m_pDatabase = nullptr;
+    ITradeStore* m_pStore = nullptr;
     QString m_strLastError;
 };

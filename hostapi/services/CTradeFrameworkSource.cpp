@@ -1,6 +1,6 @@
 #include "hostapi/services/CTradeFrameworkSource.h"
 
-#include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/services/ITradeStore.h"
 
 #include <QDateTime>
 
@@ -43,8 +43,8 @@ bool CTradeFrameworkSource::addInterface(const boost::shared_ptr<TradeInterfaceD
     const int previousId = record->m_nId;
     record->m_nId = nextId();
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_pDatabase
-        && !m_pDatabase->saveInterface(record->m_strName, record->m_strAccountKey, *record, now, error)) {
+    if (m_pStore
+        && !m_pStore->saveInterface(record->m_strName, record->m_strAccountKey, *record, now, error)) {
         record->m_nId = previousId;
         return false;
     }
@@ -80,7 +80,7 @@ bool CTradeFrameworkSource::replaceInterface(const std::string& name, const std:
         return false;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_pDatabase && !m_pDatabase->saveInterface(name, accountKey, *record, now, error))
+    if (m_pStore && !m_pStore->saveInterface(name, accountKey, *record, now, error))
         return false;
     m_vecInterfaces[index] = record;
     m_mapChangedAt.erase({name, accountKey});
@@ -97,7 +97,7 @@ bool CTradeFrameworkSource::deleteInterface(const std::string& name, const std::
         error = QStringLiteral("策略不存在");
         return false;
     }
-    if (m_pDatabase && !m_pDatabase->deleteInterface(name, accountKey, error))
+    if (m_pStore && !m_pStore->deleteInterface(name, accountKey, error))
         return false;
     m_vecInterfaces.erase(m_vecInterfaces.begin() + index);
     m_mapChangedAt.erase({name, accountKey});
@@ -153,14 +153,14 @@ void CTradeFrameworkSource::clear()
     m_bLastSaveFlag = true;
 }
 
-void CTradeFrameworkSource::setDatabase(CTradeDatabase* database)
+void CTradeFrameworkSource::setStore(ITradeStore* store)
 {
-    m_pDatabase = database;
+    m_pStore = store;
 }
 
-CTradeDatabase* CTradeFrameworkSource::database() const
+ITradeStore* CTradeFrameworkSource::store() const
 {
-    return m_pDatabase;
+    return m_pStore;
 }
 
 void CTradeFrameworkSource::replaceInterfaces(

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-class CTradeDatabase;
+class ITradeStore;
 
 // The host's trade framework store: the frameworks on offer and the stored
 // framework strategy trades, which are matched by name and account key. The
-// trades live in memory; while a CTradeDatabase is attached every change is
-// written to the database first and made in memory only when it committed.
+// trades live in memory; while it has a trade store (ITradeStore, the trade
+// database's) every change is written there first and made in memory only
+// when it committed.
 class HOSTAPI_EXPORT CTradeFrameworkSource
 {
 public:
@@ -36,22 +37,22 @@ public:
                                                          const std::string& accountKey) const;
     // Stores a new trade under a fresh id (written into m_nId). False, with
     // error set, for a null record, when a trade with the same name and
-    // account key is stored already, or when the database refuses the write
+    // account key is stored already, or when the store refuses the write
     // (the record's id is then as it was). save is remembered as
     // lastSaveFlag().
     bool addInterface(const boost::shared_ptr<TradeInterfaceData>& record, QString& error, bool save);
     // Replaces the stored trade with the same name and account key. False,
-    // with error set, when there is none or the database refuses the write.
+    // with error set, when there is none or the store refuses the write.
     bool updateInterface(const boost::shared_ptr<TradeInterfaceData>& record, QString& error, bool save);
     // Replaces the stored trade (name, accountKey) with record, whose name or
     // account key may differ (an edit that moved the trade to another
     // account). False, with error set, when there is no such trade, when
     // another trade already has the record's name and account key, or when
-    // the database refuses the write.
+    // the store refuses the write.
     bool replaceInterface(const std::string& name, const std::string& accountKey,
                           const boost::shared_ptr<TradeInterfaceData>& record, QString& error, bool save);
     // Removes the stored trade with this name and account key. False, with
-    // error set, when there is none or the database refuses the write.
+    // error set, when there is none or the store refuses the write.
     bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error);
     // Every stored trade in the order it was first stored.
     std::vector<boost::shared_ptr<TradeInterfaceData>> interfaces() const;
@@ -71,12 +72,12 @@ public:
     // Empties the store: frameworks and trades (memory only).
     void clear();
 
-    // The database every change of the trades is written to; null: memory
-    // only. The database attaches and detaches itself.
-    void setDatabase(CTradeDatabase* database);
-    CTradeDatabase* database() const;
+    // The store every change of the trades is written to, not owned; null:
+    // memory only. The trade database attaches and detaches its own.
+    void setStore(ITradeStore* store);
+    ITradeStore* store() const;
     // Replaces the stored trades (and their change times) with what was read
-    // from the database; the frameworks on offer stay.
+    // from the store; the frameworks on offer stay.
     void replaceInterfaces(const std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>>& records);
 
 private:
@@ -91,6 +92,6 @@ private:
     std::set<QString> m_setFirstAutoBalance;
     std::vector<boost::shared_ptr<TradeInterfaceData>> m_vecInterfaces;
     std::map<Key, qint64> m_mapChangedAt;
-    CTradeDatabase* m_pDatabase = nullptr;
+    ITradeStore* m_pStore = nullptr;
     bool m_bLastSaveFlag = true;
 };

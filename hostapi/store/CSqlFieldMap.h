@@ -1,38 +1,34 @@
 #pragma once
 
+#include "hostapi/support/CRecordFields.h"
+
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-#include <initializer_list>
 #include <string>
 #include <variant>
-#include <vector>
 
-// The scalar members of a record type as the columns of a database table:
-// each column is named after its member, typed after it (INTEGER for the
-// integers and flags, REAL for doubles, TEXT for texts) and moved with bound
-// values only. 64-bit members keep every bit; std::string members hold UTF-8.
+// A record type's scalar members (its CRecordFields list) as the columns of a
+// database table: each column is named after its member, typed after it
+// (INTEGER for the integers and flags, REAL for doubles, TEXT for texts) and
+// moved with bound values only. 64-bit members keep every bit; std::string
+// members hold UTF-8.
 template <class T>
 class CSqlFieldMap
 {
 public:
-    using Member = std::variant<int T::*, qint64 T::*, unsigned char T::*, double T::*, bool T::*,
-                                QString T::*, std::string T::*>;
-    struct Field
-    {
-        const char* m_szName;
-        Member m_member;
-    };
+    using Field = typename CRecordFields<T>::Field;
 
-    CSqlFieldMap(std::initializer_list<Field> fields) : m_vecFields(fields) {}
+    // The record type's own list (records/...Fields.h), or a part of it.
+    explicit CSqlFieldMap(const CRecordFields<T>& fields) : m_fields(fields) {}
 
     // "name TYPE, name TYPE, ..." for a CREATE TABLE.
     QString columnDefinitions() const
     {
         QStringList parts;
-        for (const Field& field : m_vecFields) {
+        for (const Field& field : m_fields) {
             const char* type = std::visit([](auto member) { return sqlType(member); }, field.m_member);
             parts << QString::fromLatin1(field.m_szName) + QLatin1Char(' ') + QLatin1String(type);
         }
@@ -42,7 +38,7 @@ public:
     QString columnNames() const
     {
         QStringList parts;
-        for (const Field& field : m_vecFields)
+        for (const Field& field : m_fields)
             parts << QString::fromLatin1(field.m_szName);
         return parts.join(QStringLiteral(", "));
     }
@@ -50,7 +46,7 @@ public:
     QString placeholders() const
     {
         QStringList parts;
-        for (std::size_t i = 0; i < m_vecFields.size(); ++i)
+        for (std::size_t i = 0; i < m_fields.size(); ++i)
             parts << QStringLiteral("?");
         return parts.join(QStringLiteral(", "));
     }
@@ -58,25 +54,25 @@ public:
     QString assignments() const
     {
         QStringList parts;
-        for (const Field& field : m_vecFields)
+        for (const Field& field : m_fields)
             parts << QString::fromLatin1(field.m_szName) + QStringLiteral(" = ?");
         return parts.join(QStringLiteral(", "));
     }
-    int size() const { return static_cast<int>(m_vecFields.size()); }
+    int size() const { return static_cast<int>(m_fields.size()); }
 
     // Appends the record's values to the query's positional bindings, in
     // column order.
     void bind(QSqlQuery& query, const T& record) const
     {
-        for (const Field& field : m_vecFields)
+        for (const Field& field : m_fields)
             std::visit([&](auto member) { query.addBindValue(toVariant(record.*member)); }, field.m_member);
     }
     // Reads the columns from the query's current row, starting at `first`.
     void read(const QSqlQuery& query, int first, T& record) const
     {
-        for (std::size_t i = 0; i < m_vecFields.size(); ++i) {
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
             const QVariant value = query.value(first + static_cast<int>(i));
-            std::visit([&](auto member) { fromVariant(value, record.*member); }, m_vecFields[i].m_member);
+            std::visit([&](auto member) { fromVariant(value, record.*member); }, m_fields[i].m_member);
         }
     }
 
@@ -106,5 +102,5 @@ private:
     static void fromVariant(const QVariant& v, QString& out) { out = v.toString(); }
     static void fromVariant(const QVariant& v, std::string& out) { out = v.toString().toStdString(); }
 
-    std::vector<Field> m_vecFields;
+    CRecordFields<T> m_fields;
 };

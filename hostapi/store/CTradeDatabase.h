@@ -1,19 +1,16 @@
 #pragma once
 
 #include "hostapi/records/BackTestParam.h"
+#include "hostapi/store/CTradeStoreConnection.h"
+#include "hostapi/store/CTradeStoreTables.h"
 #include "hostapi/support/HostApiExport.h"
 
 #include <QString>
-#include <QtGlobal>
 
-#include <boost/shared_ptr.hpp>
-
-#include <string>
+#include <memory>
 #include <vector>
 
-class CTradeStrategyData;
-class QSqlDatabase;
-class TradeInterfaceData;
+class CTradeStoreBinding;
 
 // The host's embedded database of strategy trades: one SQLite file that holds
 // both record kinds, formula strategy trades (CTradeStrategyData) and trade
@@ -22,27 +19,30 @@ class TradeInterfaceData;
 // strategy-trade manager and the trade framework store write through it while
 // it is attached (attachStores); without it they stay in memory, as in tests.
 // The back-test settings are loaded into the formula service on attach and
-// written by whoever changes them (saveBackTest).
+// written by whoever changes them (through the manager's store(), or
+// saveBackTest here).
 //
-// Every statement is prepared with bound values and every change is one
-// transaction, so a process killed at any moment leaves the file holding
-// exactly the changes committed before. The file is opened in WAL journal
-// mode with an exclusive lock that lasts as long as the connection: a second
-// shell on the same file is refused instead of writing beside the first. The
-// schema carries its version in PRAGMA user_version and is created or
-// migrated at open. A file that is not a readable database is renamed aside
-// (never deleted) before a fresh one is made.
+// What the shell and the tests hold; it puts together the parts of the store:
+// the file with its lock, set-aside and transactions (CTradeStoreConnection),
+// the schema and its migrations (CTradeStoreSchema), the records as rows
+// (CTradeStoreTables) and, for each open, the binding to the services
+// (CTradeStoreBinding). Every change is one transaction, so a process killed
+// at any moment leaves the file holding exactly the changes committed before;
+// a second shell on the same file is refused; a file that is not a readable
+// database is renamed aside (never deleted) before a fresh one is made.
 class HOSTAPI_EXPORT CTradeDatabase
 {
 public:
-    enum EOpenResult {
-        eOpened,    // an existing store, migrated when it was older
-        eCreated,   // a new, empty store
-        eRecovered, // the file was damaged: kept aside (asideFile()), a new store made
-        eLocked,    // another running shell holds the file
-        eTooNew,    // written by a newer version; left untouched
-        eFailed,    // cannot be opened or read; left untouched
-    };
+    using EOpenResult = CTradeStoreConnection::EOpenResult;
+    // What open found (CTradeStoreConnection::EOpenResult).
+    static constexpr EOpenResult eOpened = CTradeStoreConnection::eOpened;
+    static constexpr EOpenResult eCreated = CTradeStoreConnection::eCreated;
+    static constexpr EOpenResult eRecovered = CTradeStoreConnection::eRecovered;
+    static constexpr EOpenResult eLocked = CTradeStoreConnection::eLocked;
+    static constexpr EOpenResult eTooNew = CTradeStoreConnection::eTooNew;
+    static constexpr EOpenResult eFailed = CTradeStoreConnection::eFailed;
+
+    using CStoredBackTest = CTradeStoreTables::CStoredBackTest;
 
     // The version of the schema this build writes.
     static const int kSchemaVersion;
@@ -69,7 +69,7 @@ public:
     // The name of the QtSql connection (QSqlDatabase::database(name)), for
     // tools and tests that look into the open file.
     QString connectionName() const;
-    // The text of the last open or write that did not simply succeed; empty
+    // The text of the last open or attach that did not simply succeed; empty
     // after a plain open.
     QString message() const;
 
@@ -85,57 +85,17 @@ public:
     // The stores go back to memory only.
     void detachStores();
 
-    // Writes used by the stores; each is one transaction and false (with
-    // error set, naming the file) when it did not commit. changedAt is in
-    // milliseconds since the epoch.
-    bool saveStrategy(const CTradeStrategyData& record, qint64 changedAt, QString& error);
-    bool deleteStrategy(int id, QString& error);
-    // Stores the trade under (name, accountKey): a new row when there is
-    // none, else that row replaced (its stock lists too).
-    bool saveInterface(const std::string& name, const std::string& accountKey, const TradeInterfaceData& record,
-                       qint64 changedAt, QString& error);
-    bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error);
-    // Stores the back-test settings of the formula, replacing those stored.
+    // Stores the back-test settings of the formula, replacing those stored;
+    // one transaction, false (with error set, naming the file) when it did
+    // not commit.
     bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error);
-
-    // Reads every stored trade: strategies in id order, frameworks in the
-    // order they were first stored, each with its change time (0 unknown).
-    struct CStoredStrategy
-    {
-        boost::shared_ptr<CTradeStrategyData> m_pRecord;
-        qint64 m_nChangedAt = 0;
-    };
-    struct CStoredInterface
-    {
-        boost::shared_ptr<TradeInterfaceData> m_pRecord;
-        qint64 m_nChangedAt = 0;
-    };
-    bool readStrategies(std::vector<CStoredStrategy>& out, QString& error) const;
-    bool readInterfaces(std::vector<CStoredInterface>& out, QString& error) const;
-    struct CStoredBackTest
-    {
-        QString m_strFormula;
-        BackTestParam m_param;
-    };
     // Every stored formula's back-test settings, by formula name.
     bool readBackTests(std::vector<CStoredBackTest>& out, QString& error) const;
 
 private:
-    EOpenResult openFile(const QString& path, bool& created, QString& failure);
-    bool migrate(int from, QString& failure);
-    bool setAside(const QString& path, QString& failure);
-    bool seedFromStores(QString& error);
-    bool seedBackTests(QString& error);
-    void applyBackTests(const std::vector<CStoredBackTest>& stored);
-    static bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam& param, QString& failure);
-
-    QString m_strConnection;
-    QString m_strPath;
-    QString m_strAsideFile;
+    CTradeStoreConnection m_connection;
+    CTradeStoreTables m_tables;
+    // While a file is open.
+    std::unique_ptr<CTradeStoreBinding> m_pBinding;
     QString m_strMessage;
-    bool m_bOpen = false;
-    bool m_bCreated = false;
-    bool m_bAttached = false;
-    // The schema version the file had when this open found it.
-    int m_nOpenedVersion = 0;
 };

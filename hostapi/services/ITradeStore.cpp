@@ -1,0 +1,3 @@
+#include "hostapi/services/ITradeStore.h"
+
+ITradeStore::~ITradeStore() = default;

@@ -1,0 +1,137 @@
+#include "hostapi/store/CTradeStoreBinding.h"
+
+#include "hostapi/records/BackTestParam.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/store/CTradeStoreTables.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// Gives the formula service the stored settings. The store holds them: a
+// formula it has none for has none. A stored formula the service does not
+// know stays in the file untouched.
+void applyBackTests(const std::vector<CTradeStoreTables::CStoredBackTest>& stored)
+{
+    std::map<QString, const BackTestParam*> byFormula;
+    for (const CTradeStoreTables::CStoredBackTest& backTest : stored)
+        byFormula[backTest.m_strFormula] = &backTest.m_param;
+    for (const auto& formula : CFormulaOperateManager::instance()->formulas()) {
+        if (!formula)
+            continue;
+        const auto found = byFormula.find(formula->m_strName);
+        if (found == byFormula.end())
+            formula->m_pBackTestParam.reset();
+        else
+            formula->m_pBackTestParam = std::make_shared<BackTestParam>(*found->second);
+    }
+}
+
+} // namespace
+
+CTradeStoreBinding::CTradeStoreBinding(CTradeStoreTables& tables, bool seedTrades, bool seedBackTests)
+    : m_tables(tables), m_bSeedTrades(seedTrades), m_bSeedBackTests(seedBackTests)
+{
+}
+
+CTradeStoreBinding::~CTradeStoreBinding()
+{
+    detach();
+}
+
+QString CTradeStoreBinding::defaultPath()
+{
+    return QDir(CHostDirectories::instance()->appDataDir()).filePath(QStringLiteral("strategytrades.db"));
+}
+
+bool CTradeStoreBinding::attach(QString& error)
+{
+    if (m_bSeedTrades && !seedTrades(error))
+        return false;
+    m_bSeedTrades = false;
+    if (m_bSeedBackTests && !seedBackTests(error))
+        return false;
+    m_bSeedBackTests = false;
+    std::vector<CTradeStoreTables::CStoredStrategy> strategies;
+    std::vector<CTradeStoreTables::CStoredInterface> interfaces;
+    std::vector<CTradeStoreTables::CStoredBackTest> backTests;
+    if (!m_tables.readStrategies(strategies, error) || !m_tables.readInterfaces(interfaces, error)
+        || !m_tables.readBackTests(backTests, error))
+        return false;
+    std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> strategyRecords;
+    for (const CTradeStoreTables::CStoredStrategy& stored : strategies)
+        strategyRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
+    std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>> interfaceRecords;
+    for (const CTradeStoreTables::CStoredInterface& stored : interfaces)
+        interfaceRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
+    applyBackTests(backTests);
+    CStrategyTradeManager::instance()->replaceAll(strategyRecords);
+    CTradeFrameworkSource::instance()->replaceInterfaces(interfaceRecords);
+    CStrategyTradeManager::instance()->setStore(this);
+    CTradeFrameworkSource::instance()->setStore(this);
+    m_bAttached = true;
+    return true;
+}
+
+void CTradeStoreBinding::detach()
+{
+    if (!m_bAttached)
+        return;
+    if (CStrategyTradeManager::instance()->store() == this)
+        CStrategyTradeManager::instance()->setStore(nullptr);
+    if (CTradeFrameworkSource::instance()->store() == this)
+        CTradeFrameworkSource::instance()->setStore(nullptr);
+    m_bAttached = false;
+}
+
+bool CTradeStoreBinding::saveStrategy(const CTradeStrategyData& record, qint64 changedAt, QString& error)
+{
+    return m_tables.saveStrategy(record, changedAt, error);
+}
+
+bool CTradeStoreBinding::deleteStrategy(int id, QString& error)
+{
+    return m_tables.deleteStrategy(id, error);
+}
+
+bool CTradeStoreBinding::saveInterface(const std::string& name, const std::string& accountKey,
+                                       const TradeInterfaceData& record, qint64 changedAt, QString& error)
+{
+    return m_tables.saveInterface(name, accountKey, record, changedAt, error);
+}
+
+bool CTradeStoreBinding::deleteInterface(const std::string& name, const std::string& accountKey, QString& error)
+{
+    return m_tables.deleteInterface(name, accountKey, error);
+}
+
+bool CTradeStoreBinding::saveBackTest(const QString& formula, const BackTestParam& param, QString& error)
+{
+    return m_tables.saveBackTest(formula, param, error);
+}
+
+bool CTradeStoreBinding::seedTrades(QString& error)
+{
+    return m_tables.seedTrades(CStrategyTradeManager::instance()->strategies(),
+                               CTradeFrameworkSource::instance()->interfaces(), QDateTime::currentMSecsSinceEpoch(),
+                               error);
+}
+
+bool CTradeStoreBinding::seedBackTests(QString& error)
+{
+    std::vector<CTradeStoreTables::CStoredBackTest> held;
+    for (const auto& formula : CFormulaOperateManager::instance()->formulas()) {
+        if (formula && formula->m_pBackTestParam)
+            held.push_back({formula->m_strName, *formula->m_pBackTestParam});
+    }
+    return m_tables.seedBackTests(held, error);
+}

@@ -1,0 +1,298 @@
+#include "hostapi/store/CTradeStoreConnection.h"
+
+#include "hostapi/store/CTradeStoreSchema.h"
+#include "hostapi/store/SqlErrorText.h"
+#include "hostapi/support/HostLogger.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+#include <log4cxx/logger.h>
+
+#include <atomic>
+
+namespace {
+
+// SQLite's primary result code of a failed statement.
+int sqliteCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+bool isBusy(const QSqlError& error)
+{
+    const int code = sqliteCode(error);
+    return code == 5 || code == 6; // SQLITE_BUSY, SQLITE_LOCKED
+}
+
+bool isDamaged(const QSqlError& error)
+{
+    const int code = sqliteCode(error);
+    return code == 11 || code == 26; // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+std::atomic<int> g_nConnections{0};
+
+} // namespace
+
+CTradeStoreConnection::CTradeStoreConnection()
+    : m_strConnection(QStringLiteral("strategytrades-%1").arg(++g_nConnections))
+{
+}
+
+CTradeStoreConnection::~CTradeStoreConnection()
+{
+    close();
+}
+
+CTradeStoreConnection::EOpenResult CTradeStoreConnection::open(const QString& path)
+{
+    close();
+    m_strAsideFile.clear();
+    m_strMessage.clear();
+    const QString file = QFileInfo(path).absoluteFilePath();
+    bool created = false;
+    QString failure;
+    EOpenResult result = openFile(file, created, failure);
+    if (result == eRecovered) {
+        // The damaged file (and its journal) goes aside, then a fresh store.
+        if (!setAside(file, failure)) {
+            m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 且无法改名保留: %2").arg(file, failure);
+            return eFailed;
+        }
+        QString again;
+        const EOpenResult fresh = openFile(file, created, again);
+        if (fresh != eOpened || !created) {
+            m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 原文件已改名保留为 %2; 无法新建数据库: %3")
+                               .arg(file, m_strAsideFile, again);
+            close();
+            return eFailed;
+        }
+        m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 原文件已改名保留为 %2, 已新建空的数据库。")
+                           .arg(file, m_strAsideFile);
+    } else {
+        switch (result) {
+        case eLocked:
+            m_strMessage = QStringLiteral("策略交易数据库 %1 正被另一个运行中的程序使用, 请先关闭它。").arg(file);
+            break;
+        case eTooNew:
+            m_strMessage = QStringLiteral("策略交易数据库 %1 由较新的版本写入(%2), 本程序不能使用它, 文件未作改动。")
+                               .arg(file, failure);
+            break;
+        case eFailed:
+            m_strMessage = QStringLiteral("无法打开策略交易数据库 %1: %2").arg(file, failure);
+            break;
+        default:
+            break;
+        }
+        if (result == eLocked || result == eTooNew || result == eFailed) {
+            close();
+            LOG4CXX_INFO(hostLogger(), m_strMessage.toStdString());
+            return result;
+        }
+    }
+    m_strPath = file;
+    m_bOpen = true;
+    m_bCreated = created;
+    if (!m_strMessage.isEmpty())
+        LOG4CXX_INFO(hostLogger(), m_strMessage.toStdString());
+    return result == eRecovered ? eRecovered : (created ? eCreated : eOpened);
+}
+
+CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString& path, bool& created, QString& failure)
+{
+    const QFileInfo info(path);
+    if (!QDir().mkpath(info.absolutePath())) {
+        failure = QStringLiteral("无法创建目录 %1").arg(info.absolutePath());
+        return eFailed;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strConnection);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=200"));
+        if (!db.open()) {
+            failure = sqlErrorText(db.lastError());
+            return eFailed;
+        }
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_strConnection, false);
+    // Classifies a failed statement; closes the connection first.
+    auto failed = [&](const QSqlError& error) {
+        failure = sqlErrorText(error);
+        db.close();
+        if (isBusy(error))
+            return eLocked;
+        if (isDamaged(error))
+            return eRecovered;
+        return eFailed;
+    };
+    QSqlQuery query(db);
+    // The exclusive lock is taken by the first transaction and kept until the
+    // connection closes. Nothing is written before the file is known to be a
+    // store of ours that this build can read.
+    if (!query.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")))
+        return failed(query.lastError());
+    if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE")) || !query.exec(QStringLiteral("COMMIT")))
+        return failed(query.lastError());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")))
+        return failed(query.lastError());
+    QStringList problems;
+    while (query.next())
+        problems << query.value(0).toString();
+    if (problems != QStringList{QStringLiteral("ok")}) {
+        failure = problems.join(QStringLiteral("; "));
+        db.close();
+        return eRecovered;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return failed(query.lastError());
+    const int version = query.value(0).toInt();
+    if (version > CTradeStoreSchema::kVersion) {
+        failure = QStringLiteral("结构版本 %1, 本程序支持到 %2").arg(version).arg(CTradeStoreSchema::kVersion);
+        db.close();
+        return eTooNew;
+    }
+    if (version == 0) {
+        // Version 0 is an empty file; one that holds tables is not ours.
+        if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
+            return failed(query.lastError());
+        if (query.value(0).toInt() != 0) {
+            failure = QStringLiteral("不是策略交易数据库");
+            db.close();
+            return eRecovered;
+        }
+    }
+    // Only a file that is ours is switched to WAL (which rewrites its header).
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next())
+        return failed(query.lastError());
+    if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        failure = QStringLiteral("无法使用 WAL 日志模式");
+        db.close();
+        return eFailed;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA synchronous = FULL")))
+        return failed(query.lastError());
+    query.finish();
+    created = version == 0;
+    m_nFoundVersion = version;
+    // All steps in one transaction: an older store is either fully migrated
+    // or left as it was.
+    const auto upgrade = [version](QSqlDatabase& tx, QString& stepFailure) {
+        return CTradeStoreSchema::upgrade(tx, version, stepFailure);
+    };
+    if (version < CTradeStoreSchema::kVersion && !transaction(upgrade, failure)) {
+        db.close();
+        return eFailed;
+    }
+    return eOpened;
+}
+
+bool CTradeStoreConnection::setAside(const QString& path, QString& failure)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = QStringLiteral("%1.corrupt-%2").arg(path, stamp);
+    for (int n = 2; QFile::exists(aside) || QFile::exists(aside + QStringLiteral("-wal")); ++n)
+        aside = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
+    QSqlDatabase::removeDatabase(m_strConnection);
+    if (!QFile::rename(path, aside)) {
+        failure = QStringLiteral("无法改名为 %1").arg(aside);
+        return false;
+    }
+    // The journal belongs with the file it was written for.
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix)) {
+            failure = QStringLiteral("无法改名 %1").arg(path + suffix);
+            return false;
+        }
+    }
+    m_strAsideFile = aside;
+    return true;
+}
+
+void CTradeStoreConnection::close()
+{
+    if (QSqlDatabase::contains(m_strConnection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_strConnection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_strConnection);
+    }
+    m_bOpen = false;
+    m_bCreated = false;
+    m_nFoundVersion = 0;
+    m_strPath.clear();
+}
+
+bool CTradeStoreConnection::isOpen() const
+{
+    return m_bOpen;
+}
+
+QString CTradeStoreConnection::path() const
+{
+    return m_strPath;
+}
+
+QString CTradeStoreConnection::asideFile() const
+{
+    return m_strAsideFile;
+}
+
+QString CTradeStoreConnection::connectionName() const
+{
+    return m_strConnection;
+}
+
+QString CTradeStoreConnection::message() const
+{
+    return m_strMessage;
+}
+
+bool CTradeStoreConnection::created() const
+{
+    return m_bCreated;
+}
+
+int CTradeStoreConnection::foundVersion() const
+{
+    return m_nFoundVersion;
+}
+
+QSqlDatabase CTradeStoreConnection::database() const
+{
+    return QSqlDatabase::database(m_strConnection, false);
+}
+
+bool CTradeStoreConnection::transaction(const std::function<bool(QSqlDatabase& db, QString& failure)>& body,
+                                        QString& failure) const
+{
+    QSqlDatabase db = database();
+    if (!db.isOpen()) {
+        failure = QStringLiteral("数据库未打开");
+        return false;
+    }
+    if (!db.transaction()) {
+        failure = sqlErrorText(db.lastError());
+        return false;
+    }
+    if (!body(db, failure)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        failure = sqlErrorText(db.lastError());
+        db.rollback();
+        return false;
+    }
+    return true;
+}
