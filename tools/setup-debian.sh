@@ -12,6 +12,7 @@ packages=(
   libfreexl-dev libzip-dev
   fonts-wqy-microhei
   xvfb x11-utils
+  python3  # tools/check-includes.py, the include-layers test
   dpkg-dev file  # the Debian package: dpkg-shlibdeps and the ELF check of CPack
   "$@"
 )
