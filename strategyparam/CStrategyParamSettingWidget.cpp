@@ -87,17 +87,10 @@ using settingrows::makeLabel;
 using settingrows::makeRow;
 using settingrows::setAllEnabled;
 using settingrows::setAllVisible;
+using settingfield::balanceTime;
 using settingfield::clampToEdit;
 using settingfield::selectData;
 using settingfield::timeValue;
-
-// A stored balance time (hour * 100 + minute); a value below 0, or one that
-// is no time of day, means 14:45.
-QTime balanceTime(int value)
-{
-    const QTime time = value < 0 ? QTime() : QTime(value / 100, value % 100);
-    return time.isValid() ? time : QTime(14, 45);
-}
 
 bool hasParams(const boost::shared_ptr<CFromulaExpandData>& params)
 {

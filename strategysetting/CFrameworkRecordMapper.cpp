@@ -87,7 +87,7 @@ void CFrameworkRecordMapper::fill(const boost::shared_ptr<TradeInterfaceData>& r
     selectData(c.m_pAccountTypeCombo, record->m_nAccountType);
     const int accountIndex = c.m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId),
                                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
-    selectData(c.m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+    selectData(c.m_pPeriodCombo, record->m_nPeriod);
 
     c.m_pAutoRunCheck->setChecked(record->m_bAutoRun);
     c.m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);

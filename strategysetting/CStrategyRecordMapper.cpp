@@ -72,7 +72,7 @@ void CStrategyRecordMapper::fill(const boost::shared_ptr<CTradeStrategyData>& re
     if (strategyIndex >= 0)
         c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
 
-    selectData(c.m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+    selectData(c.m_pPeriodCombo, record->m_nPeriod);
     selectData(c.m_pTradeModeCombo, record->m_nTradeMode);
     selectData(c.m_pFutureDirectionCombo, record->m_nFutureDirection);
 
