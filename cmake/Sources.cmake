@@ -238,6 +238,8 @@ set(MODULE_SOURCES
   strategysetting/CStrategySettingDialog.h
   strategysetting/CStrategySettingModes.cpp
   strategysetting/CStrategySettingModes.h
+  strategysetting/CStrategyTradeControls.cpp
+  strategysetting/CStrategyTradeControls.h
   strategysetting/CStrategyViewSwitch.cpp
   strategysetting/CStrategyViewSwitch.h
   strategysetting/CStrategyViews.cpp
