@@ -261,6 +261,8 @@ set(MODULE_SOURCES
   strategyparam/CStrategyBackParamSettingDialog.h
   strategyparam/CStrategyParamSettingWidget.cpp
   strategyparam/CStrategyParamSettingWidget.h
+  strategyparam/CStrategyTradeSaver.cpp
+  strategyparam/CStrategyTradeSaver.h
 )
 
 # The shell's windows (strategyhost_windows) and its entry point.
