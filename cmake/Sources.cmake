@@ -265,6 +265,8 @@ set(MODULE_SOURCES
   strategysetting/CStrategySettingDialog.h
   strategysetting/CStrategySettingModes.cpp
   strategysetting/CStrategySettingModes.h
+  strategysetting/CStrategyTradeControls.cpp
+  strategysetting/CStrategyTradeControls.h
   strategysetting/CStrategyViewSwitch.cpp
   strategysetting/CStrategyViewSwitch.h
   strategysetting/CStrategyViews.cpp
@@ -286,6 +288,8 @@ set(MODULE_SOURCES
   strategyparam/CStrategyBackParamSettingDialog.h
   strategyparam/CStrategyParamSettingWidget.cpp
   strategyparam/CStrategyParamSettingWidget.h
+  strategyparam/CStrategyTradeSaver.cpp
+  strategyparam/CStrategyTradeSaver.h
 )
 
 # The shell's windows (strategyhost_windows) and its entry point.

@@ -3,41 +3,36 @@
 #include "gridparam/CGridTradeParamWidget.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/records/CFormulaCatalogDetail.h"
-#include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
-#include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/kit/controls/CIntValidator.h"
 #include "hostapi/kit/controls/CLineEdit.h"
-#include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
-#include "hostapi/services/CStockManager.h"
-#include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/services/CTradeFrameworkSource.h"
-#include "hostapi/records/CTradeStrategyData.h"
-#include "hostapi/kit/theme/CUiResource.h"
-#include "hostapi/services/CUserConfig.h"
+#include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CWidgetList.h"
-#include "hostapi/support/KitUtils.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/records/CFormulaCatalogDetail.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CUserConfig.h"
+#include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "strategyparam/CStrategyTradeSaver.h"
 #include "strategysetting/CFormulaParamSet.h"
+#include "strategysetting/CFrameworkRecordMapper.h"
+#include "strategysetting/CNewTradeDefaults.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategyLists.h"
-#include "strategysetting/SettingFieldValues.h"
+#include "strategysetting/CStrategyRecordMapper.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
-#include <QTime>
 #include <QTimeEdit>
-
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid_io.hpp>
 
 #include <initializer_list>
 
@@ -63,16 +58,12 @@ enum EControlId {
 
 const int kCodeWidgetId = 5;
 const int kCodeFilterFlag = 0x10000;
-const int kAllTradeTypes = 0xF3FFFF;
 
 const int kPanelWidth = 750;
 const int kMinimumHeight = 200;
+// The height of the views, which a user with system strategies starts at.
 const int kFullHeight = 600;
-const int kNoParamsHeight = 240;
 
-// Strategy kinds (item data of the strategy combo).
-const int kKindFramework = 2;
-const int kKindScripted = 1;
 // Trader type of stock accounts, the only accounts the panel offers.
 const int kStockAccount = 2;
 
@@ -86,28 +77,10 @@ using settingrows::makeCombo;
 using settingrows::makeLabel;
 using settingrows::makeRow;
 using settingrows::setAllEnabled;
-using settingrows::setAllVisible;
-using settingfield::clampToEdit;
-using settingfield::selectData;
-using settingfield::timeValue;
-
-// A stored balance time (hour * 100 + minute); a value below 0, or one that
-// is no time of day, means 14:45.
-QTime balanceTime(int value)
-{
-    const QTime time = value < 0 ? QTime() : QTime(value / 100, value % 100);
-    return time.isValid() ? time : QTime(14, 45);
-}
 
 bool hasParams(const boost::shared_ptr<CFromulaExpandData>& params)
 {
     return params && !params->m_vecParams.empty();
-}
-
-std::string newUuid()
-{
-    static boost::uuids::random_generator generator;
-    return boost::uuids::to_string(generator());
 }
 
 } // namespace
@@ -115,6 +88,7 @@ std::string newUuid()
 CStrategyParamSettingWidget::CStrategyParamSettingWidget(bool hideButtons, QWidget* parent)
     : CBaseWidget("strategy_setting_widget", false, parent)
 {
+    m_eViews = EStrategyViewSet::ParamPanel;
     createUi(hideButtons);
 
     boost::shared_ptr<CUserConfig> config = getUserConfig();
@@ -154,7 +128,7 @@ void CStrategyParamSettingWidget::createUi(bool hideButtons)
     m_pCodeWidget->setObjectName("m_pCodeWidget");
     m_pCodeWidget->setFixedSize(170, 20);
     m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
-    m_pCodeWidget->setTradeType(kAllTradeTypes);
+    m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
     m_pPeriodCombo = makeCombo(eIdPeriod, codeRow, "m_pPeriodCombo");
     codeRow->addFixedSpace(20);
     codeRow->addFixedWidget(makeLabel("主图代码", codeRow), eAnchorCenter);
@@ -355,7 +329,7 @@ void CStrategyParamSettingWidget::setMode(EGridStrategyMode mode)
         m_pRevolveWidget->setRowsEditable(true);
         break;
     case eGridStrategyModeEdit:
-        m_pAccountCombo->setEnabled(m_bHomePage && m_nStrategyKind != kKindFramework);
+        m_pAccountCombo->setEnabled(m_bHomePage && m_nStrategyKind != eKindFramework);
         m_pStrategyCombo->setEnabled(false);
         setAllEnabled(others, true);
         m_pRevolveWidget->setRowsEditable(true);
@@ -376,51 +350,37 @@ void CStrategyParamSettingWidget::setHomePageType(bool homePage)
     m_bHomePage = homePage;
 }
 
-void CStrategyParamSettingWidget::setLossDetailsVisible(bool visible)
-{
-    setAllVisible({m_pLossLabel, m_pLossLimitEdit}, visible);
-}
-
-void CStrategyParamSettingWidget::setBalanceDetailsVisible(bool visible)
-{
-    setAllVisible({m_pBalanceLabel, m_pBalanceTimeEdit}, visible);
-}
-
 void CStrategyParamSettingWidget::updateUi()
 {
     const QString name = m_pStrategyCombo->currentText();
     if (name.isEmpty())
         return;
 
-    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pGridWidget, m_pFormulaParamWidget, m_pParamButtonRow,
-                   m_pBalanceRow, m_pLossRow},
-                  false);
-    int height = kFullHeight;
-    if (m_nStrategyKind == kKindFramework) {
-        setAllVisible({m_pRunOptionRow, m_pTopLine, m_pRevolveWidget, m_pBalanceRow, m_pLossRow}, true);
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-        setLossDetailsVisible(m_pLossCheck->isChecked());
-    } else if (m_nStrategyKind == kKindScripted && name == u(kGridStrategy)) {
-        setAllVisible({m_pTopLine, m_pGridWidget}, true);
+    hideSharedViewRows();
+    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name, m_eViews);
+    int height = view.height;
+    if (view.editor == EStrategyEditor::Formula && !showFormulaParams(name)) {
+        // A formula without parameters shows no editor.
+        m_pTopLine->hide();
+        height = view.heightWithoutParams;
     } else {
-        // A trade being loaded shows its own parameter set, not the formula's
-        // saved one: editing it must not show and save someone else's values.
-        boost::shared_ptr<CFromulaExpandData> params;
-        if (m_bLoadingRecordParams && name == m_strRecordStrategy) {
-            params = m_pRecordParams;
-        } else {
-            params = CFormulaParamSet::read(name);
-        }
-        if (hasParams(params)) {
-            m_pFormulaParamWidget->setFormulaDetail(params);
-            setAllVisible({m_pTopLine, m_pFormulaParamWidget, m_pParamButtonRow}, true);
-        } else {
-            m_pTopLine->hide();
-            height = kNoParamsHeight;
-        }
+        showSharedViewRows(view);
     }
     resize(width(), height);
     m_pMainList->updateWidgetLength();
+}
+
+bool CStrategyParamSettingWidget::showFormulaParams(const QString& formula)
+{
+    // A trade being loaded shows its own parameter set, not the formula's
+    // saved one: editing it must not show and save someone else's values.
+    const boost::shared_ptr<CFromulaExpandData> params = m_bLoadingRecordParams && formula == m_strRecordStrategy
+                                                             ? m_pRecordParams
+                                                             : CFormulaParamSet::read(formula);
+    if (!hasParams(params))
+        return false;
+    m_pFormulaParamWidget->setFormulaDetail(params);
+    return true;
 }
 
 void CStrategyParamSettingWidget::paintEvent(QPaintEvent* event)
@@ -435,218 +395,54 @@ void CStrategyParamSettingWidget::paintEvent(QPaintEvent* event)
 
 void CStrategyParamSettingWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
-    if (!record)
-        return;
-    m_carried.takeFrom(*record);
-    m_nStrategyKind = -1;
-
-    m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
-
-    const int accountIndex =
-        m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    const QString name = sToQs(record->m_strName);
-    int strategyIndex = -1;
-    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
-        if (m_pStrategyCombo->itemText(i) == name && m_pStrategyCombo->itemData(i).toInt() == kKindFramework) {
-            strategyIndex = i;
-            m_nStrategyKind = kKindFramework;
-            break;
-        }
-    }
-    selectData(m_pPeriodCombo, record->m_nPeriod);
-
-    m_pAutoRunCheck->setChecked(record->m_bAutoRun);
-    m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);
-    m_pRevolveWidget->setParam(record);
-
-    m_pLossCheck->setChecked(record->m_bLossStop);
-    setLossDetailsVisible(record->m_bLossStop);
-    m_pLossLimitEdit->setInt(clampToEdit(record->m_dLossLimit));
-
-    m_pBalanceCheck->setChecked(record->m_bAutoBalance);
-    setBalanceDetailsVisible(record->m_bAutoBalance);
-    m_pBalanceTimeEdit->setTime(balanceTime(record->m_nBalanceTime));
-
-    if (accountIndex >= 0)
-        m_pAccountCombo->setCurrentIndex(accountIndex);
-    if (strategyIndex >= 0)
-        m_pStrategyCombo->setCurrentIndex(strategyIndex);
-    // Choosing the account or the framework reads the account's positions
-    // into the revolve list; the trade's own list (and its choice of the
-    // white list) is shown again over them.
-    m_pRevolveWidget->setParam(record);
+    if (record)
+        CFrameworkRecordMapper(*this).fill(record);
 }
 
 void CStrategyParamSettingWidget::setParam(boost::shared_ptr<CTradeStrategyData> record)
 {
     if (!record)
         return;
-    m_carried.takeFrom(*record);
-    m_nStrategyKind = -1;
-
-    m_pCodeWidget->setStockCode(record->m_strMainCode);
-
-    const int accountIndex =
-        m_pAccountCombo->findText(record->m_strAccountDisplayId, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    int strategyIndex = -1;
-    for (int i = 0; i < m_pStrategyCombo->count(); ++i) {
-        const int kind = m_pStrategyCombo->itemData(i).toInt();
-        if (m_pStrategyCombo->itemText(i) == record->m_strName && kind != kKindFramework) {
-            strategyIndex = i;
-            m_nStrategyKind = kind;
-            break;
-        }
-    }
-    selectData(m_pPeriodCombo, record->m_nPeriod);
-
-    if (record->m_strName != u(kGridStrategy)) {
-        m_pFormulaParamWidget->setFormulaDetail(record->m_pParams);
-    } else {
-        m_pGridWidget->setPriceType(record->m_strMainCode);
-        m_pGridWidget->setParam(record->m_pParams);
-    }
-
     m_bLoadingRecordParams = true;
     m_strRecordStrategy = record->m_strName;
     m_pRecordParams = record->m_pParams;
-    if (accountIndex >= 0)
-        m_pAccountCombo->setCurrentIndex(accountIndex);
-    if (strategyIndex >= 0)
-        m_pStrategyCombo->setCurrentIndex(strategyIndex);
+    CStrategyRecordMapper(*this).fill(record);
     m_bLoadingRecordParams = false;
     m_pRecordParams.reset();
 }
 
 void CStrategyParamSettingWidget::newParam()
 {
-    m_carried = CCarriedFields();
-
-    m_pCodeWidget->setStockCode("SH000300");
-    m_pPeriodCombo->setCurrentIndex(0);
-    m_pAutoRunCheck->setChecked(false);
-    m_pStopOnSwitchCheck->setChecked(false);
-    m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
-    m_pLossCheck->setChecked(false);
-    m_pLossLimitEdit->setInt(0);
-    m_pBalanceCheck->setChecked(false);
-    m_pBalanceTimeEdit->setTime(QTime(14, 45));
-    // The switches were cleared silently; what they govern goes with them.
-    setLossDetailsVisible(false);
-    setBalanceDetailsVisible(false);
-
-    const bool moved = m_pStrategyCombo->currentIndex() != 0;
-    m_pStrategyCombo->setCurrentIndex(0);
-    m_nStrategyKind = m_pStrategyCombo->count() > 0 ? m_pStrategyCombo->itemData(0).toInt() : -1;
-    // When the first strategy was shown already its combo reports nothing;
-    // it is chosen again as if reported, so that no parameters of the trade
-    // shown before stay in the editor and a framework reads its account.
-    if (!moved && m_pStrategyCombo->count() > 0)
-        onStrategyChosen();
-    m_pAccountCombo->setCurrentIndex(0);
+    CNewTradeDefaults::apply(*this, [this](bool reported) {
+        // When the first strategy was shown already its combo reports nothing;
+        // it is chosen again as if reported, so that no parameters of the trade
+        // shown before stay in the editor and a framework reads its account.
+        if (!reported)
+            onStrategyChosen();
+    });
 }
 
 bool CStrategyParamSettingWidget::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
     if (!record)
         return false;
-    boost::shared_ptr<CInstrumentDetail> detail =
-        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    if (!detail || m_nStrategyKind != kKindFramework)
-        return false;
-
-    // The UUID is not the panel's to write here: saveStrategyParam gives the
-    // stored entry's or a fresh one.
+    // The UUID is not the panel's to write here: the save gives the stored
+    // entry's or a fresh one.
     const std::string uuid = record->m_strUuid;
-    m_carried.giveTo(*record);
+    if (CFrameworkRecordMapper(*this).write(record) != eRecordBuilt)
+        return false;
     record->m_strUuid = uuid;
-    record->m_strName = qsToS(m_pStrategyCombo->currentText());
-    record->m_strAccountDisplayId = qsToS(m_pAccountCombo->currentText());
-    record->m_strAccountKey = qsToS(m_pAccountCombo->currentData().toString());
-    record->m_strMainCode = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
-    record->m_nPeriod = m_pPeriodCombo->currentData().toLongLong();
-    record->m_bAutoRun = m_pAutoRunCheck->isChecked();
-    record->m_bStopOnDaySwitch = m_pStopOnSwitchCheck->isChecked();
-    record->m_bLossStop = m_pLossCheck->isChecked();
-    record->m_dLossLimit = m_pLossLimitEdit->toInt();
-    record->m_bAutoBalance = m_pBalanceCheck->isChecked();
-    record->m_nBalanceTime = timeValue(m_pBalanceTimeEdit->time());
-    m_pRevolveWidget->getParam(record);
     return true;
 }
 
 bool CStrategyParamSettingWidget::getParam(boost::shared_ptr<CTradeStrategyData> record)
 {
-    if (!record)
-        return false;
-    boost::shared_ptr<CInstrumentDetail> detail =
-        CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    if (!detail || m_nStrategyKind == kKindFramework)
-        return false;
-
-    const QString name = m_pStrategyCombo->currentText();
-    m_carried.giveTo(*record);
-    record->m_strName = name;
-    record->m_strAccountDisplayId = m_pAccountCombo->currentText();
-    record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
-    record->m_nPeriod = m_pPeriodCombo->currentData().toLongLong();
-
-    record->m_pParams.reset(new CFromulaExpandData(name));
-    record->m_pParams->m_strAccount = record->m_strAccountDisplayId;
-    if (m_nStrategyKind == kKindScripted && name == u(kGridStrategy))
-        m_pGridWidget->getParam(record->m_pParams);
-    else
-        m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);
-    return true;
+    return CStrategyRecordMapper(*this).write(record) == eRecordBuilt;
 }
 
 bool CStrategyParamSettingWidget::saveStrategyParam()
 {
-    return m_nStrategyKind == kKindFramework ? saveFramework() : saveStrategy();
-}
-
-bool CStrategyParamSettingWidget::saveFramework()
-{
-    CTradeFrameworkSource* store = CTradeFrameworkSource::instance();
-    boost::shared_ptr<CUserConfig> config = getUserConfig();
-    const bool saveFlag = !(config && config->hasLocalFileSignalFrameWorkDbfAuth());
-    // Stored trades are matched by what getParam writes as name and account key.
-    const boost::shared_ptr<TradeInterfaceData> stored =
-        store->checkInterface(qsToS(m_pStrategyCombo->currentText()), qsToS(m_pAccountCombo->currentData().toString()));
-    QString error;
-    if (m_eMode == eGridStrategyModeEdit) {
-        if (!stored)
-            return false;
-        // The update starts from the stored trade, so that what the panel
-        // does not show (credit trade type, white-list switch, ...) stays as
-        // stored; the panel's fields are written over it. The entry keeps the
-        // identity it is stored with: its id and its UUID.
-        boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData(*stored));
-        if (!getParam(record))
-            return false;
-        record->m_nId = stored->m_nId;
-        record->m_strUuid = stored->m_strUuid.empty() ? newUuid() : stored->m_strUuid;
-        return store->updateInterface(record, error, saveFlag);
-    }
-    boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-    if (!getParam(record) || stored)
-        return false;
-    record->m_strUuid = newUuid();
-    return store->addInterface(record, error, saveFlag);
-}
-
-bool CStrategyParamSettingWidget::saveStrategy()
-{
-    CStrategyTradeManager* manager = CStrategyTradeManager::instance();
-    if (m_eMode == eGridStrategyModeEdit) {
-        boost::shared_ptr<CTradeStrategyData> stored;
-        if (!manager->getStrategy(m_carried.m_nRecordId, stored) || !stored)
-            return false;
-        // As for frameworks: what the panel does not show stays as stored.
-        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData(*stored));
-        return getParam(record) && manager->updateStrategy(record);
-    }
-    boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-    return getParam(record) && manager->addStrategy(record);
+    return CStrategyTradeSaver(*this).save();
 }
 
 // ---------------------------------------------------------------------------
@@ -654,7 +450,7 @@ bool CStrategyParamSettingWidget::saveStrategy()
 
 void CStrategyParamSettingWidget::requestChosenAccount()
 {
-    if (m_nStrategyKind != kKindFramework)
+    if (m_nStrategyKind != eKindFramework)
         return;
     const QVariant key = m_pAccountCombo->currentData();
     if (!key.isNull())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hostapi/kit/CBaseWidget.h"
-#include "strategysetting/CCarriedFields.h"
+#include "strategysetting/CStrategyTradeControls.h"
 #include "strategytrade/EGridStrategyMode.h"
 #include "strategytrade/StrategyTradeExport.h"
 
@@ -9,21 +9,10 @@
 
 #include <boost/shared_ptr.hpp>
 
-class CCheckBox;
 class CComboBox;
 class CFormulaCatalogDetail;
-class CFormulaParamVisualizeWidget;
 class CFromulaExpandData;
-class CGridTradeParamWidget;
-class CLineEdit;
-class COpSelectCodeWidget;
-class CRevolveTradeParamWidget;
-class CSimpleTextWidget;
-class CSmallNormalButton;
-class CSpliterLineWidget;
 class CTradeStrategyData;
-class CWidgetList;
-class QTimeEdit;
 class TradeInterfaceData;
 
 // The embeddable strategy panel "strategy_setting_widget" in which a trader
@@ -37,7 +26,14 @@ class TradeInterfaceData;
 //
 // The host's sequence: construct, setHomePageType, setMode, then newParam or
 // setParam for each trade shown.
-class STRATEGYTRADE_EXPORT CStrategyParamSettingWidget : public CBaseWidget
+//
+// The panel holds the layout, its lists, modes, view switching and events; it
+// shares its controls (CStrategyTradeControls) with the strategy setting
+// dialog's collaborators, which map its records (CFrameworkRecordMapper,
+// CStrategyRecordMapper) and reset it for a new trade (CNewTradeDefaults) over
+// the rows it has, and give the views of its table (CStrategyViews, the
+// panel's set); its save is a flow of its own (CStrategyTradeSaver).
+class STRATEGYTRADE_EXPORT CStrategyParamSettingWidget : public CBaseWidget, private CStrategyTradeControls
 {
     Q_OBJECT
 
@@ -93,40 +89,12 @@ private:
     void createBottomBar(bool hideButtons);
     void onStrategyChosen();
     void requestChosenAccount();
-    void setLossDetailsVisible(bool visible);
-    void setBalanceDetailsVisible(bool visible);
-    bool saveFramework();
-    bool saveStrategy();
+    // Gives the formula widget the set of the formula shown (the loaded
+    // trade's own while setParam loads it); false when the set has no
+    // parameters.
+    bool showFormulaParams(const QString& formula);
     void loadFormulaParams();
     void saveFormulaParams();
-
-    CWidgetList* m_pMainList = nullptr;
-    COpSelectCodeWidget* m_pCodeWidget = nullptr;
-    CComboBox* m_pStrategyCombo = nullptr;
-    CComboBox* m_pAccountCombo = nullptr;
-    CComboBox* m_pPeriodCombo = nullptr;
-    CWidgetList* m_pRunOptionRow = nullptr;
-    CCheckBox* m_pAutoRunCheck = nullptr;
-    CCheckBox* m_pStopOnSwitchCheck = nullptr;
-    CSpliterLineWidget* m_pTopLine = nullptr;
-    CFormulaParamVisualizeWidget* m_pFormulaParamWidget = nullptr;
-    CRevolveTradeParamWidget* m_pRevolveWidget = nullptr;
-    CGridTradeParamWidget* m_pGridWidget = nullptr;
-    CSpliterLineWidget* m_pBottomLine = nullptr;
-    CWidgetList* m_pBalanceRow = nullptr;
-    CCheckBox* m_pBalanceCheck = nullptr;
-    CSimpleTextWidget* m_pBalanceLabel = nullptr;
-    QTimeEdit* m_pBalanceTimeEdit = nullptr;
-    CWidgetList* m_pLossRow = nullptr;
-    CCheckBox* m_pLossCheck = nullptr;
-    CSimpleTextWidget* m_pLossLabel = nullptr;
-    CLineEdit* m_pLossLimitEdit = nullptr;
-    CSmallNormalButton* m_pOkButton = nullptr;
-    CWidgetList* m_pParamButtonRow = nullptr;
-    CCarriedFields m_carried;
-    int m_nStrategyKind = -1;
-    EGridStrategyMode m_eMode = eGridStrategyModeNew;
-    bool m_bHomePage = true;
 
     // While setParam loads a formula strategy trade: the trade's own
     // parameter set and strategy name, which the view switching of that

@@ -56,50 +56,67 @@ boost::shared_ptr<CAccountInfo> accountInfo(uint64_t accountHash)
 
 CFrameworkRecordMapper::CFrameworkRecordMapper(CStrategySettingControls& controls)
     : m_controls(controls)
+    , m_pSetting(&controls)
+{
+}
+
+CFrameworkRecordMapper::CFrameworkRecordMapper(CStrategyTradeControls& controls)
+    : m_controls(controls)
+    , m_pSetting(nullptr)
 {
 }
 
 void CFrameworkRecordMapper::fill(const boost::shared_ptr<TradeInterfaceData>& record)
 {
-    CStrategySettingControls& c = m_controls;
+    CStrategyTradeControls& c = m_controls;
+    CStrategySettingControls* const dialog = m_pSetting;
+    const QString name = sToQs(record->m_strName);
     c.m_carried.takeFrom(*record);
     c.m_nStrategyKind = eKindNone;
-    c.m_strAccountKey = sToQs(record->m_strAccountKey);
-    c.m_strUnlistedStrategy = sToQs(record->m_strName);
+    if (dialog) {
+        dialog->m_strAccountKey = sToQs(record->m_strAccountKey);
+        dialog->m_strUnlistedStrategy = name;
+    }
 
     c.m_pCodeWidget->setStockCode(sToQs(record->m_strMainCode));
 
     // The framework's entry; applied last, when the controls it shows are filled.
-    const QString name = sToQs(record->m_strName);
     int strategyIndex = -1;
     for (int i = 0; i < c.m_pStrategyCombo->count(); ++i) {
         const int kind = c.m_pStrategyCombo->itemData(i).toInt();
         if (c.m_pStrategyCombo->itemText(i) == name && (kind == eKindFramework || kind == eKindLockedFramework)) {
             strategyIndex = i;
             c.m_nStrategyKind = kind;
-            c.m_strCurrentStrategy = name;
-            c.m_strUnlistedStrategy.clear();
+            if (dialog) {
+                dialog->m_strCurrentStrategy = name;
+                dialog->m_strUnlistedStrategy.clear();
+            }
             break;
         }
     }
 
     // The account type lists its accounts; the account is chosen further down.
-    selectData(c.m_pAccountTypeCombo, record->m_nAccountType);
+    if (dialog)
+        selectData(dialog->m_pAccountTypeCombo, record->m_nAccountType);
     const int accountIndex = c.m_pAccountCombo->findText(sToQs(record->m_strAccountDisplayId),
                                                          Qt::MatchExactly | Qt::MatchCaseSensitive);
-    selectData(c.m_pPeriodCombo, static_cast<int>(record->m_nPeriod));
+    selectData(c.m_pPeriodCombo, record->m_nPeriod);
 
     c.m_pAutoRunCheck->setChecked(record->m_bAutoRun);
     c.m_pStopOnSwitchCheck->setChecked(record->m_bStopOnDaySwitch);
-    c.m_pForbidWhiteListCheck->setChecked(record->m_bForbidWhiteList);
-    c.m_pRevolveWidget->setTableControlEnable(!record->m_bForbidWhiteList);
+    if (dialog) {
+        dialog->m_pForbidWhiteListCheck->setChecked(record->m_bForbidWhiteList);
+        c.m_pRevolveWidget->setTableControlEnable(!record->m_bForbidWhiteList);
+    }
     c.m_pRevolveWidget->setParam(record);
 
     c.m_pLossCheck->setChecked(record->m_bLossStop);
-    c.m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
+    if (dialog)
+        dialog->m_pBalanceOnLossCheck->setChecked(record->m_bBalanceOnLossStop);
     c.setLossDetailsVisible(record->m_bLossStop);
     c.m_pLossLimitEdit->setInt(clampToEdit(record->m_dLossLimit));
-    fillNetLimits(*record);
+    if (dialog)
+        fillNetLimits(*record);
 
     c.m_pBalanceCheck->setChecked(record->m_bAutoBalance);
     c.setBalanceDetailsVisible(record->m_bAutoBalance);
@@ -113,6 +130,9 @@ void CFrameworkRecordMapper::fill(const boost::shared_ptr<TradeInterfaceData>& r
     // record's list is shown again over them.
     c.m_pRevolveWidget->setParam(record);
 
+    if (!dialog)
+        return;
+    // An account the dialog does not list leaves it on "请选择账号".
     if (accountIndex < 0) {
         c.m_pAccountCombo->setCurrentIndex(0);
         const QVariant key = c.m_pAccountCombo->itemData(0);
@@ -121,12 +141,12 @@ void CFrameworkRecordMapper::fill(const boost::shared_ptr<TradeInterfaceData>& r
     }
     const int creditIndex = creditTradeTypeIndex(record->m_nCreditTradeType);
     if (creditIndex >= 0)
-        c.m_pCreditTradeTypeCombo->setCurrentIndex(creditIndex);
+        dialog->m_pCreditTradeTypeCombo->setCurrentIndex(creditIndex);
 }
 
 void CFrameworkRecordMapper::fillNetLimits(const TradeInterfaceData& record)
 {
-    CStrategySettingControls& c = m_controls;
+    CStrategySettingControls& c = *m_pSetting;
     c.m_pNetBuyCheck->setChecked(false);
     c.m_pNetSellCheck->setChecked(false);
     c.m_pNetBuyEdit->setInt(0);
@@ -146,11 +166,14 @@ void CFrameworkRecordMapper::fillNetLimits(const TradeInterfaceData& record)
 
 ERecordRefusal CFrameworkRecordMapper::write(const boost::shared_ptr<TradeInterfaceData>& record)
 {
-    const CStrategySettingControls& c = m_controls;
+    const CStrategyTradeControls& c = m_controls;
+    const CStrategySettingControls* const dialog = m_pSetting;
     if (!record)
         return eWrongRecordType;
     boost::shared_ptr<CInstrumentDetail> detail;
-    const ERecordRefusal refusal = c.checkStrategyAndCode(detail);
+    // The dialog also refuses a record without a listed strategy and names
+    // it; the panel writes the strategy its list shows.
+    const ERecordRefusal refusal = dialog ? dialog->checkStrategyAndCode(detail) : c.checkMainCode(detail);
     if (refusal != eRecordBuilt)
         return refusal;
     // A framework the user may see but not store never becomes a record.
@@ -163,31 +186,35 @@ ERecordRefusal CFrameworkRecordMapper::write(const boost::shared_ptr<TradeInterf
     record->m_strName = qsToS(c.m_pStrategyCombo->currentText());
     record->m_strAccountDisplayId = qsToS(c.m_pAccountCombo->currentText());
     record->m_strAccountKey = qsToS(c.m_pAccountCombo->currentData().toString());
-    record->m_nAccountType = c.m_pAccountTypeCombo->currentData().toInt();
     record->m_strMainCode = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
     record->m_nPeriod = c.m_pPeriodCombo->currentData().toLongLong();
     record->m_bAutoRun = c.m_pAutoRunCheck->isChecked();
     record->m_bStopOnDaySwitch = c.m_pStopOnSwitchCheck->isChecked();
     record->m_bLossStop = c.m_pLossCheck->isChecked();
-    record->m_bBalanceOnLossStop = c.m_pLossCheck->isChecked() && c.m_pBalanceOnLossCheck->isChecked();
     record->m_dLossLimit = c.m_pLossLimitEdit->toInt();
     record->m_bAutoBalance = c.m_pBalanceCheck->isChecked();
     record->m_nBalanceTime = timeValue(c.m_pBalanceTimeEdit->time());
-    record->m_bForbidWhiteList = c.m_pForbidWhiteListCheck->isChecked();
+    if (dialog) {
+        record->m_nAccountType = dialog->m_pAccountTypeCombo->currentData().toInt();
+        record->m_bBalanceOnLossStop = c.m_pLossCheck->isChecked() && dialog->m_pBalanceOnLossCheck->isChecked();
+        record->m_bForbidWhiteList = dialog->m_pForbidWhiteListCheck->isChecked();
+    }
 
     c.m_pRevolveWidget->getParam(record);
+    if (!dialog)
+        return eRecordBuilt;
     const ERecordRefusal tagRefusal = appendTaggedEntries(*record);
     if (tagRefusal != eRecordBuilt)
         return tagRefusal;
 
     record->m_nCreditTradeType =
-        record->m_nAccountType == kCreditAccount ? c.m_pCreditTradeTypeCombo->currentData().toInt() : 0;
+        record->m_nAccountType == kCreditAccount ? dialog->m_pCreditTradeTypeCombo->currentData().toInt() : 0;
     return eRecordBuilt;
 }
 
 ERecordRefusal CFrameworkRecordMapper::appendTaggedEntries(TradeInterfaceData& record)
 {
-    const CStrategySettingControls& c = m_controls;
+    const CStrategySettingControls& c = *m_pSetting;
     // Market value of the enabled stocks the host knows, at their valuation price.
     double total = 0;
     for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& stock : record.m_vecStocks) {

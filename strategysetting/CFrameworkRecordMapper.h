@@ -5,23 +5,32 @@
 #include <boost/shared_ptr.hpp>
 
 struct CStrategySettingControls;
+struct CStrategyTradeControls;
 class TradeInterfaceData;
 
-// Moves a trade-framework record (TradeInterfaceData) between the strategy
-// setting dialog's controls and the record: the run switches, loss stop,
-// auto-balance, credit trade type, the revolve editor's stock list and the
-// tagged entries the dialog appends to it (net limits, market value,
-// commission rates). Combo selections it makes reach the dialog as the kit's
+// Moves a trade-framework record (TradeInterfaceData) between a strategy
+// form's controls and the record: strategy, account, main code, period, the
+// run switches, loss stop, auto-balance and the revolve editor's stock list.
+// Over the strategy setting dialog's controls it maps the dialog's own rows
+// too (account type, balance on loss stop, white-list switch, net limits,
+// credit trade type) and appends the tagged entries the dialog hands over
+// after the stock list (net limits, market value, commission rates); the
+// strategy panel has none of these, and its account list has no "请选择账号"
+// to fall back to. Combo selections it makes reach the form as the kit's
 // change events, so the order of its steps is part of the behaviour.
 class CFrameworkRecordMapper
 {
 public:
+    // The strategy setting dialog, with all its rows.
     explicit CFrameworkRecordMapper(CStrategySettingControls& controls);
+    // A form with the shared rows only (the strategy panel).
+    explicit CFrameworkRecordMapper(CStrategyTradeControls& controls);
 
     // Fills the controls from a stored record.
     void fill(const boost::shared_ptr<TradeInterfaceData>& record);
     // Writes the controls into `record`; stops at the first check that fails
-    // and names it.
+    // and names it (the record is untouched when the strategy or the main
+    // code fails).
     ERecordRefusal write(const boost::shared_ptr<TradeInterfaceData>& record);
 
 private:
@@ -30,5 +39,7 @@ private:
     // data and info from the data centre.
     ERecordRefusal appendTaggedEntries(TradeInterfaceData& record);
 
-    CStrategySettingControls& m_controls;
+    CStrategyTradeControls& m_controls;
+    // The dialog's own rows; null for a form without them.
+    CStrategySettingControls* m_pSetting;
 };

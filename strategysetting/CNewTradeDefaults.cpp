@@ -13,8 +13,28 @@
 
 void CNewTradeDefaults::apply(CStrategySettingControls& c)
 {
-    c.m_carried = CCarriedFields();
     c.m_strUnlistedStrategy.clear();
+    // The dialog's own switches and limits. Check boxes and edits report only
+    // what the trader does, so clearing them first changes no event.
+    c.m_pBalanceOnLossCheck->setChecked(false);
+    c.m_pNetBuyCheck->setChecked(false);
+    c.m_pNetSellCheck->setChecked(false);
+    c.m_pNetBuyEdit->setInt(0);
+    c.m_pNetSellEdit->setInt(0);
+
+    apply(static_cast<CStrategyTradeControls&>(c), [&c](bool) {
+        // The entry may have been the current one already, without a change event.
+        if (c.m_nStrategyKind == eKindFramework)
+            c.takeFirstAutoBalance(c.m_pStrategyCombo->itemText(0));
+    });
+
+    c.m_pTradeModeCombo->setCurrentIndex(0);
+    c.m_pFutureDirectionCombo->setCurrentIndex(0);
+}
+
+void CNewTradeDefaults::apply(CStrategyTradeControls& c, const std::function<void(bool reported)>& firstStrategyChosen)
+{
+    c.m_carried = CCarriedFields();
 
     c.m_pCodeWidget->setStockCode("SH000300");
     c.m_pPeriodCombo->setCurrentIndex(0);
@@ -24,7 +44,6 @@ void CNewTradeDefaults::apply(CStrategySettingControls& c)
     c.m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
 
     c.m_pLossCheck->setChecked(false);
-    c.m_pBalanceOnLossCheck->setChecked(false);
     c.m_pLossLimitEdit->setInt(0);
     c.m_pBalanceCheck->setChecked(false);
     c.m_pBalanceTimeEdit->setTime(QTime(14, 45));
@@ -32,18 +51,11 @@ void CNewTradeDefaults::apply(CStrategySettingControls& c)
     c.setLossDetailsVisible(false);
     c.setBalanceDetailsVisible(false);
 
-    c.m_pNetBuyCheck->setChecked(false);
-    c.m_pNetSellCheck->setChecked(false);
-    c.m_pNetBuyEdit->setInt(0);
-    c.m_pNetSellEdit->setInt(0);
-
+    const bool reported = c.m_pStrategyCombo->currentIndex() != 0;
     c.m_pStrategyCombo->setCurrentIndex(0);
     c.m_nStrategyKind = c.m_pStrategyCombo->count() > 0 ? c.m_pStrategyCombo->itemData(0).toInt() : eKindNone;
-    // The entry may have been the current one already, without a change event.
-    if (c.m_nStrategyKind == eKindFramework)
-        c.takeFirstAutoBalance(c.m_pStrategyCombo->itemText(0));
+    if (c.m_pStrategyCombo->count() > 0)
+        firstStrategyChosen(reported);
 
     c.m_pAccountCombo->setCurrentIndex(0);
-    c.m_pTradeModeCombo->setCurrentIndex(0);
-    c.m_pFutureDirectionCombo->setCurrentIndex(0);
 }

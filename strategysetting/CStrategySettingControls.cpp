@@ -6,17 +6,9 @@
 #include "gridparam/CRatioGridTradeParamWidget.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
-#include "hostapi/records/CInstrumentDetail.h"
-#include "hostapi/kit/controls/CLineEdit.h"
-#include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
-#include "hostapi/services/CStockManager.h"
-#include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/kit/CWidgetList.h"
-#include "revolve/CRevolveTradeParamWidget.h"
-#include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QTimeEdit>
@@ -30,57 +22,10 @@ const int kCreditAccount = 3;
 
 } // namespace
 
-void CStrategySettingControls::setLossDetailsVisible(bool visible)
-{
-    for (QWidget* widget : {static_cast<QWidget*>(m_pLossLabel), static_cast<QWidget*>(m_pLossLimitEdit),
-                            static_cast<QWidget*>(m_pLossUnitLabel), static_cast<QWidget*>(m_pBalanceOnLossCheck)})
-        widget->setVisible(visible);
-}
-
-void CStrategySettingControls::setBalanceDetailsVisible(bool visible)
-{
-    m_pBalanceLabel->setVisible(visible);
-    m_pBalanceTimeEdit->setVisible(visible);
-}
-
 void CStrategySettingControls::setStrategyBalanceDetailsVisible(bool visible)
 {
     m_pStrategyBalanceLabel->setVisible(visible);
     m_pStrategyBalanceTimeEdit->setVisible(visible);
-}
-
-void CStrategySettingControls::takeFirstAutoBalance(const QString& framework)
-{
-    m_pBalanceCheck->setChecked(CTradeFrameworkSource::instance()->isFirstAutoBalance(framework));
-    setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-}
-
-QWidget* CStrategySettingControls::editorWidget(EStrategyEditor editor) const
-{
-    switch (editor) {
-    case EStrategyEditor::Formula:
-        return m_pFormulaParamWidget;
-    case EStrategyEditor::Revolve:
-        return m_pRevolveWidget;
-    default:
-        return gridEditor(editor);
-    }
-}
-
-CGridParamEditorBase* CStrategySettingControls::gridEditor(EStrategyEditor editor) const
-{
-    switch (editor) {
-    case EStrategyEditor::Grid:
-        return m_pGridWidget;
-    case EStrategyEditor::RatioGrid:
-        return m_pRatioGridWidget;
-    case EStrategyEditor::EnhanceGrid:
-        return m_pEnhanceGridWidget;
-    case EStrategyEditor::FutureGrid:
-        return m_pFutureGridWidget;
-    default:
-        return nullptr;
-    }
 }
 
 std::array<CGridParamEditorBase*, 4> CStrategySettingControls::gridEditors() const
@@ -92,14 +37,13 @@ ERecordRefusal CStrategySettingControls::checkStrategyAndCode(boost::shared_ptr<
 {
     if (m_nStrategyKind == eKindNone)
         return m_strUnlistedStrategy.isEmpty() ? eNoStrategy : eStrategyNotListed;
-    detail = CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    return detail ? eRecordBuilt : eUnknownCode;
+    return checkMainCode(detail);
 }
 
 void CStrategySettingControls::hideViewRows()
 {
-    setAllVisible({m_pRunOptionRow, m_pRevolveWidget, m_pFormulaParamWidget, m_pParamButtonRow, m_pRatioGridWidget,
-                   m_pGridWidget, m_pBalanceRow, m_pLossRow, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
+    hideSharedViewRows();
+    setAllVisible({m_pRatioGridWidget, m_pBalanceOnLossCheck, m_pDelayRow, m_pCancelOnStopRow,
                    m_pStrategyBalanceCheck, m_pPeriodLabel, m_pPeriodCombo, m_pStrategyBalanceTimeEdit,
                    m_pStrategyBalanceLabel, m_pTradeModeLabel, m_pTradeModeCombo, m_pEnhanceGridWidget,
                    m_pHelpButton, m_pOrderPreviewButton, m_pFutureDirectionCombo, m_pFutureGridWidget, m_pPoolTypeRow,
@@ -109,21 +53,11 @@ void CStrategySettingControls::hideViewRows()
 
 void CStrategySettingControls::showViewRows(const CStrategyView& view)
 {
+    showSharedViewRows(view);
     const bool credit = m_pAccountTypeCombo->currentData().toInt() == kCreditAccount;
     auto shows = [&view](unsigned row) { return (view.rows & row) != 0; };
-    m_pTopLine->show();
-    editorWidget(view.editor)->show();
-    m_pRunOptionRow->setVisible(shows(eRowRunOptions));
     setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, shows(eRowPeriod));
     setAllVisible({m_pCreditTradeTypeLabel, m_pCreditTradeTypeCombo}, shows(eRowCreditTypeOnCredit) && credit);
-    if (shows(eRowFrameworkBalance)) {
-        setAllVisible({m_pBalanceRow, m_pBalanceCheck}, true);
-        setBalanceDetailsVisible(m_pBalanceCheck->isChecked());
-    }
-    if (shows(eRowLoss)) {
-        m_pLossRow->show();
-        setLossDetailsVisible(m_pLossCheck->isChecked());
-    }
     m_pDelayRow->setVisible(shows(eRowDelay));
     if (shows(eRowStrategyBalance)) {
         m_pStrategyBalanceCheck->show();
@@ -135,5 +69,4 @@ void CStrategySettingControls::showViewRows(const CStrategyView& view)
     m_pTradeModeLabel->setVisible(shows(eRowTradeModeLabel) || (shows(eRowTradeModeOnCredit) && credit));
     m_pTradeModeCombo->setVisible(shows(eRowTradeModeOnCredit) && credit);
     m_pFutureDirectionCombo->setVisible(shows(eRowDirection));
-    m_pParamButtonRow->setVisible(shows(eRowParamButtons));
 }

@@ -13,7 +13,13 @@ enum EStrategyKind {
 };
 
 // The parameter editors of the strategy setting dialog; exactly one is shown.
+// The strategy panel has the formula, grid and revolve editors.
 enum class EStrategyEditor { Formula, Grid, RatioGrid, EnhanceGrid, FutureGrid, Revolve };
+
+// The tables of views: the strategy setting dialog's, with an editor for each
+// grid strategy, and the strategy panel's four (framework; the grid editor for
+// "网格策略" alone; a formula with parameters, and one without at 240 high).
+enum class EStrategyViewSet { SettingDialog, ParamPanel };
 
 // The rows a strategy view shows besides its editor, the top separator and
 // the remark row (which follows the kind alone).
@@ -33,8 +39,9 @@ enum EStrategyViewRow : unsigned {
     eRowParamButtons = 1u << 12,     // "加载参数" / "保存参数"
 };
 
-// One view of the strategy setting dialog: which editor and rows a strategy
-// shows and the height the dialog takes for it.
+// One view of a strategy form: which editor and rows a strategy shows and the
+// height the form takes for it. A form shows those of the rows it has; the
+// strategy panel's views use the framework's rows and the parameter buttons.
 struct CStrategyView {
     EStrategyEditor editor;
     unsigned rows;                // EStrategyViewRow bits
@@ -44,19 +51,22 @@ struct CStrategyView {
     int codeWidth;                // the code widget's width
     bool forcesFuturesAccount;    // the account type is "期货账号" and locked
     bool runsOnTicks;             // the record's period is 0 whatever the combo shows
+    bool adjustsFormulaType;      // a grid editor serving several strategies takes the record's one
 };
 
-// The table of views, looked up by strategy kind and name: frameworks (2, -2)
-// by kind; scripted strategies (1) by the grid strategy names; every other
-// strategy shows the formula-parameter widget.
+// The tables of views, looked up by strategy kind and name: frameworks (2, -2)
+// by kind; scripted strategies (1) by the grid strategy names of the table;
+// every other strategy shows the formula-parameter widget.
 class CStrategyViews
 {
 public:
     // Every instrument kind the code widget offers; a view may narrow it.
     static constexpr int kAllTradeTypes = 0xF3FFFF;
 
-    static const CStrategyView& find(int kind, const QString& name);
+    static const CStrategyView& find(int kind, const QString& name,
+                                     EStrategyViewSet set = EStrategyViewSet::SettingDialog);
     // The view a scripted strategy of that name shows (also when the name is
     // not listed): what a stored strategy record's parameter set belongs to.
-    static const CStrategyView& forStrategyName(const QString& name);
+    static const CStrategyView& forStrategyName(const QString& name,
+                                                EStrategyViewSet set = EStrategyViewSet::SettingDialog);
 };

@@ -31,10 +31,13 @@ inline void selectData(CComboBox* combo, qint64 data)
         combo->setCurrentIndex(index);
 }
 
-// hour * 100 + minute, and back; a value below 0 means 14:45.
+// hour * 100 + minute, and back. A value below 0 means 14:45, and so does one
+// that is no time of day: a time edit ignores an invalid time and would go on
+// showing the trade it showed before.
 inline QTime balanceTime(int value)
 {
-    return value < 0 ? QTime(14, 45) : QTime(value / 100, value % 100);
+    const QTime time = value < 0 ? QTime() : QTime(value / 100, value % 100);
+    return time.isValid() ? time : QTime(14, 45);
 }
 
 inline int timeValue(const QTime& time)

@@ -271,6 +271,40 @@ TEST_F(Panel, EachStrategyKindShowsItsViewAtItsHeight)
     }
 }
 
+// The panel has the grid editor for "网格策略" alone: the setting dialog's other
+// grid strategies are formulas here, shown and written by the formula widget,
+// and the enhanced grid keeps the period chosen.
+TEST_F(Panel, OtherGridStrategiesAreFormulasOfTheFormulaWidget)
+{
+    testhost::loadProfile(R"({"userConfig": {"rights": {"hasSystemStrategyAuth": true}},
+      "accounts": [ { "key": "2_10010001", "displayId": "10010001", "type": 2 } ],
+      "instruments": [ { "market": "SH", "code": "000300", "name": "沪深300" } ],
+      "catalogs": { "系统策略": [ { "name": "期权网格", "scriptType": 1, "modelType": 5 },
+                                  { "name": "比例网格", "scriptType": 1, "modelType": 5 },
+                                  { "name": "增强网格策略", "scriptType": 1, "modelType": 5 },
+                                  { "name": "期货网格", "scriptType": 1, "modelType": 5 } ] },
+      "formulas": [ { "name": "期权网格", "params": [ { "name": "N", "value": 3, "max": 10 } ] },
+                    { "name": "比例网格", "params": [ { "name": "N", "value": 3, "max": 10 } ] },
+                    { "name": "增强网格策略", "params": [ { "name": "N", "value": 3, "max": 10 } ] },
+                    { "name": "期货网格", "params": [ { "name": "N", "value": 3, "max": 10 } ] } ] })");
+    Probe panel;
+    panel.newParam();
+    for (const char* strategy : {"期权网格", "比例网格", "增强网格策略", "期货网格"}) {
+        SCOPED_TRACE(strategy);
+        choose(&panel, "m_pStrategyCombo", u(strategy));
+        choose(&panel, "m_pPeriodCombo", getCycleName(2));
+        EXPECT_TRUE(shown(&panel, "m_pFormulaParamWidget"));
+        EXPECT_FALSE(shown(&panel, "grid_trade_param_widget"));
+        EXPECT_EQ(panel.height(), 600);
+        boost::shared_ptr<CTradeStrategyData> written(new CTradeStrategyData);
+        ASSERT_TRUE(panel.getParam(written));
+        EXPECT_EQ(written->m_nPeriod, 300);
+        ASSERT_TRUE(written->m_pParams);
+        ASSERT_EQ(written->m_pParams->m_vecParams.size(), 1u);
+        EXPECT_EQ(written->m_pParams->m_vecParams[0].m_dValue, 3);
+    }
+}
+
 TEST_F(Panel, FrameworkViewShowsLossAndBalanceDetailsOnlyWhenTheirBoxesAreOn)
 {
     CStrategyParamSettingWidget panel;
