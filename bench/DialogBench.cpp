@@ -11,11 +11,11 @@
 
 #include "bench/BenchSupport.h"
 
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
-#include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/services/CStrategyTradeManager.h"
 #include "strategysetting/CStrategySettingDialog.h"
 
 #include <QAbstractItemView>

@@ -6,9 +6,9 @@
 #include "gridparam/CGridOrderPreview.h"
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -11,10 +11,10 @@
 
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 

@@ -24,11 +24,11 @@
 
 #include "bench/BenchSupport.h"
 
-#include "hostapi/records/CAccountData.h"
-#include "hostapi/services/CDataCenter.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CAccountData.h"
+#include "hostapi/services/CDataCenter.h"
 #include "hostapi/services/TraderCenter.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 

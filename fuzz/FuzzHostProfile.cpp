@@ -7,6 +7,7 @@
 
 #include "fuzz/FuzzCheck.h"
 
+#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
 #include "hostapi/services/CAppConfig.h"
 #include "hostapi/services/CDataCenter.h"
@@ -14,7 +15,6 @@
 #include "hostapi/services/CFormulaManager.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CHostDirectories.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CSectorManager.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"

@@ -7,11 +7,11 @@
 
 #include "fuzz/FuzzCheck.h"
 
-#include "hostapi/records/CFormulaDetail.h"
-#include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/records/CFromulaExpandData.h"
-#include "hostapi/services/CHostDirectories.h"
 #include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CHostDirectories.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -14,13 +14,13 @@
 
 #include "fuzz/FuzzCheck.h"
 
-#include "hostapi/kit/CDesktopServices.h"
 #include "hostapi/files/CFileClient.h"
-#include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
-#include "hostapi/services/CHostDirectories.h"
-#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/kit/CDesktopServices.h"
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/services/CHostDirectories.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QDir>

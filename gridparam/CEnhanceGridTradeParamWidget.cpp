@@ -1,12 +1,12 @@
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
-#include "hostapi/services/CExchangeClient.h"
+#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CInstrumentDetail.h"
-#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/services/StockTypeCenter.h"
 
 #include <QTime>

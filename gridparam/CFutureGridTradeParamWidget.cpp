@@ -1,10 +1,10 @@
 #include "gridparam/CFutureGridTradeParamWidget.h"
 
-#include "hostapi/services/CExchangeClient.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
-#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CExchangeClient.h"
 
 #include <QTime>
 

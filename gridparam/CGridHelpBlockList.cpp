@@ -1,10 +1,10 @@
 #include "gridparam/CGridHelpBlockList.h"
 
 #include "hostapi/kit/CCommonDialog.h"
-#include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/CScrollArea.h"
-#include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/CWidgetList.h"
+#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
 
 namespace {
 

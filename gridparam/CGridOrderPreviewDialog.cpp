@@ -2,18 +2,18 @@
 
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridParamEditorBase.h"
-#include "hostapi/records/CAccountData.h"
-#include "hostapi/services/CExchangeClient.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/tables/CStandardTable.h"
+#include "hostapi/records/CAccountData.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/kit/CWidgetList.h"
-#include "hostapi/support/HostHash.h"
 #include "hostapi/services/IDataCenter.h"
 #include "hostapi/services/StockTypeCenter.h"
 #include "hostapi/services/TraderCenter.h"
+#include "hostapi/support/HostHash.h"
 #include "hostapi/support/Utf8Text.h"
 
 #include <QTimer>

@@ -1,12 +1,12 @@
 #include "gridparam/CGridParamEditorBase.h"
 
-#include "hostapi/records/CInstrumentDetail.h"
-#include "hostapi/kit/tables/CMultiParamsTable.h"
-#include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <cmath>

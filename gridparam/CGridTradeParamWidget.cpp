@@ -1,11 +1,11 @@
 #include "gridparam/CGridTradeParamWidget.h"
 
-#include "hostapi/services/CExchangeClient.h"
+#include "hostapi/kit/CWidgetList.h"
+#include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CInstrumentDetail.h"
-#include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <QTime>

@@ -1,8 +1,8 @@
 #include "gridparam/CRatioGridHelpDialog.h"
 
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
-#include "hostapi/kit/CWidgetList.h"
 
 #include <QStringList>
 

@@ -2,13 +2,13 @@
 
 #include "gridparam/CRatioGridHelpDialog.h"
 #include "hostapi/events/CEventDeliverer.h"
-#include "hostapi/services/CExchangeClient.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CSector.h"
+#include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CSectorManager.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <QTime>

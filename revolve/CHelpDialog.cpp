@@ -1,10 +1,10 @@
 #include "revolve/CHelpDialog.h"
 
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CImageWidget.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
-#include "hostapi/kit/CWidgetList.h"
 
 #include <QPainter>
 

@@ -2,8 +2,8 @@
 
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridParamEditorBase.h"
-#include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/events/CHostEventBus.h"
+#include "hostapi/services/CFormulaOperateManager.h"
 
 #include <QDateTime>
 #include <QDialog>

@@ -8,10 +8,10 @@
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridHelpDialog.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
-#include "hostapi/records/CFormulaDetail.h"
-#include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/kit/CScrollArea.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CFormulaOperateManager.h"
 
 #include <QApplication>
 #include <QScrollBar>

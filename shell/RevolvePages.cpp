@@ -1,14 +1,14 @@
 #include "shell/ShellPage.h"
 
 #include "hostapi/events/CEventDeliverer.h"
-#include "hostapi/services/CAppConfig.h"
-#include "hostapi/kit/CDesktopServices.h"
 #include "hostapi/files/CFileClient.h"
+#include "hostapi/kit/CDesktopServices.h"
 #include "hostapi/kit/CFileDialog.h"
-#include "hostapi/services/CHostDirectories.h"
 #include "hostapi/kit/CMessageBox.h"
-#include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/services/CAppConfig.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QCoreApplication>

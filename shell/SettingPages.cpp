@@ -1,10 +1,10 @@
 #include "shell/ShellPage.h"
 
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
-#include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CStrategySettingDialog.h"
 

@@ -2,11 +2,11 @@
 #include "shell/CStrategyTradeWindow.h"
 #include "shell/ShellPage.h"
 
-#include "hostapi/services/CHostDirectories.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/kit/CMessageBox.h"
-#include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/services/CHostDirectories.h"
+#include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/support/HostLogger.h"
 
 #include <QApplication>

@@ -1,6 +1,8 @@
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
 #include "gridparam/CGridTradeParamWidget.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CIntValidator.h"
@@ -9,8 +11,6 @@
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
-#include "hostapi/kit/CMessageBox.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CFormulaCatalogDetail.h"

@@ -1,10 +1,10 @@
 #include "strategysetting/CFormulaParamSet.h"
 
+#include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFromulaExpandData.h"
-#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CStrategySettingControls.h"
 

@@ -4,11 +4,11 @@
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QTimeEdit>

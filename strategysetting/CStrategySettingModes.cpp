@@ -1,12 +1,12 @@
 #include "strategysetting/CStrategySettingModes.h"
 
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CRadioButtonGroup.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"

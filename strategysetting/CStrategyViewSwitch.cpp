@@ -1,10 +1,10 @@
 #include "strategysetting/CStrategyViewSwitch.h"
 
 #include "gridparam/CGridParamEditorBase.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategySettingControls.h"

@@ -1,12 +1,12 @@
 #include "strategysetting/SettingRows.h"
 
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CIntValidator.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/Utf8Text.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hostapi/records/CAccountData.h"
-#include "hostapi/support/HostApiExport.h"
 #include "hostapi/services/IDataCenter.h"
+#include "hostapi/support/HostApiExport.h"
 
 #include <boost/shared_ptr.hpp>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hostapi/records/CInterfaceWhiteListEntry.h"
-#include "hostapi/support/HostApiExport.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/support/HostApiExport.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostapi/events/CHostEventBus.h"
 #include "hostapi/kit/CBaseWidget.h"
 #include "hostapi/kit/CCommonDialog.h"
-#include "hostapi/events/CHostEventBus.h"
 
 #include <QString>
 

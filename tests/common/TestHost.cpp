@@ -1,7 +1,7 @@
 #include "common/TestHost.h"
 
-#include "hostapi/services/CHostDirectories.h"
 #include "hostapi/profile/CHostProfile.h"
+#include "hostapi/services/CHostDirectories.h"
 
 #include <QDir>
 #include <QTemporaryDir>

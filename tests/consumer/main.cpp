@@ -2,9 +2,9 @@
 // host data loaded through the host stand-in, moves a parameter set through it
 // and exits 0; any step that fails prints what and exits 1.
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
+#include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "hostapi/kit/CCommonDialog.h"
-#include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/CScrollArea.h"
+#include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
 

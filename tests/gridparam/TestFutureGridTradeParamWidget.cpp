@@ -1,10 +1,10 @@
 #include "common/TestHost.h"
 
 #include "gridparam/CFutureGridTradeParamWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
-#include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
-#include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/tables/CStandardTable.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <QApplication>
 #include <QJsonDocument>

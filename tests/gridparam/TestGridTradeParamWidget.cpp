@@ -1,9 +1,9 @@
 #include "common/TestHost.h"
 
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <QApplication>
 #include <QSignalSpy>

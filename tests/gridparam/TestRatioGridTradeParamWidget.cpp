@@ -2,10 +2,10 @@
 
 #include "gridparam/CRatioGridHelpDialog.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
-#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/records/CFromulaExpandData.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -13,8 +13,8 @@
 #include "common/TradeRecords.h"
 
 #include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/store/CTradeDatabase.h"
 
 #include <QCoreApplication>
 

@@ -1,11 +1,11 @@
 #include "common/EventRecorder.h"
 
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
-#include "hostapi/kit/CWidgetList.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "common/TestHost.h"
 
-#include "hostapi/services/CFormulaOperateManager.h"
-#include "hostapi/records/CFromulaExpandData.h"
-#include "hostapi/services/CHostDirectories.h"
 #include "hostapi/profile/CHostProfile.h"
+#include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CHostDirectories.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,22 +1,22 @@
 #include "common/TestHost.h"
 
+#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
 #include "hostapi/services/CAppConfig.h"
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CFormulaManager.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CHostDirectories.h"
-#include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CSectorManager.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/services/CUserConfig.h"
 #include "hostapi/services/CUserDll.h"
-#include "hostapi/support/HostHash.h"
 #include "hostapi/services/IDataCenter.h"
 #include "hostapi/services/StockTypeCenter.h"
 #include "hostapi/services/TraderCenter.h"
+#include "hostapi/support/HostHash.h"
 
 #include <QDir>
 #include <QFile>

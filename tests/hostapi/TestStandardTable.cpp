@@ -1,10 +1,10 @@
 #include "common/EventRecorder.h"
 
+#include "hostapi/events/CTableEditNotice.h"
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/tables/CStandardTable.h"
-#include "hostapi/events/CTableEditNotice.h"
-#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/store/CTradeDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>

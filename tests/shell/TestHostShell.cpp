@@ -1,8 +1,8 @@
 #include "common/TestHost.h"
 
 #include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/store/CTradeDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
 
-#include "hostapi/records/BackTestParam.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/kit/controls/CParameterCell.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSoftCalendarLineEdit.h"
 #include "hostapi/kit/controls/CStockTreeLineEdit.h"
 #include "hostapi/kit/panels/CVolRateHelpDialog.h"
+#include "hostapi/records/BackTestParam.h"
+#include "hostapi/records/CFormulaDetail.h"
 #include "strategyparam/CBackTestParamWidget.h"
 
 #include <QDateTime>

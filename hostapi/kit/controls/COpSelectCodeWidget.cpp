@@ -1,9 +1,9 @@
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 
-#include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/support/KitUtils.h"
 
 #include <QDoubleSpinBox>

@@ -1,8 +1,8 @@
 #include "hostapi/kit/panels/CVolRateHelpDialog.h"
 
+#include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
-#include "hostapi/kit/CWidgetList.h"
 
 CVolRateHelpDialog::CVolRateHelpDialog(QWidget* parent)
     : CCommonDialog(parent)

@@ -1,8 +1,8 @@
 #include "hostapi/kit/tables/CStandardTable.h"
 
 #include "hostapi/events/CEventDeliverer.h"
-#include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/events/CTableEditNotice.h"
+#include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/theme/CUiResource.h"
 
 #include <QHeaderView>
