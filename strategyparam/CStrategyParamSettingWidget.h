@@ -93,8 +93,6 @@ private:
     // trade's own while setParam loads it); false when the set has no
     // parameters.
     bool showFormulaParams(const QString& formula);
-    void loadFormulaParams();
-    void saveFormulaParams();
 
     // While setParam loads a formula strategy trade: the trade's own
     // parameter set and strategy name, which the view switching of that
