@@ -1,7 +1,6 @@
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
 #include "gridparam/CGridTradeParamWidget.h"
-#include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -77,11 +76,6 @@ using settingrows::makeCombo;
 using settingrows::makeLabel;
 using settingrows::makeRow;
 using settingrows::setAllEnabled;
-
-bool hasParams(const boost::shared_ptr<CFromulaExpandData>& params)
-{
-    return params && !params->m_vecParams.empty();
-}
 
 } // namespace
 
@@ -377,7 +371,7 @@ bool CStrategyParamSettingWidget::showFormulaParams(const QString& formula)
     const boost::shared_ptr<CFromulaExpandData> params = m_bLoadingRecordParams && formula == m_strRecordStrategy
                                                              ? m_pRecordParams
                                                              : CFormulaParamSet::read(formula);
-    if (!hasParams(params))
+    if (!CFormulaParamSet::hasParams(params))
         return false;
     m_pFormulaParamWidget->setFormulaDetail(params);
     return true;
@@ -464,39 +458,6 @@ void CStrategyParamSettingWidget::onStrategyChosen()
     requestChosenAccount();
 }
 
-void CStrategyParamSettingWidget::loadFormulaParams()
-{
-    const QString name = m_pStrategyCombo->currentText();
-    if (m_pFormulaParamWidget->isHidden() || name.isEmpty())
-        return;
-    boost::shared_ptr<CFromulaExpandData> params = CFormulaParamSet::read(name);
-    if (!hasParams(params))
-        return;
-    m_pTopLine->show();
-    m_pFormulaParamWidget->setFormulaDetail(params);
-    m_pFormulaParamWidget->show();
-}
-
-void CStrategyParamSettingWidget::saveFormulaParams()
-{
-    const QString name = m_pStrategyCombo->currentText();
-    if (m_pFormulaParamWidget->isHidden() || name.isEmpty())
-        return;
-    boost::shared_ptr<CFromulaExpandData> params = CFormulaParamSet::read(name);
-    if (!params)
-        return;
-    // The cells go into a copy: a failed save leaves the service's set as it
-    // was saved, and the trader's edits stay in the widget.
-    boost::shared_ptr<CFromulaExpandData> edited(new CFromulaExpandData(*params));
-    m_pFormulaParamWidget->getFormulaDetail(edited);
-    QString error;
-    if (!edited->saveFile(&error)) {
-        CMessageBox::warning(nullptr, this, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
-        return;
-    }
-    *params = *edited;
-}
-
 bool CStrategyParamSettingWidget::handleEvent(int type, int id, int value, QString text, void* data)
 {
     switch (type) {
@@ -509,10 +470,12 @@ bool CStrategyParamSettingWidget::handleEvent(int type, int id, int value, QStri
             close();
             return true;
         case eIdLoadParams:
-            loadFormulaParams();
+            CFormulaParamSet(*this, this).load();
             return true;
         case eIdSaveParams:
-            saveFormulaParams();
+            // The panel asks nothing about unsaved edits, so the cells stay
+            // as the trader left them.
+            CFormulaParamSet(*this, this).save(CFormulaParamSet::EAfterSave::eKeepCells);
             return true;
         default:
             break;

@@ -31,8 +31,9 @@ class TradeInterfaceData;
 // shares its controls (CStrategyTradeControls) with the strategy setting
 // dialog's collaborators, which map its records (CFrameworkRecordMapper,
 // CStrategyRecordMapper) and reset it for a new trade (CNewTradeDefaults) over
-// the rows it has, and give the views of its table (CStrategyViews, the
-// panel's set); its save is a flow of its own (CStrategyTradeSaver).
+// the rows it has, give the views of its table (CStrategyViews, the panel's
+// set), and load and save the formula's parameter set ("加载参数" / "保存参数",
+// CFormulaParamSet); its save is a flow of its own (CStrategyTradeSaver).
 class STRATEGYTRADE_EXPORT CStrategyParamSettingWidget : public CBaseWidget, private CStrategyTradeControls
 {
     Q_OBJECT
@@ -93,8 +94,6 @@ private:
     // trade's own while setParam loads it); false when the set has no
     // parameters.
     bool showFormulaParams(const QString& formula);
-    void loadFormulaParams();
-    void saveFormulaParams();
 
     // While setParam loads a formula strategy trade: the trade's own
     // parameter set and strategy name, which the view switching of that

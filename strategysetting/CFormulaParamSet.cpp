@@ -6,7 +6,8 @@
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/support/Utf8Text.h"
-#include "strategysetting/CStrategySettingControls.h"
+#include "strategysetting/CSpliterLineWidget.h"
+#include "strategysetting/CStrategyTradeControls.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ using hostkit::u;
 
 } // namespace
 
-CFormulaParamSet::CFormulaParamSet(CStrategySettingControls& controls, QWidget* dialog)
+CFormulaParamSet::CFormulaParamSet(CStrategyTradeControls& controls, QWidget* form)
     : m_controls(controls)
-    , m_pDialog(dialog)
+    , m_pForm(form)
 {
 }
 
@@ -27,17 +28,22 @@ boost::shared_ptr<CFromulaExpandData> CFormulaParamSet::read(const QString& form
     return formulas->getFormulaExpandData(formula);
 }
 
-bool CFormulaParamSet::show(CStrategySettingControls& controls, const QString& formula)
+bool CFormulaParamSet::hasParams(const boost::shared_ptr<CFromulaExpandData>& params)
+{
+    return params && !params->m_vecParams.empty();
+}
+
+bool CFormulaParamSet::show(CStrategyTradeControls& controls, const QString& formula)
 {
     boost::shared_ptr<CFromulaExpandData> params = read(formula);
     controls.m_pFormulaParamWidget->setFormulaDetail(params);
-    return params && !params->m_vecParams.empty();
+    return hasParams(params);
 }
 
 QString CFormulaParamSet::shownFormula() const
 {
     const QString name = m_controls.m_pStrategyCombo ? m_controls.m_pStrategyCombo->currentText() : QString();
-    if (name.isEmpty() || !m_controls.m_pFormulaParamWidget->isVisibleTo(m_pDialog))
+    if (name.isEmpty() || !m_controls.m_pFormulaParamWidget->isVisibleTo(m_pForm))
         return QString();
     return name;
 }
@@ -48,10 +54,24 @@ bool CFormulaParamSet::hasUnsavedEdits() const
     if (name.isEmpty())
         return false;
     boost::shared_ptr<CFromulaExpandData> saved = read(name);
-    return saved && !saved->m_vecParams.empty() && m_controls.m_pFormulaParamWidget->isCellValueChange();
+    return hasParams(saved) && m_controls.m_pFormulaParamWidget->isCellValueChange();
 }
 
-bool CFormulaParamSet::save()
+bool CFormulaParamSet::load()
+{
+    const QString name = shownFormula();
+    if (name.isEmpty())
+        return false;
+    boost::shared_ptr<CFromulaExpandData> params = read(name);
+    if (!hasParams(params))
+        return false;
+    m_controls.m_pTopLine->show();
+    m_controls.m_pFormulaParamWidget->setFormulaDetail(params);
+    m_controls.m_pFormulaParamWidget->show();
+    return true;
+}
+
+bool CFormulaParamSet::save(EAfterSave after)
 {
     const QString name = shownFormula();
     if (name.isEmpty())
@@ -65,11 +85,12 @@ bool CFormulaParamSet::save()
     m_controls.m_pFormulaParamWidget->getFormulaDetail(edited);
     QString error;
     if (!edited->saveFile(&error)) {
-        CMessageBox::warning(nullptr, m_pDialog, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
+        CMessageBox::warning(nullptr, m_pForm, u("提示"), u("保存失败:%1").arg(error), QMessageBox::Ok);
         return false;
     }
     *params = *edited;
-    // What is saved is no longer an unsaved edit.
-    m_controls.m_pFormulaParamWidget->setFormulaDetail(params);
+    // Shown again, what is saved is no longer an unsaved edit.
+    if (after == EAfterSave::eShowSaved)
+        m_controls.m_pFormulaParamWidget->setFormulaDetail(params);
     return true;
 }

@@ -54,22 +54,15 @@ boost::shared_ptr<CAccountInfo> accountInfo(uint64_t accountHash)
 
 } // namespace
 
-CFrameworkRecordMapper::CFrameworkRecordMapper(CStrategySettingControls& controls)
-    : m_controls(controls)
-    , m_pSetting(&controls)
-{
-}
-
 CFrameworkRecordMapper::CFrameworkRecordMapper(CStrategyTradeControls& controls)
     : m_controls(controls)
-    , m_pSetting(nullptr)
 {
 }
 
 void CFrameworkRecordMapper::fill(const boost::shared_ptr<TradeInterfaceData>& record)
 {
     CStrategyTradeControls& c = m_controls;
-    CStrategySettingControls* const dialog = m_pSetting;
+    CStrategySettingControls* const dialog = c.dialogControls();
     const QString name = sToQs(record->m_strName);
     c.m_carried.takeFrom(*record);
     c.m_nStrategyKind = eKindNone;
@@ -146,7 +139,7 @@ void CFrameworkRecordMapper::fill(const boost::shared_ptr<TradeInterfaceData>& r
 
 void CFrameworkRecordMapper::fillNetLimits(const TradeInterfaceData& record)
 {
-    CStrategySettingControls& c = *m_pSetting;
+    CStrategySettingControls& c = *m_controls.dialogControls();
     c.m_pNetBuyCheck->setChecked(false);
     c.m_pNetSellCheck->setChecked(false);
     c.m_pNetBuyEdit->setInt(0);
@@ -167,7 +160,7 @@ void CFrameworkRecordMapper::fillNetLimits(const TradeInterfaceData& record)
 ERecordRefusal CFrameworkRecordMapper::write(const boost::shared_ptr<TradeInterfaceData>& record)
 {
     const CStrategyTradeControls& c = m_controls;
-    const CStrategySettingControls* const dialog = m_pSetting;
+    const CStrategySettingControls* const dialog = c.dialogControls();
     if (!record)
         return eWrongRecordType;
     boost::shared_ptr<CInstrumentDetail> detail;
@@ -214,7 +207,7 @@ ERecordRefusal CFrameworkRecordMapper::write(const boost::shared_ptr<TradeInterf
 
 ERecordRefusal CFrameworkRecordMapper::appendTaggedEntries(TradeInterfaceData& record)
 {
-    const CStrategySettingControls& c = *m_pSetting;
+    const CStrategySettingControls& c = *m_controls.dialogControls();
     // Market value of the enabled stocks the host knows, at their valuation price.
     double total = 0;
     for (const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& stock : record.m_vecStocks) {

@@ -4,7 +4,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-struct CStrategySettingControls;
 struct CStrategyTradeControls;
 class TradeInterfaceData;
 
@@ -21,9 +20,8 @@ class TradeInterfaceData;
 class CFrameworkRecordMapper
 {
 public:
-    // The strategy setting dialog, with all its rows.
-    explicit CFrameworkRecordMapper(CStrategySettingControls& controls);
-    // A form with the shared rows only (the strategy panel).
+    // Either form's controls; the dialog's own rows are mapped when the
+    // controls are the dialog's (CStrategyTradeControls::dialogControls()).
     explicit CFrameworkRecordMapper(CStrategyTradeControls& controls);
 
     // Fills the controls from a stored record.
@@ -40,6 +38,4 @@ private:
     ERecordRefusal appendTaggedEntries(TradeInterfaceData& record);
 
     CStrategyTradeControls& m_controls;
-    // The dialog's own rows; null for a form without them.
-    CStrategySettingControls* m_pSetting;
 };

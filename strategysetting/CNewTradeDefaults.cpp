@@ -11,29 +11,20 @@
 #include <QTime>
 #include <QTimeEdit>
 
-void CNewTradeDefaults::apply(CStrategySettingControls& c)
-{
-    c.m_strUnlistedStrategy.clear();
-    // The dialog's own switches and limits. Check boxes and edits report only
-    // what the trader does, so clearing them first changes no event.
-    c.m_pBalanceOnLossCheck->setChecked(false);
-    c.m_pNetBuyCheck->setChecked(false);
-    c.m_pNetSellCheck->setChecked(false);
-    c.m_pNetBuyEdit->setInt(0);
-    c.m_pNetSellEdit->setInt(0);
-
-    apply(static_cast<CStrategyTradeControls&>(c), [&c](bool) {
-        // The entry may have been the current one already, without a change event.
-        if (c.m_nStrategyKind == eKindFramework)
-            c.takeFirstAutoBalance(c.m_pStrategyCombo->itemText(0));
-    });
-
-    c.m_pTradeModeCombo->setCurrentIndex(0);
-    c.m_pFutureDirectionCombo->setCurrentIndex(0);
-}
-
 void CNewTradeDefaults::apply(CStrategyTradeControls& c, const std::function<void(bool reported)>& firstStrategyChosen)
 {
+    CStrategySettingControls* const dialog = c.dialogControls();
+    if (dialog) {
+        dialog->m_strUnlistedStrategy.clear();
+        // The dialog's own switches and limits. Check boxes and edits report
+        // only what the trader does, so clearing them first changes no event.
+        dialog->m_pBalanceOnLossCheck->setChecked(false);
+        dialog->m_pNetBuyCheck->setChecked(false);
+        dialog->m_pNetSellCheck->setChecked(false);
+        dialog->m_pNetBuyEdit->setInt(0);
+        dialog->m_pNetSellEdit->setInt(0);
+    }
+
     c.m_carried = CCarriedFields();
 
     c.m_pCodeWidget->setStockCode("SH000300");
@@ -54,8 +45,18 @@ void CNewTradeDefaults::apply(CStrategyTradeControls& c, const std::function<voi
     const bool reported = c.m_pStrategyCombo->currentIndex() != 0;
     c.m_pStrategyCombo->setCurrentIndex(0);
     c.m_nStrategyKind = c.m_pStrategyCombo->count() > 0 ? c.m_pStrategyCombo->itemData(0).toInt() : eKindNone;
-    if (c.m_pStrategyCombo->count() > 0)
-        firstStrategyChosen(reported);
+    if (c.m_pStrategyCombo->count() > 0) {
+        // The entry may have been the current one already, without a change event.
+        if (dialog && c.m_nStrategyKind == eKindFramework)
+            c.takeFirstAutoBalance(c.m_pStrategyCombo->itemText(0));
+        if (firstStrategyChosen)
+            firstStrategyChosen(reported);
+    }
 
     c.m_pAccountCombo->setCurrentIndex(0);
+
+    if (dialog) {
+        dialog->m_pTradeModeCombo->setCurrentIndex(0);
+        dialog->m_pFutureDirectionCombo->setCurrentIndex(0);
+    }
 }

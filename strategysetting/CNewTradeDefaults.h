@@ -2,7 +2,6 @@
 
 #include <functional>
 
-struct CStrategySettingControls;
 struct CStrategyTradeControls;
 
 // What a strategy form shows for a new strategy trade: no carried fields, the
@@ -12,12 +11,14 @@ struct CStrategyTradeControls;
 class CNewTradeDefaults
 {
 public:
-    // The strategy setting dialog, with its own rows: a framework chosen
-    // takes the store's first auto-balance.
-    static void apply(CStrategySettingControls& controls);
-    // A form with the shared rows only (the strategy panel). Right after the
-    // first strategy is made current, `firstStrategyChosen` runs, told whether
-    // the combo reported the choice: it does not when the entry was current
-    // already. It does not run while the list is empty.
-    static void apply(CStrategyTradeControls& controls, const std::function<void(bool reported)>& firstStrategyChosen);
+    // Resets either form's controls. The strategy setting dialog's own rows
+    // are reset too when the controls are the dialog's
+    // (CStrategyTradeControls::dialogControls()); there a framework chosen
+    // takes the store's first auto-balance. Right after the first strategy is
+    // made current (and, on the dialog, its auto-balance taken),
+    // `firstStrategyChosen` runs when given, told whether the combo reported
+    // the choice: it does not when the entry was current already. Neither
+    // runs while the list is empty.
+    static void apply(CStrategyTradeControls& controls,
+                      const std::function<void(bool reported)>& firstStrategyChosen = {});
 };

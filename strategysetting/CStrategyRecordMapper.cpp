@@ -29,22 +29,15 @@ const int kMarginTradeMode = 1;
 
 } // namespace
 
-CStrategyRecordMapper::CStrategyRecordMapper(CStrategySettingControls& controls)
-    : m_controls(controls)
-    , m_pSetting(&controls)
-{
-}
-
 CStrategyRecordMapper::CStrategyRecordMapper(CStrategyTradeControls& controls)
     : m_controls(controls)
-    , m_pSetting(nullptr)
 {
 }
 
 void CStrategyRecordMapper::fill(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     CStrategyTradeControls& c = m_controls;
-    CStrategySettingControls* const dialog = m_pSetting;
+    CStrategySettingControls* const dialog = c.dialogControls();
     c.m_carried.takeFrom(*record);
     c.m_nStrategyKind = eKindNone;
     if (dialog)
@@ -113,7 +106,7 @@ void CStrategyRecordMapper::fill(const boost::shared_ptr<CTradeStrategyData>& re
 ERecordRefusal CStrategyRecordMapper::write(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     const CStrategyTradeControls& c = m_controls;
-    const CStrategySettingControls* const dialog = m_pSetting;
+    const CStrategySettingControls* const dialog = c.dialogControls();
     if (!record)
         return eWrongRecordType;
     boost::shared_ptr<CInstrumentDetail> detail;

@@ -4,7 +4,6 @@
 
 #include <boost/shared_ptr.hpp>
 
-struct CStrategySettingControls;
 struct CStrategyTradeControls;
 class CTradeStrategyData;
 
@@ -19,9 +18,8 @@ class CTradeStrategyData;
 class CStrategyRecordMapper
 {
 public:
-    // The strategy setting dialog, with all its rows.
-    explicit CStrategyRecordMapper(CStrategySettingControls& controls);
-    // A form with the shared rows only (the strategy panel).
+    // Either form's controls; the dialog's own rows are mapped when the
+    // controls are the dialog's (CStrategyTradeControls::dialogControls()).
     explicit CStrategyRecordMapper(CStrategyTradeControls& controls);
 
     // Fills the controls from a stored record.
@@ -33,6 +31,4 @@ public:
 
 private:
     CStrategyTradeControls& m_controls;
-    // The dialog's own rows; null for a form without them.
-    CStrategySettingControls* m_pSetting;
 };

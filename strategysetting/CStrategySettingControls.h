@@ -28,6 +28,12 @@ class QTimeEdit;
 // strategy record's switches, help, hint). The dialog builds every control;
 // Qt's parent chain owns them.
 struct CStrategySettingControls : CStrategyTradeControls {
+    // The shared controls know they are the dialog's (dialogControls()).
+    CStrategySettingControls()
+        : CStrategyTradeControls(this)
+    {
+    }
+
     void setStrategyBalanceDetailsVisible(bool visible);
 
     // View switching: every row and editor the views show is hidden, then a

@@ -27,6 +27,7 @@ class CSpliterLineWidget;
 class CWidgetList;
 class QTimeEdit;
 class QWidget;
+struct CStrategySettingControls;
 
 // The controls and the state that both strategy forms have, the strategy
 // setting dialog and the embeddable strategy panel: strategy, account, main
@@ -39,7 +40,25 @@ class QWidget;
 // stays null: the strategy panel has no ratio, enhanced or futures grid
 // editor, no loss unit, no balance-on-loss switch, and no "确定" when its
 // buttons are hidden.
+//
+// The controls know whether they are the dialog's: dialogControls() gives the
+// dialog's whole set (CStrategySettingControls sets it to itself) and is null
+// for the panel. The collaborators serving both forms take these controls
+// and map the dialog's own rows exactly when the object has them, whatever
+// static type a caller hands them as. No virtual function tells the two
+// apart: the vtable of these unexported bases would be hidden from the tests
+// and hosts that subclass the exported forms.
 struct CStrategyTradeControls {
+    CStrategyTradeControls() = default;
+    // A copy would point at the other set's dialog rows.
+    CStrategyTradeControls(const CStrategyTradeControls&) = delete;
+    CStrategyTradeControls& operator=(const CStrategyTradeControls&) = delete;
+
+    // The strategy setting dialog's controls these are part of; null for a
+    // form with the shared rows only (the strategy panel).
+    CStrategySettingControls* dialogControls() { return m_pDialogControls; }
+    const CStrategySettingControls* dialogControls() const { return m_pDialogControls; }
+
     // What the loss-stop and auto-balance switches govern, shown exactly
     // while the switch is on.
     void setLossDetailsVisible(bool visible);
@@ -98,4 +117,14 @@ struct CStrategyTradeControls {
     bool m_bHomePage = true;
     // The table of views the form shows its strategies with.
     EStrategyViewSet m_eViews = EStrategyViewSet::SettingDialog;
+
+protected:
+    // For CStrategySettingControls, which passes itself.
+    explicit CStrategyTradeControls(CStrategySettingControls* dialogControls)
+        : m_pDialogControls(dialogControls)
+    {
+    }
+
+private:
+    CStrategySettingControls* const m_pDialogControls = nullptr;
 };
