@@ -58,6 +58,7 @@ set(HOSTAPI_SOURCES
   hostapi/records/CSector.h
   hostapi/records/CTradeStrategyData.h
   hostapi/records/FrameWorkInstrumentWhiteListFields.h
+  hostapi/records/FromulaExpandDataFields.h
   hostapi/records/TradeInterfaceData.h
   hostapi/records/TradeInterfaceDataFields.h
   hostapi/records/TradeStrategyDataFields.h

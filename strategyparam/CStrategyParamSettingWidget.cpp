@@ -82,7 +82,6 @@ using settingrows::setAllEnabled;
 CStrategyParamSettingWidget::CStrategyParamSettingWidget(bool hideButtons, QWidget* parent)
     : CBaseWidget("strategy_setting_widget", false, parent)
 {
-    m_eViews = EStrategyViewSet::ParamPanel;
     createUi(hideButtons);
 
     boost::shared_ptr<CUserConfig> config = getUserConfig();
@@ -351,7 +350,7 @@ void CStrategyParamSettingWidget::updateUi()
         return;
 
     hideSharedViewRows();
-    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name, m_eViews);
+    const CStrategyView& view = CStrategyViews::find(m_nStrategyKind, name, views());
     int height = view.height;
     if (view.editor == EStrategyEditor::Formula && !showFormulaParams(name)) {
         // A formula without parameters shows no editor.

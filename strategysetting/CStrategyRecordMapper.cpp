@@ -89,7 +89,7 @@ void CStrategyRecordMapper::fill(const boost::shared_ptr<CTradeStrategyData>& re
 
     // The parameter set goes to the editor of the record's strategy.
     const QString& name = record->m_strName;
-    const CStrategyView& view = CStrategyViews::forStrategyName(name, c.m_eViews);
+    const CStrategyView& view = CStrategyViews::forStrategyName(name, c.views());
     if (CGridParamEditorBase* grid = c.gridEditor(view.editor)) {
         if (view.adjustsFormulaType)
             grid->adjustFormulaType(name);
@@ -126,7 +126,7 @@ ERecordRefusal CStrategyRecordMapper::write(const boost::shared_ptr<CTradeStrate
     record->m_strAccountDisplayId = c.m_pAccountCombo->currentText();
     record->m_strMainCode = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
     // The enhanced grids run on ticks whatever the combo shows.
-    record->m_nPeriod = CStrategyViews::forStrategyName(name, c.m_eViews).runsOnTicks
+    record->m_nPeriod = CStrategyViews::forStrategyName(name, c.views()).runsOnTicks
                             ? 0
                             : c.m_pPeriodCombo->currentData().toLongLong();
 
@@ -153,7 +153,7 @@ ERecordRefusal CStrategyRecordMapper::write(const boost::shared_ptr<CTradeStrate
 
     // The editor the view shows writes the set: a grid editor for the scripted
     // grid strategies of the form's views, the formula widget for everything else.
-    if (CGridParamEditorBase* grid = c.gridEditor(CStrategyViews::find(c.m_nStrategyKind, name, c.m_eViews).editor))
+    if (CGridParamEditorBase* grid = c.gridEditor(CStrategyViews::find(c.m_nStrategyKind, name, c.views()).editor))
         grid->getParam(record->m_pParams);
     else
         c.m_pFormulaParamWidget->getFormulaDetail(record->m_pParams);

@@ -58,6 +58,12 @@ struct CStrategyTradeControls {
     // form with the shared rows only (the strategy panel).
     CStrategySettingControls* dialogControls() { return m_pDialogControls; }
     const CStrategySettingControls* dialogControls() const { return m_pDialogControls; }
+    // The table of views the form shows its strategies with: the dialog's,
+    // or the panel's for a form with the shared rows only.
+    EStrategyViewSet views() const
+    {
+        return m_pDialogControls ? EStrategyViewSet::SettingDialog : EStrategyViewSet::ParamPanel;
+    }
 
     // What the loss-stop and auto-balance switches govern, shown exactly
     // while the switch is on.
@@ -115,8 +121,6 @@ struct CStrategyTradeControls {
     int m_nStrategyKind = eKindNone;
     EGridStrategyMode m_eMode = eGridStrategyModeNew;
     bool m_bHomePage = true;
-    // The table of views the form shows its strategies with.
-    EStrategyViewSet m_eViews = EStrategyViewSet::SettingDialog;
 
 protected:
     // For CStrategySettingControls, which passes itself.

@@ -4,73 +4,18 @@
 #include "hostapi/json/CJsonReader.h"
 #include "hostapi/records/CFormulaParam.h"
 #include "hostapi/records/CFromulaExpandData.h"
+#include "hostapi/records/FromulaExpandDataFields.h"
 
 #include <QJsonArray>
 
 #include <utility>
 #include <vector>
 
-#define FIELD(name) {#name, &CFromulaExpandData::name}
-
 namespace {
 
 const CJsonFieldMap<CFromulaExpandData>& fieldMap()
 {
-    static const CJsonFieldMap<CFromulaExpandData> map{
-        FIELD(m_strName),
-        FIELD(m_strAccount),
-        FIELD(m_dBuyLowestPrice),
-        FIELD(m_nBuyOrderVolume),
-        FIELD(m_nBuyOrderCount),
-        FIELD(m_dSellHighestPrice),
-        FIELD(m_nSellOrderVolume),
-        FIELD(m_nSellOrderCount),
-        FIELD(m_dBaseSpread),
-        FIELD(m_dGridSpacing),
-        FIELD(m_strRestoreBeforeEnd),
-        FIELD(m_nRestorePriceType),
-        FIELD(m_strRestoreTime),
-        FIELD(m_nMaxOrderCountDeviation),
-        FIELD(m_dBuyBasePrice),
-        FIELD(m_dSellBasePrice),
-        FIELD(m_strCloseFirst),
-        FIELD(m_nBasePriceType),
-        FIELD(m_nStockPoolType),
-        FIELD(m_strStockPoolSector),
-        FIELD(m_strIgnoreSector),
-        FIELD(m_nReverseOrder),
-        FIELD(m_dReverseOrderRatio),
-        FIELD(m_nBuyLevelCount),
-        FIELD(m_nSellLevelCount),
-        FIELD(m_dInitBuyRatio),
-        FIELD(m_dInitSellRatio),
-        FIELD(m_nInitBuyAmount),
-        FIELD(m_nInitSellAmount),
-        FIELD(m_dBuyGridSpacing),
-        FIELD(m_dSellGridSpacing),
-        FIELD(m_dBuyAmountStepRatio),
-        FIELD(m_dSellAmountStepRatio),
-        FIELD(m_dMaxBuyDrop),
-        FIELD(m_dMaxSellRise),
-        FIELD(m_nMinTradeVolume),
-        FIELD(m_nRatioRestoreBeforeEnd),
-        FIELD(m_nRatioRestorePriceType),
-        FIELD(m_strRatioRestoreTime),
-        FIELD(m_nUseMaControl),
-        FIELD(m_dMaRatio),
-        FIELD(m_nMaPeriod),
-        FIELD(m_dSlippage),
-        FIELD(m_nBuySpreadUnit),
-        FIELD(m_nSellSpreadUnit),
-        FIELD(m_nBuyGridSpacingUnit),
-        FIELD(m_nSellGridSpacingUnit),
-        FIELD(m_dBuyBaseSpread),
-        FIELD(m_dSellBaseSpread),
-        FIELD(m_dMaxMarginRatio),
-        FIELD(m_dFutureBuyLimitPrice),
-        FIELD(m_dFutureSellLimitPrice),
-        FIELD(m_nFutureClosePriority),
-    };
+    static const CJsonFieldMap<CFromulaExpandData> map(fromulaExpandDataFields());
     return map;
 }
 

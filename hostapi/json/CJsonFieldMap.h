@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QString>
 
-#include <initializer_list>
 #include <string>
 #include <variant>
 
@@ -21,9 +20,6 @@ public:
 
     // The record type's own list (records/...Fields.h).
     explicit CJsonFieldMap(const CRecordFields<T>& fields) : m_fields(fields) {}
-    // A list written where the record is read, for a record that only JSON
-    // maps.
-    CJsonFieldMap(std::initializer_list<Field> fields) : m_fields(fields) {}
 
     // Writes every listed member of record into out under its name.
     void write(const T& record, QJsonObject& out) const

@@ -12,8 +12,8 @@
 // The scalar members of a record type, listed once, each under the one name
 // it is known by outside the program: the member's own name, which is both
 // the key of the record's JSON object (host profile, stored parameter sets)
-// and the column of its database table. Each record type that is read from a
-// profile and kept in the trade store has its list beside the record
+// and the column of its database table. Each record type that is written to
+// JSON or to the trade store has its list beside the record
 // (records/TradeStrategyDataFields.h and its neighbours); the JSON field map
 // (json/CJsonFieldMap.h) and the SQL one (store/CSqlFieldMap.h) both iterate
 // it, so that what a profile gives and what the store keeps cannot drift
