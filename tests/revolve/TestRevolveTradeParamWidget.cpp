@@ -556,6 +556,24 @@ TEST_F(RevolveWidget, ReadOnlyListAlsoLocksRowsAddedLater)
     EXPECT_FALSE(widget->findChild<QWidget*>("m_pTabControl")->isEnabled());
 }
 
+// The row lock has a name of its own: setEnabled on the widget is Qt's, the
+// same whether the caller holds it as its class or as a QWidget.
+TEST_F(RevolveWidget, SetEnabledIsQtsAndTheRowLockIsSeparate)
+{
+    build(3);
+    widget->requestAccount("2_A");
+    widget->slotTimeout();
+    ASSERT_GT(table->rowCount(), 0);
+    widget->setEnabled(false);
+    EXPECT_FALSE(widget->isEnabled());
+    widget->setEnabled(true);
+    EXPECT_TRUE(widget->isEnabled());
+    EXPECT_TRUE(table->isColumnEditable(7)) << "enabling the widget leaves the row lock as it was";
+    widget->setRowsEditable(false);
+    EXPECT_TRUE(widget->isEnabled());
+    EXPECT_FALSE(table->isColumnEditable(7));
+}
+
 TEST_F(RevolveWidget, HelpButtonShowsTheImportFormat)
 {
     QString title;

@@ -76,6 +76,25 @@ TEST_F(Dialog, FrameworkRecordWithoutLookupOrSwitchesStoresMinusOne)
     EXPECT_EQ(tags(out), expected);
 }
 
+// A stored balance time that is no time of day (25:99) shows and saves 14:45,
+// as an unset one does; the time edit ignores an invalid time, so the time of
+// the trade shown before must not stay.
+TEST_F(Dialog, FrameworkBalanceTimeThatIsNoTimeOfDayShowsTheDefault)
+{
+    RecordProbe dialog;
+    FrameworkPtr first = framework();
+    first->m_nBalanceTime = 930;
+    dialog.setParam(first);
+    ASSERT_EQ(find<QTimeEdit>(&dialog, "m_pBalanceTimeEdit")->time(), QTime(9, 30));
+    FrameworkPtr in = framework();
+    in->m_nBalanceTime = 2599;
+    dialog.setParam(in);
+    EXPECT_EQ(find<QTimeEdit>(&dialog, "m_pBalanceTimeEdit")->time(), QTime(14, 45));
+    FrameworkPtr out(new TradeInterfaceData);
+    ASSERT_TRUE(dialog.getParam(out));
+    EXPECT_EQ(out->m_nBalanceTime, 1445);
+}
+
 TEST_F(Dialog, FrameworkRecordOnACreditAccountCarriesTheCreditTradeType)
 {
     RecordProbe dialog;
