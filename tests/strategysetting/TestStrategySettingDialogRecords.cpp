@@ -95,6 +95,20 @@ TEST_F(Dialog, FrameworkBalanceTimeThatIsNoTimeOfDayShowsTheDefault)
     EXPECT_EQ(out->m_nBalanceTime, 1445);
 }
 
+// The period is matched as the 64-bit value stored: 2^32 + 60 is no period of
+// the list (cut to int it would be 60, "1分钟"), so the entry shown stays.
+TEST_F(Dialog, FrameworkPeriodBeyondIntMatchesNoEntry)
+{
+    RecordProbe dialog;
+    dialog.setParam(framework()); // 300
+    const QString shown = combo(&dialog, "m_pPeriodCombo")->currentText();
+    FrameworkPtr in = framework();
+    in->m_nPeriod = (qint64(1) << 32) + 60;
+    dialog.setParam(in);
+    EXPECT_EQ(combo(&dialog, "m_pPeriodCombo")->currentText(), shown);
+    EXPECT_NE(combo(&dialog, "m_pPeriodCombo")->currentText(), u("1分钟"));
+}
+
 TEST_F(Dialog, FrameworkRecordOnACreditAccountCarriesTheCreditTradeType)
 {
     RecordProbe dialog;
