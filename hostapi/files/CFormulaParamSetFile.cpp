@@ -1,5 +1,6 @@
 #include "hostapi/files/CFormulaParamSetFile.h"
 
+#include "hostapi/files/CRegularFile.h"
 #include "hostapi/json/CFormulaParamSetJson.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CHostDirectories.h"
@@ -34,19 +35,26 @@ bool CFormulaParamSetFile::save(const CFromulaExpandData& set, QString* error)
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
         return fail(QString::fromUtf8("无法创建目录%1").arg(QDir::toNativeSeparators(dir)));
     // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit. Every write and the flush are checked first: a
-    // short write on a full disk must not be committed, or the old set would be
-    // replaced by a truncated one.
+    // the target on commit. Every write is checked first: a short write on a
+    // full disk must not be committed, or the old set would be replaced by a
+    // truncated one.
     QSaveFile file(path);
     const QString shownPath = QDir::toNativeSeparators(path);
     auto writeFailed = [&]() { return QString::fromUtf8("写入文件%1失败: %2").arg(shownPath, file.errorString()); };
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, and the rest written again after a short write: a write
+    // that stops half-way sets no error text ("Unknown error"), the next one
+    // fails with the system's reason (a full disk's among others).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(writeFailed());
     const QByteArray bytes = QJsonDocument(CFormulaParamSetJson::toJson(set)).toJson(QJsonDocument::Indented);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString reason = writeFailed();
-        file.cancelWriting();
-        return fail(reason);
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 put = file.write(bytes.constData() + written, bytes.size() - written);
+        if (put <= 0) {
+            const QString reason = writeFailed();
+            file.cancelWriting();
+            return fail(reason);
+        }
+        written += put;
     }
     if (!file.commit())
         return fail(writeFailed());
@@ -57,21 +65,24 @@ boost::shared_ptr<CFromulaExpandData> CFormulaParamSetFile::load(const QString& 
 {
     if (name.isEmpty())
         return {};
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = filePath(name);
+    const CRegularFile file(path, kMaxFileSize);
+    if (file.result() == CRegularFile::eMissing)
         return {};
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes(), &parseError);
     QString error;
     boost::shared_ptr<CFromulaExpandData> data(new CFromulaExpandData(name));
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+    if (!file.isRead()) {
+        error = QStringLiteral("cannot be read (") + file.cause() + QLatin1Char(')');
+    } else if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
         error = QStringLiteral("not a JSON object");
     } else if (CFormulaParamSetJson::readJson(doc.object(), QString(), *data, &error) && data->m_strName == name) {
         return data;
     } else if (error.isEmpty()) {
         error = QStringLiteral("saved for another formula");
     }
-    LOG4CXX_WARN(hostLogger(), "ignoring saved parameter set " << file.fileName().toStdString() << ": "
+    LOG4CXX_WARN(hostLogger(), "ignoring saved parameter set " << path.toStdString() << ": "
                                                                << error.toStdString());
     return {};
 }

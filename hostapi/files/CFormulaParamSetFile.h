@@ -29,8 +29,11 @@ public:
     // (the system's own message for a failed write).
     static bool save(const CFromulaExpandData& set, QString* error = nullptr);
 
+    // The largest parameter-set file that is read (a set is a few KB).
+    static const qint64 kMaxFileSize = 16 * 1024 * 1024;
+
     // The saved set of the named formula, or null when none was saved, the
-    // file cannot be read or holds no set of that name (logged). The caller
-    // owns the new set.
+    // file cannot be read (only a regular file is read: CRegularFile) or holds
+    // no set of that name (logged). The caller owns the new set.
     static boost::shared_ptr<CFromulaExpandData> load(const QString& name);
 };

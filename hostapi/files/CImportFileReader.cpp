@@ -1,12 +1,11 @@
 #include "hostapi/files/CImportFileReader.h"
 
 #include "hostapi/files/CCsvDecoder.h"
+#include "hostapi/files/CRegularFile.h"
 #include "hostapi/files/CXlsReader.h"
 #include "hostapi/files/CXlsxReader.h"
 #include "hostapi/support/Utf8Text.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -44,40 +43,12 @@ bool isOldBiff(const QByteArray& bytes)
 bool CImportFileReader::read(const QString& path, QVector<QStringList>* rows, QString* cause)
 {
     rows->clear();
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        *cause = u("文件不存在 (可能已被移动或删除)");
+    const CRegularFile file(path, kMaxFileSize);
+    if (!file.isRead()) {
+        *cause = file.cause();
         return false;
     }
-    if (info.isDir()) {
-        *cause = u("这是一个文件夹，不是文件");
-        return false;
-    }
-    if (!info.isFile()) {
-        *cause = u("不是普通文件");
-        return false;
-    }
-    if (info.size() > kMaxFileSize) {
-        *cause = u("文件过大 (%1 MB，最大 %2 MB)").arg((info.size() + (1 << 20) - 1) >> 20).arg(kMaxFileSize >> 20);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *cause = file.error() == QFileDevice::PermissionsError ? u("没有读取该文件的权限")
-                                                               : u("无法打开文件 (%1)").arg(file.errorString());
-        return false;
-    }
-    // One byte more than the limit tells a file that grew meanwhile.
-    const QByteArray bytes = file.read(kMaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) {
-        *cause = u("读取文件时出错 (%1)").arg(file.errorString());
-        return false;
-    }
-    if (bytes.size() > kMaxFileSize) {
-        *cause = u("文件过大 (最大 %1 MB)").arg(kMaxFileSize >> 20);
-        return false;
-    }
-    return readContent(bytes, path, rows, cause);
+    return readContent(file.bytes(), path, rows, cause);
 }
 
 bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path, QVector<QStringList>* rows,

@@ -1,5 +1,7 @@
 #include "hostapi/profile/CHostProfile.h"
 
+#include "hostapi/files/CRegularFile.h"
+
 #include "hostapi/json/CJsonFieldMap.h"
 #include "hostapi/json/CJsonReader.h"
 #include "hostapi/records/BackTestParamFields.h"
@@ -22,7 +24,6 @@
 #include "hostapi/services/TraderCenter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -538,16 +539,41 @@ void CProfileLoad::readFrameworkEntries(const QJsonObject& root)
 
 } // namespace
 
+namespace {
+
+// What follows "cannot be read" in the message of a profile that was not
+// read; nothing for a missing file, whose message says enough.
+QString unreadReason(const CRegularFile& file)
+{
+    switch (file.result()) {
+    case CRegularFile::eFolder:
+        return QStringLiteral(": a folder, not a file");
+    case CRegularFile::eNotRegular:
+        return QStringLiteral(": not a regular file");
+    case CRegularFile::eTooLarge:
+        return QStringLiteral(": larger than %1 MB").arg(CHostProfile::kMaxFileSize >> 20);
+    case CRegularFile::eNoPermission:
+        return QStringLiteral(": permission denied");
+    case CRegularFile::eOpenFailed:
+    case CRegularFile::eReadFailed:
+        return QStringLiteral(": ") + file.systemError();
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
 bool CHostProfile::load(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const CRegularFile file(path, kMaxFileSize);
+    if (!file.isRead()) {
         reset();
         if (error)
-            *error = path + QStringLiteral(": cannot be read");
+            *error = path + QStringLiteral(": cannot be read") + unreadReason(file);
         return false;
     }
-    return loadDocument(file.readAll(), QFileInfo(path).absolutePath(), error);
+    return loadDocument(file.bytes(), QFileInfo(path).absolutePath(), error);
 }
 
 bool CHostProfile::loadJson(const QByteArray& json, QString* error)

@@ -13,7 +13,11 @@
 class HOSTAPI_EXPORT CHostProfile
 {
 public:
-    // Resets the services and fills them from the file. Relative directories
+    // The largest profile file that is read (the sample is some 16 KB).
+    static const qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+    // Resets the services and fills them from the file; only a regular file
+    // is read (CRegularFile), a FIFO or a device fails at once. Relative directories
     // in the profile are taken from the profile's folder.
     static bool load(const QString& path, QString* error = nullptr);
     // Resets the services and fills them from the document. Relative

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sched.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 
 namespace {
@@ -71,7 +75,9 @@ TEST(FromulaExpandDataSave, SaveOnAFullFileSystemFailsAndKeepsThePreviousSet)
     QString error;
     ASSERT_TRUE(setWithParams(2, 5).saveFile(&error)) << error.toStdString();
     EXPECT_FALSE(setWithParams(400, 9).saveFile(&error));
-    EXPECT_FALSE(error.isEmpty());
+    // The system's own words, not Qt's "Unknown error" of a write that
+    // stopped half-way.
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
 
     boost::shared_ptr<CFromulaExpandData> kept = CFromulaExpandData::loadFile(kName);
     ASSERT_NE(kept, nullptr) << "the previous set was lost";
@@ -81,4 +87,19 @@ TEST(FromulaExpandDataSave, SaveOnAFullFileSystemFailsAndKeepsThePreviousSet)
               QStringList({QFileInfo(CFromulaExpandData::filePath(kName)).fileName()}))
         << "no partial file is left behind";
     umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+}
+
+TEST(FromulaExpandDataLoad, ASavedSetThatIsNoRegularFileIsIgnoredAtOnce)
+{
+    // A FIFO in the place of the set's file would hold the dialog for ever.
+    testhost::resetHost();
+    CHostDirectories::instance()->setAppDataDir(testhost::tempDir());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(CFromulaExpandData::filePath(kName)).constData(), 0600), 0);
+    EXPECT_EQ(CFromulaExpandData::loadFile(kName), nullptr);
+    // A save replaces it with the set.
+    QString error;
+    ASSERT_TRUE(setWithParams(2, 5).saveFile(&error)) << error.toStdString();
+    const boost::shared_ptr<CFromulaExpandData> saved = CFromulaExpandData::loadFile(kName);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->m_vecParams.size(), 2u);
 }

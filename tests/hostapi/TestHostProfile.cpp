@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 boost::shared_ptr<CAccountData> accountData(const std::string& key)
@@ -412,6 +414,31 @@ TEST_F(HostProfileTest, LoadFromFile)
     EXPECT_FALSE(CHostProfile::load(QDir(dir).filePath(QStringLiteral("missing.json")), &error));
     EXPECT_TRUE(error.endsWith(QStringLiteral("missing.json: cannot be read"))) << error.toStdString();
     expectEmptyHost();
+}
+
+TEST_F(HostProfileTest, OnlyARegularFileIsReadAsAProfile)
+{
+    // A FIFO without a writer would hold the start for ever; /dev/zero never
+    // ends; a folder has no content. Each fails at once and names why.
+    const QString dir = testhost::tempDir();
+    const QString fifo = QDir(dir).filePath(QStringLiteral("host.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {fifo, ": cannot be read: not a regular file"},
+        {QStringLiteral("/dev/zero"), ": cannot be read: not a regular file"},
+        {dir, ": cannot be read: a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        testhost::loadSampleProfile();
+        QString error;
+        EXPECT_FALSE(CHostProfile::load(c.path, &error));
+        EXPECT_EQ(error, c.path + QString::fromUtf8(c.reason));
+        expectEmptyHost();
+    }
 }
 
 TEST_F(HostProfileTest, SampleProfileLoads)
