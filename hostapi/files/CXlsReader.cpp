@@ -106,6 +106,26 @@ int spawnReader(const QByteArray& program, const QByteArray& nativePath, int wri
     return error;
 }
 
+// Waits up to milliseconds for the child to end: the child's pid once it is
+// reaped, 0 when it still runs at the limit, -1 when it cannot be waited for
+// (a host that ignores SIGCHLD has it reaped by the system).
+pid_t waitUntil(pid_t child, int* status, qint64 milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const pid_t reaped = ::waitpid(child, status, WNOHANG);
+        if (reaped != 0 && !(reaped < 0 && errno == EINTR))
+            return reaped;
+        const qint64 left = milliseconds - clock.elapsed();
+        if (left <= 0)
+            return 0;
+        // A reader that has sent its answer ends within a moment: look again
+        // soon, without spinning.
+        ::usleep(static_cast<useconds_t>(qMin<qint64>(left, 5) * 1000));
+    }
+}
+
 } // namespace
 
 QString CXlsReader::readerProgram()
@@ -203,13 +223,19 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
             stream.append(buffer, static_cast<int>(got));
     }
     readEnd.reset();
-    if (state != eEnded)
-        ::kill(child, SIGKILL);
+    // The end of the output is not the end of the program: one that closes
+    // its output and runs on is waited for until the same time limit, then
+    // killed like one that sends nothing. The wait after the kill is short.
     int status = 0;
-    pid_t reaped = -1;
-    do {
-        reaped = ::waitpid(child, &status, 0);
-    } while (reaped < 0 && errno == EINTR);
+    pid_t reaped = state == eEnded ? waitUntil(child, &status, limit - clock.elapsed()) : 0;
+    if (reaped == 0) {
+        if (state == eEnded)
+            state = eTimedOut;
+        ::kill(child, SIGKILL);
+        do {
+            reaped = ::waitpid(child, &status, 0);
+        } while (reaped < 0 && errno == EINTR);
+    }
 
     switch (state) {
     case eTimedOut:

@@ -76,6 +76,30 @@ TEST(XlsReader, AReaderThatHangsIsKilledAtTheTimeLimit)
     EXPECT_TRUE(rows.isEmpty());
 }
 
+TEST(XlsReader, AReaderThatClosesItsOutputAndRunsOnIsKilledAtTheTimeLimit)
+{
+    // The end of the output is no end of the program; with no limit on the
+    // wait, two such reads would hold the file client's pool for ever.
+    const QString program = QDir(testhost::tempDir()).filePath(QStringLiteral("closes-and-runs"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    ASSERT_GT(script.write("#!/bin/sh\nexec >&-\nexec sleep 30\n"), 0);
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    CXlsReader::setReaderProgram(program);
+    const ChildTimeout limit(300);
+    QElapsedTimer clock;
+    clock.start();
+    QVector<QStringList> rows{{QStringLiteral("left over")}};
+    QString cause;
+    const bool ok = CXlsReader::read(dataFile("list-xlwt.xls"), &rows, &cause);
+    CXlsReader::setReaderProgram(QString());
+    EXPECT_FALSE(ok);
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(cause.contains(QString::fromUtf8("超时"))) << cause.toStdString();
+    EXPECT_TRUE(rows.isEmpty());
+}
+
 TEST(XlsReader, ReadsFromSeveralThreadsAtOnceEachGetItsOwnRows)
 {
     QVector<QStringList> expected;
