@@ -4,6 +4,8 @@
 # The workbook sheet reading and its answer stream, shared by libhostapi and
 # the reader program xls-reader (a static library, compiled once).
 set(HOSTAPI_XLSCORE_SOURCES
+  hostapi/files/CReadBudget.cpp
+  hostapi/files/CReadBudget.h
   hostapi/files/CRegularFile.cpp
   hostapi/files/CRegularFile.h
   hostapi/files/CXlsAnswer.cpp

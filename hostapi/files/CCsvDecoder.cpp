@@ -1,5 +1,7 @@
 #include "hostapi/files/CCsvDecoder.h"
 
+#include "hostapi/files/CReadBudget.h"
+
 #include <QTextCodec>
 
 namespace {
@@ -78,30 +80,36 @@ bool CCsvDecoder::decode(const QByteArray& bytes, QString* text, QString* cause)
     return false;
 }
 
-QVector<QStringList> CCsvDecoder::parse(const QString& text)
+QVector<QStringList> CCsvDecoder::parse(const QString& text, CReadBudget* budget)
 {
     QVector<QStringList> rows;
     QStringList row;
     QString cell;
     bool quoted = false; // inside a quoted part of the cell
     bool rowHasContent = false;
+    bool spent = false;
 
     auto endCell = [&]() {
+        if (budget && !budget->takeCell(cell.size()))
+            spent = true;
         row << cell;
         cell.clear();
     };
     auto endRow = [&]() {
         endCell();
         // A row that is one empty cell was an empty line.
-        if (rowHasContent || row.size() > 1)
+        if (rowHasContent || row.size() > 1) {
+            if (budget && !budget->takeRow())
+                spent = true;
             rows << row;
+        }
         row = QStringList();
         rowHasContent = false;
     };
 
     const QChar* data = text.constData();
     const int size = text.size();
-    for (int i = 0; i < size; ++i) {
+    for (int i = 0; i < size && !spent; ++i) {
         const QChar c = data[i];
         if (quoted) {
             if (c == QLatin1Char('"')) {
@@ -150,16 +158,23 @@ QVector<QStringList> CCsvDecoder::parse(const QString& text)
         }
     }
     // The last row may lack its line end; an unclosed quote takes the rest.
-    if (rowHasContent || !row.isEmpty() || !cell.isEmpty())
+    if (!spent && (rowHasContent || !row.isEmpty() || !cell.isEmpty()))
         endRow();
     return rows;
 }
 
 bool CCsvDecoder::read(const QByteArray& bytes, QVector<QStringList>* rows, QString* cause)
 {
+    rows->clear();
     QString text;
     if (!decode(bytes, &text, cause))
         return false;
-    *rows = parse(text);
+    CReadBudget budget;
+    QVector<QStringList> parsed = parse(text, &budget);
+    if (budget.isSpent()) {
+        *cause = budget.cause();
+        return false;
+    }
+    *rows = std::move(parsed);
     return true;
 }

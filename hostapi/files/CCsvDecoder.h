@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+class CReadBudget;
+
 // Turns the bytes of a text list (CSV as Excel, LibreOffice or a text editor
 // save it) into rows of cells.
 //
@@ -22,8 +24,10 @@ public:
     // Decodes bytes into text; false with a plain cause (Chinese, for the
     // trader) when they are no text of a known encoding.
     static bool decode(const QByteArray& bytes, QString* text, QString* cause);
-    // Splits decoded text into rows of cells.
-    static QVector<QStringList> parse(const QString& text);
-    // decode, then parse.
+    // Splits decoded text into rows of cells. With a budget, stops where the
+    // budget is spent (the caller then refuses the read: the rows are cut).
+    static QVector<QStringList> parse(const QString& text, CReadBudget* budget = nullptr);
+    // decode, then parse within the budget of one import (CReadBudget);
+    // false with the budget's cause when the text holds more.
     static bool read(const QByteArray& bytes, QVector<QStringList>* rows, QString* cause);
 };

@@ -8,6 +8,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <exception>
+#include <new>
+
 CFileClient* CFileClient::instance()
 {
     // Never destroyed: widgets may still be connected to it at shutdown, and
@@ -55,18 +58,24 @@ void CFileClient::setSynchronous(bool synchronous)
 
 void CFileClient::readLines(EFileType type, const QString& path, Read* read)
 {
-    QVector<QStringList> rows;
-    QString cause;
-    if (!CImportFileReader::read(path, &rows, &cause)) {
+    auto fail = [path, read](const QString& cause) {
+        read->rows.clear();
         read->ok = false;
         read->message = QString::fromUtf8("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
-        return;
+    };
+    read->separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
+    try {
+        QString cause;
+        read->ok = CImportFileReader::read(path, &read->rows, &cause);
+        if (!read->ok)
+            fail(cause);
+    } catch (const std::bad_alloc&) {
+        fail(QString::fromUtf8("内存不足"));
+    } catch (const std::exception& error) {
+        fail(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        fail(QString::fromUtf8("读取时出现未知错误"));
     }
-    const QChar separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
-    read->lines.reserve(rows.size());
-    for (const QStringList& cells : rows)
-        read->lines << cells.join(separator);
-    read->ok = true;
 }
 
 void CFileClient::deliver(int requestId)
@@ -77,11 +86,13 @@ void CFileClient::deliver(int requestId)
     const std::shared_ptr<Read> read = found.value();
     QElapsedTimer clock;
     clock.start();
-    const int count = read->lines.size();
+    const int count = read->rows.size();
     while (read->next < count) {
         // The callback may start another read or end the program's interest
-        // in this one; the line is taken before it runs.
-        const QString& line = read->lines.at(read->next++);
+        // in this one; the line is made before it runs.
+        QStringList& cells = read->rows[read->next++];
+        const QString line = cells.join(read->separator);
+        cells = QStringList();
         if (read->callback)
             read->callback(line);
         if (!m_bSynchronous && (read->next & 31) == 0 && clock.elapsed() >= kSliceMilliseconds) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
+#include <QVector>
 
 #include <boost/function.hpp>
 
@@ -23,9 +24,10 @@
 // cells of a line are joined: by commas (eFileTypeCsv) or by tabs
 // (eFileTypeExcel), whatever the file holds.
 //
-// A file that cannot be read (missing, a folder, empty, too large, damaged,
-// encrypted, of a foreign kind, of an unknown encoding) delivers no line and
-// ends with ok false and a message that names the file and the cause.
+// A file that cannot be read (missing, a folder, no regular file, empty, too
+// large, damaged, encrypted, of a foreign kind, of an unknown encoding, more
+// content than an import may hold: CReadBudget) delivers no line and ends
+// with ok false and a message that names the file and the cause.
 class HOSTAPI_EXPORT CFileClient : public QObject
 {
     Q_OBJECT
@@ -52,9 +54,13 @@ signals:
     void sigReadFinished(int requestId, bool ok, QString message);
 
 private:
+    // A read's rows are joined into lines one at a time as they are handed
+    // out, each row dropped once its line is made: an import never holds its
+    // rows and all their lines at once.
     struct Read {
         boost::function<int(const QString&)> callback;
-        QStringList lines;
+        QVector<QStringList> rows;
+        QChar separator;
         int next = 0;
         bool ok = false;
         QString message;
@@ -62,7 +68,8 @@ private:
 
     CFileClient() = default;
 
-    // Reads and joins the lines (any thread).
+    // Reads the rows (any thread). Whatever fails in the read, even memory,
+    // ends in ok false with a message: nothing is thrown out of a worker.
     static void readLines(EFileType type, const QString& path, Read* read);
     // Hands out the next slice of a read's lines, then ends it (GUI thread).
     void deliver(int requestId);

@@ -1,5 +1,7 @@
 #include "hostapi/files/CXlsAnswer.h"
 
+#include "hostapi/files/CReadBudget.h"
+
 #include <cstring>
 
 namespace {
@@ -57,6 +59,10 @@ public:
         quint32 rowCount = 0;
         if (!takeCount(&rowCount))
             return false;
+        // The reader program keeps to the same budget; one that does not
+        // (or a stream that only claims to be its answer) cannot make this
+        // side hold more.
+        CReadBudget budget;
         for (quint32 r = 0; r < rowCount; ++r) {
             quint32 cellCount = 0;
             // Every cell takes at least its length: a count beyond what is
@@ -69,14 +75,27 @@ public:
                 QString text;
                 if (!takeText(&text))
                     return false;
+                if (!budget.takeCell(text.size()))
+                    return spent(budget, ok, rows, cause);
                 cells << text;
             }
+            if (!budget.takeRow())
+                return spent(budget, ok, rows, cause);
             rows->append(cells);
         }
         return m_nPos == m_bytes.size();
     }
 
 private:
+    // A whole answer that holds more than an import may: a failed read.
+    static bool spent(const CReadBudget& budget, bool* ok, QVector<QStringList>* rows, QString* cause)
+    {
+        *ok = false;
+        rows->clear();
+        *cause = budget.cause();
+        return true;
+    }
+
     bool takeCount(quint32* value)
     {
         if (m_bytes.size() - m_nPos < static_cast<int>(sizeof *value))

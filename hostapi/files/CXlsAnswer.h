@@ -19,5 +19,7 @@ public:
 
     // False for anything that is not exactly one answer (a cut or padded
     // stream, counts beyond what the stream holds, a failure without cause).
+    // Rows beyond the budget of one import (CReadBudget) are a failed read:
+    // *ok false with the budget's cause, whatever the stream holds after them.
     static bool decode(const QByteArray& bytes, bool* ok, QVector<QStringList>* rows, QString* cause);
 };

@@ -1,5 +1,6 @@
 #include "hostapi/files/CXlsSheetReader.h"
 
+#include "hostapi/files/CReadBudget.h"
 #include "hostapi/files/CellText.h"
 #include "hostapi/support/Utf8Text.h"
 
@@ -80,9 +81,9 @@ bool CXlsSheetReader::readFirstSheet(const QByteArray& nativePath, QVector<QStri
         return false;
     }
 
+    CReadBudget budget;
     for (unsigned int r = 0; r < rowCount; ++r) {
         QStringList cells;
-        int lastFilled = -1;
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue cell;
             const int got = freexl_get_cell_value(handle.xls, r, c, &cell);
@@ -109,14 +110,22 @@ bool CXlsSheetReader::readFirstSheet(const QByteArray& nativePath, QVector<QStri
             default: // FREEXL_CELL_NULL
                 break;
             }
-            if (!text.isEmpty())
-                lastFilled = c;
+            // Empty cells are made only where a filled one follows them.
+            if (text.isEmpty())
+                continue;
+            while (cells.size() < c && budget.takeCell(0))
+                cells << QString();
+            if (!budget.takeCell(text.size()))
+                break;
             cells << text;
         }
-        if (lastFilled < 0)
-            continue;
-        cells.erase(cells.begin() + lastFilled + 1, cells.end());
-        rows->append(cells);
+        if (budget.isSpent() || (!cells.isEmpty() && !budget.takeRow())) {
+            rows->clear();
+            *cause = budget.cause();
+            return false;
+        }
+        if (!cells.isEmpty())
+            rows->append(cells);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "hostapi/files/CXlsxReader.h"
 
+#include "hostapi/files/CReadBudget.h"
 #include "hostapi/files/CellText.h"
 #include "hostapi/support/Utf8Text.h"
 
@@ -181,13 +182,18 @@ QString itemText(QXmlStreamReader& reader)
     return text;
 }
 
-bool readSharedStrings(const QByteArray& xml, QStringList* strings)
+// False for damaged XML, and when the strings spend the budget.
+bool readSharedStrings(const QByteArray& xml, QStringList* strings, CReadBudget* budget)
 {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
         reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("si"))
-            *strings << itemText(reader);
+        if (reader.isStartElement() && reader.name() == QLatin1String("si")) {
+            const QString text = itemText(reader);
+            if (!budget->takeText(text.size()))
+                return false;
+            *strings << text;
+        }
     }
     return !reader.hasError();
 }
@@ -210,10 +216,12 @@ int columnOf(QStringRef reference)
 
 const int kMaxColumns = 16384; // XFD, the widest sheet Excel writes
 
-bool readSheet(const QByteArray& xml, const QStringList& shared, QVector<QStringList>* rows, QString* cause)
+bool readSheet(const QByteArray& xml, const QStringList& shared, CReadBudget* budget, QVector<QStringList>* rows,
+               QString* cause)
 {
     QXmlStreamReader reader(xml);
     QStringList cells;
+    int nextColumn = 0; // the column after the row's last cell, filled or not
     bool inRow = false;
     while (!reader.atEnd()) {
         reader.readNext();
@@ -221,15 +229,17 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, QVector<QString
             if (reader.name() == QLatin1String("row")) {
                 inRow = true;
                 cells.clear();
+                nextColumn = 0;
             } else if (inRow && reader.name() == QLatin1String("c")) {
                 const QXmlStreamAttributes attributes = reader.attributes();
                 int column = columnOf(attributes.value(QLatin1String("r")));
                 if (column == -1)
-                    column = cells.size();
-                if (column < 0 || column >= kMaxColumns || column < cells.size()) {
+                    column = nextColumn;
+                if (column < 0 || column >= kMaxColumns || column < nextColumn) {
                     *cause = u(kDamaged);
                     return false;
                 }
+                nextColumn = column + 1;
                 const QStringRef type = attributes.value(QLatin1String("t"));
                 QString value;
                 bool hasValue = false;
@@ -272,16 +282,30 @@ bool readSheet(const QByteArray& xml, const QStringList& shared, QVector<QString
                 } else { // "str" (a formula's text), "e" (an error), "d" (a date)
                     text = value;
                 }
-                while (cells.size() < column)
+                // An empty cell is made only where a filled one follows it:
+                // a row with one styled cell at column XFD holds nothing.
+                if (text.isEmpty())
+                    continue;
+                while (cells.size() < column) {
+                    if (!budget->takeCell(0))
+                        break;
                     cells << QString();
+                }
+                if (!budget->takeCell(text.size())) {
+                    *cause = budget->cause();
+                    return false;
+                }
                 cells << text;
             }
         } else if (reader.isEndElement() && reader.name() == QLatin1String("row")) {
             inRow = false;
-            while (!cells.isEmpty() && cells.last().isEmpty())
-                cells.removeLast();
-            if (!cells.isEmpty())
+            if (!cells.isEmpty()) {
+                if (!budget->takeRow()) {
+                    *cause = budget->cause();
+                    return false;
+                }
                 rows->append(cells);
+            }
         }
     }
     if (reader.hasError()) {
@@ -352,17 +376,21 @@ bool CXlsxReader::read(const QByteArray& bytes, QVector<QStringList>* rows, QStr
         return false;
     }
 
+    CReadBudget budget;
     QStringList shared;
     const QString stringsPath = rels.byType.value(QStringLiteral("sharedStrings"), QStringLiteral("xl/sharedStrings.xml"));
     if (package.has(stringsPath)) {
         if (!package.part(stringsPath, &xml, cause))
             return false;
-        if (!readSharedStrings(xml, &shared)) {
-            *cause = u(kDamaged);
+        if (!readSharedStrings(xml, &shared, &budget)) {
+            *cause = budget.isSpent() ? budget.cause() : u(kDamaged);
             return false;
         }
     }
     if (!package.part(sheetPath, &xml, cause))
         return false;
-    return readSheet(xml, shared, rows, cause);
+    if (readSheet(xml, shared, &budget, rows, cause))
+        return true;
+    rows->clear();
+    return false;
 }

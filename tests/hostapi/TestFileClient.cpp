@@ -132,6 +132,38 @@ TEST_F(FileClientTest, AFileThatCannotBeReadDeliversNoLineAndNamesTheFileAndCaus
     EXPECT_TRUE(ok);
 }
 
+TEST_F(FileClientTest, AFileThatUnpacksToMoreThanAnImportMayHoldEndsWithAPlainMessage)
+{
+    // Small files (tests/data/import/make-hostile.py) that unpack or split
+    // into gigabytes: a 40 MB shared string in 200 cells, 100,000 rows padded
+    // to column XFD, 16 M one-character lines within the file size limit.
+    QByteArray lines;
+    for (int i = 0; i < (1 << 24); ++i)
+        lines += "a\n";
+    const QString oneCharacterLines = writeFile(QStringLiteral("lines.csv"), lines);
+    lines.clear();
+    const QString cases[] = {
+        QStringLiteral(TEST_DATA_DIR "/import/hostile-shared-string.xlsx"),
+        QStringLiteral(TEST_DATA_DIR "/import/hostile-column-padding.xlsx"),
+        oneCharacterLines,
+    };
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        CFileClient* client = CFileClient::instance();
+        client->setSynchronous(true);
+        QSignalSpy spy(client, &CFileClient::sigReadFinished);
+        int delivered = 0;
+        int requestId = -1;
+        client->readFileByLine(requestId, eFileTypeExcel, path, [&delivered](const QString&) { return ++delivered, 2; });
+        ASSERT_EQ(spy.count(), 1);
+        EXPECT_FALSE(spy.at(0).at(1).toBool());
+        const QString message = spy.at(0).at(2).toString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(path))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8("文件内容过大"))) << message.toStdString();
+        EXPECT_EQ(delivered, 0);
+    }
+}
+
 TEST_F(FileClientTest, DeliversOnTheGuiThreadInSlicesThenEndsOnce)
 {
     // Enough lines that a slot of the GUI thread could not take them in one go
