@@ -4,6 +4,8 @@
 # The workbook sheet reading and its answer stream, shared by libhostapi and
 # the reader program xls-reader (a static library, compiled once).
 set(HOSTAPI_XLSCORE_SOURCES
+  hostapi/files/CCompoundFile.cpp
+  hostapi/files/CCompoundFile.h
   hostapi/files/CReadBudget.cpp
   hostapi/files/CReadBudget.h
   hostapi/files/CRegularFile.cpp

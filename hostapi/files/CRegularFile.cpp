@@ -32,13 +32,17 @@ struct Descriptor {
 
 } // namespace
 
-CRegularFile::CRegularFile(const QString& path, qint64 maxSize) : m_nMaxSize(maxSize)
+CRegularFile::CRegularFile(const QString& path, qint64 maxSize) : CRegularFile(QFile::encodeName(path), maxSize)
+{
+}
+
+CRegularFile::CRegularFile(const QByteArray& path, qint64 maxSize) : m_nMaxSize(maxSize)
 {
     Descriptor file;
     // O_NONBLOCK: the open of a FIFO without a writer returns at once instead
     // of waiting for one; a regular file reads the same either way.
     if (!path.isEmpty())
-        file.fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        file.fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (file.fd < 0) {
         const int error = path.isEmpty() ? ENOENT : errno;
         if (error == ENOENT || error == ENOTDIR)

@@ -30,6 +30,8 @@ public:
     // Reads the file at path when it is a regular file of at most maxSize
     // bytes. *bytes is empty unless the result is eRead.
     CRegularFile(const QString& path, qint64 maxSize);
+    // The same for a path as the file system spells it.
+    CRegularFile(const QByteArray& nativePath, qint64 maxSize);
 
     EResult result() const { return m_eResult; }
     bool isRead() const { return m_eResult == eRead; }

@@ -1,10 +1,18 @@
 #include "hostapi/files/CXlsSheetReader.h"
 
+#include "hostapi/files/CCompoundFile.h"
+#include "hostapi/files/CImportFileReader.h"
 #include "hostapi/files/CReadBudget.h"
+#include "hostapi/files/CRegularFile.h"
 #include "hostapi/files/CellText.h"
 #include "hostapi/support/Utf8Text.h"
 
 #include <freexl.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -36,6 +44,40 @@ QString openFailure(int code)
     }
 }
 
+// A repacked workbook in an anonymous in-memory file, which FreeXL opens by
+// its /proc path; closed (and gone) on every way out.
+struct Repacked {
+    int fd = -1;
+    QByteArray path;
+    ~Repacked()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    void take(const QByteArray& bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        fd = ::memfd_create("workbook", MFD_CLOEXEC);
+        if (fd < 0)
+            return;
+        qint64 written = 0;
+        while (written < bytes.size()) {
+            const ssize_t put = ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                // FreeXL reads the original instead (and refuses it).
+                ::close(fd);
+                fd = -1;
+                return;
+            }
+            written += put;
+        }
+        path = "/proc/self/fd/" + QByteArray::number(fd);
+    }
+};
+
 // Closes the handle on every way out.
 struct Handle {
     const void* xls = nullptr;
@@ -51,8 +93,15 @@ struct Handle {
 bool CXlsSheetReader::readFirstSheet(const QByteArray& nativePath, QVector<QStringList>* rows, QString* cause)
 {
     rows->clear();
+    // A workbook in the container's mini stream goes to FreeXL as a copy in
+    // regular sectors, in memory. Whatever is no regular file of an import's
+    // size is FreeXL's to open and refuse, as before.
+    Repacked repacked;
+    const CRegularFile file(nativePath, CImportFileReader::kMaxFileSize);
+    if (file.isRead())
+        repacked.take(CCompoundFile::withWorkbookInRegularSectors(file.bytes()));
     Handle handle;
-    const int opened = freexl_open(nativePath.constData(), &handle.xls);
+    const int opened = freexl_open(repacked.fd >= 0 ? repacked.path.constData() : nativePath.constData(), &handle.xls);
     if (opened != FREEXL_OK) {
         *cause = openFailure(opened);
         return false;

@@ -40,8 +40,18 @@ const QVector<QStringList> kWorkbookRows = {
     {u("601318.SH"), u("300"), u("中国平安, \"保险\"")},
 };
 
+// The BIFF 5 list of tests/data/import/make-sheetjs.js, in one code page.
+const QVector<QStringList> kLatinWorkbookRows = {
+    {u("code"), u("volume"), u("note")},
+    {u("600000.SH"), u("500"), u("bank")},
+    {u("1.SZ"), u("100.9")},
+    {u("601318.SH"), u("300"), u("insurer, \"ping an\"")},
+};
+
 TEST(ImportFileReader, ReadsTheListFromFilesOtherProgramsWrote)
 {
+    // SheetJS keeps the workbook of a short list in the compound file's mini
+    // stream.
     const struct {
         const char* file;
         const QVector<QStringList>& rows;
@@ -50,6 +60,8 @@ TEST(ImportFileReader, ReadsTheListFromFilesOtherProgramsWrote)
         {"list-gb18030.csv", kCsvRows},
         {"list-libreoffice.xlsx", kWorkbookRows},
         {"list-libreoffice.xls", kWorkbookRows},
+        {"list-sheetjs-biff8.xls", kWorkbookRows},
+        {"list-sheetjs-biff5.xls", kLatinWorkbookRows},
     };
     for (const auto& c : cases) {
         QVector<QStringList> rows;
@@ -97,6 +109,9 @@ TEST(ImportFileReader, FilesThatCannotBeReadNameTheCause)
     } cases[] = {
         {dataFile("truncated.xlsx"), "已损坏或不完整"},
         {dataFile("truncated.xls"), "已损坏或不完整"},
+        {dataFile("truncated-sheetjs.xls"), "已损坏或不完整"},
+        {dataFile("sheetjs-mini-chain-loop.xls"), "已损坏或不完整"},
+        {dataFile("foreign-compound-file.xls"), "没有 Excel 工作簿"},
         {dataFile("foreign-libreoffice.ods"), "OpenDocument"},
         {writeFile(QStringLiteral("empty.csv"), QByteArray()), "文件为空"},
         {dir, "文件夹"},

@@ -32,7 +32,8 @@ struct ChildTimeout {
 
 TEST(XlsReader, TheReaderProgramGivesTheSameRowsAndCausesAsAReadInProcess)
 {
-    for (const char* name : {"list-libreoffice.xls", "list-xlwt.xls", "truncated.xls"}) {
+    for (const char* name : {"list-libreoffice.xls", "list-xlwt.xls", "truncated.xls", "list-sheetjs-biff8.xls",
+                             "list-sheetjs-biff5.xls", "sheetjs-mini-chain-loop.xls"}) {
         QVector<QStringList> inProcess;
         QString inProcessCause;
         const bool inProcessOk = CXlsReader::readInProcess(dataFile(name), &inProcess, &inProcessCause);

@@ -5,6 +5,9 @@
 # file. Run from anywhere; writes next to this script.
 #   needs: libreoffice-calc-nogui python3-xlwt iconv (libc-bin) coreutils
 #
+# Made by their own scripts beside this one: the SheetJS workbooks
+# (make-sheetjs.js, needs node and the npm package xlsx) and the hostile
+# workbooks (make-hostile.py).
 # Not made here: freexl-open-crash.xls and freexl-iconv-overread.xls are
 # copies of the fuzzer finds in fuzz/known/ (see its README), workbooks that
 # break libfreexl 1.0.6 itself (a wild free, a read past a buffer).
