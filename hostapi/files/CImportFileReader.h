@@ -11,8 +11,9 @@
 // content, never by its name: an OLE compound file is a binary Excel workbook
 // (CXlsReader), a zip an Office Open XML workbook (CXlsxReader), anything else
 // text (CCsvDecoder). A text cell that is a number with thousands separators
-// ("1,000", as Excel saves a formatted number) comes out without them. The
-// file client runs it off the GUI thread.
+// ("1,000", as Excel saves a formatted number) comes out without them. Only a
+// regular file is read (CRegularFile), and every reader keeps to the budget
+// of one import (CReadBudget). The file client runs it off the GUI thread.
 class HOSTAPI_EXPORT CImportFileReader
 {
 public:

@@ -10,11 +10,15 @@
 // Excel 97 to 2003) with FreeXL: one row of cell texts per sheet row, numbers
 // as their shortest exact text (cellNumberText), dates and times as FreeXL
 // writes them. Empty rows are left out, and so are the empty cells at the end
-// of a row.
+// of a row. A workbook that its compound file keeps in the mini stream (a
+// short list as SheetJS writes it) is read from a copy in regular sectors
+// (CCompoundFile); a sheet that holds more than an import may (CReadBudget)
+// fails the read.
 class HOSTAPI_EXPORT CXlsReader
 {
 public:
-    // How long the reader program may take before it is killed and the read
+    // How long the reader program may run, from its start to its end and
+    // whatever it does with its output, before it is killed and the read
     // fails.
     static const int kDefaultChildTimeoutMs = 30000;
 

@@ -12,7 +12,9 @@
 // its sheet XML (QXmlStreamReader): one row of cell texts per sheet row,
 // shared and inline strings as written, numbers as their shortest exact text
 // (cellNumberText). Empty rows are left out, and so are the empty cells at the
-// end of a row; a gap between cells is an empty cell.
+// end of a row; a gap between cells is an empty cell. The shared strings and
+// the cells are charged to the budget of an import (CReadBudget): a package
+// that unpacks to more fails the read.
 class HOSTAPI_EXPORT CXlsxReader
 {
 public:
