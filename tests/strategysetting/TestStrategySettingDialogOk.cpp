@@ -249,6 +249,41 @@ TEST_F(Dialog, OkRefusesAMainCodeThatDoesNotFitTheStrategyOrTheAccount)
     }
 }
 
+// A stored futures grid whose close limit lies under its base is opened as
+// stored (the editor keeps the limit) and refused at "确定" instead of being
+// rewritten without a word.
+TEST_F(Dialog, OkRefusesAStoredFuturesGridWithALimitOnTheWrongSide)
+{
+    Answers answers(QMessageBox::Yes);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    StrategyPtr record = strategy("期货网格");
+    record->m_strMainCode = "SHFErb2605";
+    record->m_strAccountDisplayId = "80012345";
+    record->m_nAccountType = 1;
+    record->m_nFutureDirection = 0;
+    CFromulaExpandData& set = *record->m_pParams;
+    set.m_dBuyBasePrice = 3150;
+    set.m_dFutureBuyLimitPrice = 3000;
+    set.m_nBuyOrderVolume = 1;
+    set.m_nBuyOrderCount = 2;
+    set.m_dSellBasePrice = 3170;
+    set.m_dFutureSellLimitPrice = 3100;
+    set.m_nSellOrderVolume = 1;
+    set.m_nSellOrderCount = 2;
+    set.m_dGridSpacing = 10;
+    set.m_dBaseSpread = 10;
+    dialog.setParam(record);
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked[0].contains(u("平仓最高价 3100 低于平仓（卖出平仓）基准价格 3170")))
+        << answers.asked[0].toStdString();
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(Dialog, OkWithAnEmptyStrategyListAsksForAStrategy)
 {
     testhost::loadProfile(R"({ "userConfig": { "rights": {} },
