@@ -1,5 +1,6 @@
 #include "tests/strategysetting/StrategySettingDialogFixture.h"
 
+#include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/services/CHostDirectories.h"
 
 #include <QFile>
@@ -282,6 +283,40 @@ TEST_F(Dialog, OkRefusesAStoredFuturesGridWithALimitOnTheWrongSide)
         << answers.asked[0].toStdString();
     EXPECT_TRUE(host.ids.empty());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+// On the shell's sample profile every grid kind can be set up as a trader
+// finds it: the formula's parameters on a main code and an account that
+// trade it are handed over (after the notes, if any, are answered 是).
+TEST_F(Dialog, EveryGridKindOfTheSampleProfileCanBeHandedOver)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    const NewTrade trades[] = {
+        {"网格策略", "股票账号", "10010001", "SH600000"},       {"期权网格", "股票期权账号", "30030001", "SH10009865"},
+        {"比例网格", "股票账号", "10010001", "SH510300"},       {"增强网格策略", "信用账号", "20020001", "SH510300"},
+        {"增强网格策略V2", "股票账号", "10010001", "SH510300"}, {"期货网格", nullptr, "80012345", "SHFErb2605"},
+    };
+    for (const NewTrade& trade : trades) {
+        SCOPED_TRACE(trade.strategy);
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openNewTrade(dialog, trade);
+        // The trader types the formula's parameters of the sample.
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(u(trade.strategy));
+        const boost::shared_ptr<CFromulaExpandData> set = formulas->getFormulaExpandData(u(trade.strategy));
+        ASSERT_TRUE(set);
+        for (CGridParamEditorBase* editor : dialog.findChildren<CGridParamEditorBase*>()) {
+            if (editor->isVisibleTo(&dialog))
+                editor->setParam(set);
+        }
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        EXPECT_EQ(host.ids.size(), 1u) << answers.asked.join('|').toStdString();
+        for (const QString& text : answers.asked)
+            EXPECT_FALSE(text.contains(u("网格参数有误"))) << text.toStdString();
+    }
 }
 
 TEST_F(Dialog, OkWithAnEmptyStrategyListAsksForAStrategy)
