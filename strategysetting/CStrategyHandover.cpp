@@ -131,7 +131,7 @@ bool CStrategyHandover::checkGridParameters()
     if (notes.isEmpty())
         return true;
     return CMessageBox::information(nullptr, &m_dialog, u("委托预览"),
-                                    u("%1\n是否仍然保存?").arg(notes.join('\n')), QMessageBox::Yes | QMessageBox::No,
+                                    u("委托预览提示:\n%1\n\n是否仍然保存?").arg(notes.join('\n')), QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No)
            == QMessageBox::Yes;
 }
