@@ -2,6 +2,7 @@
 
 #include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/services/CHostDirectories.h"
+#include "hostapi/services/CStrategyTradeManager.h"
 
 #include <QFile>
 
@@ -316,6 +317,40 @@ TEST_F(Dialog, EveryGridKindOfTheSampleProfileCanBeHandedOver)
         EXPECT_EQ(host.ids.size(), 1u) << answers.asked.join('|').toStdString();
         for (const QString& text : answers.asked)
             EXPECT_FALSE(text.contains(u("网格参数有误"))) << text.toStdString();
+    }
+}
+
+// The sample's stored grid trades, opened for editing and handed over without
+// an edit, go back with the parameter set they were stored with.
+TEST_F(Dialog, StoredGridTradesOfTheSampleProfileGoBackAsStored)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    for (int id : {1, 3, 4}) {
+        SCOPED_TRACE(id);
+        StrategyPtr stored;
+        CStrategyTradeManager::instance()->getStrategy(id, stored);
+        ASSERT_TRUE(stored && stored->m_pParams);
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        dialog.setMode(eGridStrategyModeEdit);
+        dialog.setParam(StrategyPtr(new CTradeStrategyData(*stored)));
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
+        // Every price field that was stored (a field below 0 is not set, and
+        // the editor writes its own value there).
+        const CFromulaExpandData& in = *stored->m_pParams;
+        const CFromulaExpandData& out = *host.strategies[0]->m_pParams;
+        for (double CFromulaExpandData::*field :
+             {&CFromulaExpandData::m_dBuyBasePrice, &CFromulaExpandData::m_dSellBasePrice,
+              &CFromulaExpandData::m_dBuyLowestPrice, &CFromulaExpandData::m_dSellHighestPrice,
+              &CFromulaExpandData::m_dFutureBuyLimitPrice, &CFromulaExpandData::m_dFutureSellLimitPrice,
+              &CFromulaExpandData::m_dGridSpacing, &CFromulaExpandData::m_dBaseSpread}) {
+            if (in.*field >= 0)
+                EXPECT_EQ(out.*field, in.*field);
+        }
     }
 }
 
