@@ -96,8 +96,8 @@ void warnSpacing(Preview::Result& result, const Preview::Ladder& ladder, const Q
     if (ladder.requested == 0)
         return;
     if (spacing <= 0 && ladder.requested < 2) {
-        // One order has no second level, but the grid moves by the spacing
-        // once it fills.
+        // One order has no second level to space, yet a grid whose spacing
+        // is 0 or less is no grid.
         warn(result, Preview::eWarnSpacing,
              u("%1%2为 %3：须大于 0").arg(ladder.name, spacingLabel, price(spacing, tick)));
     } else if (spacing <= 0) {
@@ -144,8 +144,9 @@ void checkEnteredPrices(Preview::Result& result, const Preview::Queue& queue, do
     const bool buy = queue.side == Preview::eBuy;
     if (buy ? queue.limitPrice > queue.basePrice + eps : queue.limitPrice < queue.basePrice - eps) {
         warn(result, Preview::eWarnLimitSide,
-             u("%1 %2 %3%4基准价格 %5").arg(queue.limitLabel, price(queue.limitPrice, tick), buy ? u("高于") : u("低于"),
-                                            queue.name, price(queue.basePrice, tick)));
+             u("%1 %2 %3%4基准价格 %5")
+                 .arg(queue.limitLabel, price(queue.limitPrice, tick), buy ? u("高于") : u("低于"), queue.name,
+                      price(queue.basePrice, tick)));
     }
 }
 
@@ -285,8 +286,8 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
         warn(result, Preview::eWarnNoPrice, u("%1基准价格未设置（0）：%1队列不下单").arg(queue.name));
         warnSpacing(result, ladder, u("网格间距"), queue.spacing, tick);
         if (queue.spread <= 0) {
-            warn(result, Preview::eWarnSpread,
-                 u("%1基准价差为 %2：成交后的反向委托不离开成交价，不赚价差").arg(queue.name, price(queue.spread, tick)));
+            warn(result, Preview::eWarnSpread, u("%1基准价差为 %2：成交后的反向委托不离开成交价，不赚价差")
+                                                   .arg(queue.name, price(queue.spread, tick)));
         }
         checkVolume(result, queue, market);
         return ladder;

@@ -89,7 +89,8 @@ CMainCodeFit::EInstrumentKind CMainCodeFit::kindOf(const CInstrumentDetail& deta
         return eIndex;
     if (isTyped(detail, kOptionType))
         return eOption;
-    if (anyTyped(detail, kFutureTypes) || (detail.m_vecStockTypes.empty() && listed(kFutureMarkets, detail.m_strExchangeId)))
+    const bool untypedOnFutures = detail.m_vecStockTypes.empty() && listed(kFutureMarkets, detail.m_strExchangeId);
+    if (anyTyped(detail, kFutureTypes) || untypedOnFutures)
         return eFuture;
     if (anyTyped(detail, kShareTypes))
         return eShare;

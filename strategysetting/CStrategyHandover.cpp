@@ -90,7 +90,8 @@ bool CStrategyHandover::checkModelTrading()
 bool CStrategyHandover::checkMainCode()
 {
     const CStrategySettingControls& c = m_controls;
-    boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(c.m_pCodeWidget->getStockCode());
+    boost::shared_ptr<CInstrumentDetail> detail
+        = CStockManager::instance()->getInstrumentDetail(c.m_pCodeWidget->getStockCode());
     if (!detail)
         return true;
     // The account's own trader type: the account list may show every type.
@@ -130,8 +131,8 @@ bool CStrategyHandover::checkGridParameters()
     }
     if (notes.isEmpty())
         return true;
-    return CMessageBox::information(nullptr, &m_dialog, u("委托预览"),
-                                    u("委托预览提示:\n%1\n\n是否仍然保存?").arg(notes.join('\n')), QMessageBox::Yes | QMessageBox::No,
+    const QString question = u("委托预览提示:\n%1\n\n是否仍然保存?").arg(notes.join('\n'));
+    return CMessageBox::information(nullptr, &m_dialog, u("委托预览"), question, QMessageBox::Yes | QMessageBox::No,
                                     QMessageBox::No)
            == QMessageBox::Yes;
 }
