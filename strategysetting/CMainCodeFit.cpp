@@ -1,6 +1,5 @@
 #include "strategysetting/CMainCodeFit.h"
 
-#include "gridparam/CGridOrderPreview.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/StockTypeCenter.h"
@@ -9,7 +8,8 @@
 #include "strategysetting/CStrategyViews.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -23,23 +23,25 @@ const int kOptionType = 100006;
 const int kFutureTypes[] = {100007, 100008};
 const int kShareTypes[] = {100001, 277, 100003, 126, 10019, 100017, 135, 100039, 100011};
 
-const char* const kFutureMarkets[] = {"CFFEX", "SHFE", "DCE", "CZCE", "INE", "GFEX"};
+// Markets by their host codes; unused places stay null.
+using Markets = std::array<const char*, 6>;
+const Markets kStockMarkets = {"SH", "SZ", "BJ"};
+const Markets kOptionMarkets = {"SH", "SZ"};
+const Markets kFutureMarkets = {"CFFEX", "SHFE", "DCE", "CZCE", "INE", "GFEX"};
+const Markets kHongKongMarkets = {"HK"};
 
 // What an account of a trader type trades: one kind of instrument on its markets.
 struct AccountScope {
     int type;
     const char* name;
     Fit::EInstrumentKind kind;
-    std::initializer_list<const char*> markets;
+    const Markets& markets;
 };
 
 const AccountScope kAccounts[] = {
-    {2, "股票账号", Fit::eShare, {"SH", "SZ", "BJ"}},
-    {3, "信用账号", Fit::eShare, {"SH", "SZ", "BJ"}},
-    {1, "期货账号", Fit::eFuture, {"CFFEX", "SHFE", "DCE", "CZCE", "INE", "GFEX"}},
-    {6, "股票期权账号", Fit::eOption, {"SH", "SZ"}},
-    {7, "沪港通账号", Fit::eShare, {"HK"}},
-    {11, "深港通账号", Fit::eShare, {"HK"}},
+    {2, "股票账号", Fit::eShare, kStockMarkets},        {3, "信用账号", Fit::eShare, kStockMarkets},
+    {1, "期货账号", Fit::eFuture, kFutureMarkets},      {6, "股票期权账号", Fit::eOption, kOptionMarkets},
+    {7, "沪港通账号", Fit::eShare, kHongKongMarkets},   {11, "深港通账号", Fit::eShare, kHongKongMarkets},
 };
 
 bool isTyped(const CInstrumentDetail& detail, int type)
@@ -53,10 +55,9 @@ bool anyTyped(const CInstrumentDetail& detail, const List& types)
     return std::any_of(std::begin(types), std::end(types), [&detail](int type) { return isTyped(detail, type); });
 }
 
-template <class List>
-bool listed(const List& markets, const std::string& market)
+bool listed(const Markets& markets, const std::string& market)
 {
-    return std::any_of(std::begin(markets), std::end(markets), [&market](const char* m) { return market == m; });
+    return std::any_of(markets.begin(), markets.end(), [&market](const char* m) { return m && market == m; });
 }
 
 QString kindName(Fit::EInstrumentKind kind)
