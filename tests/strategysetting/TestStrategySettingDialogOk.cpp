@@ -3,6 +3,7 @@
 #include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 
 #include <QFile>
 
@@ -352,6 +353,25 @@ TEST_F(Dialog, StoredGridTradesOfTheSampleProfileGoBackAsStored)
                 EXPECT_EQ(out.*field, in.*field);
         }
     }
+}
+
+// So is the sample's stored revolve trade: its main code is a share.
+TEST_F(Dialog, StoredFrameworkTradeOfTheSampleProfileIsHandedOver)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    const auto stored = CTradeFrameworkSource::instance()->interfaces();
+    ASSERT_FALSE(stored.empty());
+    Answers answers(QMessageBox::Yes);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    dialog.setParam(FrameworkPtr(new TradeInterfaceData(*stored.front())));
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join('|').toStdString();
+    ASSERT_EQ(host.frameworks.size(), 1u);
+    EXPECT_EQ(host.frameworks[0]->m_strMainCode, stored.front()->m_strMainCode);
 }
 
 TEST_F(Dialog, OkWithAnEmptyStrategyListAsksForAStrategy)
