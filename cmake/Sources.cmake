@@ -256,6 +256,8 @@ set(MODULE_SOURCES
   strategysetting/CFormulaParamSet.h
   strategysetting/CFrameworkRecordMapper.cpp
   strategysetting/CFrameworkRecordMapper.h
+  strategysetting/CMainCodeFit.cpp
+  strategysetting/CMainCodeFit.h
   strategysetting/CNewTradeDefaults.cpp
   strategysetting/CNewTradeDefaults.h
   strategysetting/CSpliterLineWidget.cpp

@@ -76,11 +76,17 @@ void CFutureGridTradeParamWidget::createUi()
                               kComboAlignment, kComboAlignment);
     addFillerRows(m_pSellTable, 2);
 
-    // A base price the trader types moves the bounds of its limit price.
+    // A base price the trader types moves the bounds of its limit price; a
+    // limit the trader types may mend a conflict.
     for (auto side : {std::make_pair(m_pBuyTable, int(eOpenBasePrice)),
                       std::make_pair(m_pSellTable, int(eCloseBasePrice))}) {
         connect(side.first->cellDelegate(side.second), &CParamCellDelegate::sigValueEdited, this,
-                [this] { applyLimitBounds(); });
+                [this] { applyLimitBounds(eMoveLimits); });
+    }
+    for (auto side : {std::make_pair(m_pBuyTable, int(eOpenLimitPrice)),
+                      std::make_pair(m_pSellTable, int(eCloseLimitPrice))}) {
+        connect(side.first->cellDelegate(side.second), &CParamCellDelegate::sigValueEdited, this,
+                [this] { applyLimitBounds(eKeepLimits); });
     }
 
     finishTable(m_pBaseTable);
@@ -104,7 +110,7 @@ void CFutureGridTradeParamWidget::setTradeType(int direction)
     }
     m_pBuyTable->setItemName(eOpenLimitPrice, shortSide ? highest() : lowest());
     m_pSellTable->setItemName(eCloseLimitPrice, shortSide ? lowest() : highest());
-    applyLimitBounds();
+    applyLimitBounds(eKeepLimits);
     // The direction decides which table buys; readers of the set see it changed.
     emit sigParamChanged();
 }
@@ -118,7 +124,7 @@ void CFutureGridTradeParamWidget::releaseLimitBounds()
     }
 }
 
-void CFutureGridTradeParamWidget::applyLimitBounds()
+void CFutureGridTradeParamWidget::applyLimitBounds(ELimitBounds how)
 {
     const struct {
         CMultiParamsTable* table;
@@ -127,11 +133,25 @@ void CFutureGridTradeParamWidget::applyLimitBounds()
     } sides[] = {{m_pBuyTable, eOpenBasePrice, eOpenLimitPrice, m_bShortSide},
                  {m_pSellTable, eCloseBasePrice, eCloseLimitPrice, !m_bShortSide}};
     for (const auto& side : sides) {
-        CParamCellDelegate* cell = side.table->cellDelegate(side.limitPrice);
-        const double base = side.table->itemDouble(side.basePrice);
+        CMultiParamsTable* table = side.table;
+        CParamCellDelegate* cell = table->cellDelegate(side.limitPrice);
+        const double base = table->itemDouble(side.basePrice);
+        const double limit = table->itemDouble(side.limitPrice);
+        const double eps = cell->tick() * 1e-6;
+        const bool wrongSide = base > 0 && (side.high ? limit < base - eps : limit > base + eps);
+        if (how == eKeepLimits && wrongSide) {
+            table->setItemUnit(side.limitPrice, cell->unit(), 0, kMaxValue, cell->tick(), true);
+            table->setItemWarning(side.limitPrice,
+                                  QString::fromUtf8("%1 %2 %3基准价格 %4：请改正后再保存")
+                                      .arg(table->itemName(side.limitPrice), table->itemText(side.limitPrice),
+                                           QString::fromUtf8(side.high ? "低于" : "高于"),
+                                           table->itemText(side.basePrice)));
+            continue;
+        }
         const double minimum = side.high ? base : 0;
         const double maximum = side.high || base <= 0 ? kMaxValue : base;
-        side.table->setItemUnit(side.limitPrice, cell->unit(), minimum, maximum, cell->tick(), true);
+        table->setItemUnit(side.limitPrice, cell->unit(), minimum, maximum, cell->tick(), true);
+        table->setItemWarning(side.limitPrice, QString());
     }
 }
 
@@ -155,7 +175,7 @@ void CFutureGridTradeParamWidget::setPriceType(QString code)
         side.table->setItemUnit(side.volume, lots(), 1, kMaxValue, 1, true);
         side.table->setItemInt(side.volume, side.table->itemInt(side.volume));
     }
-    applyLimitBounds();
+    applyLimitBounds(eKeepLimits);
 }
 
 void CFutureGridTradeParamWidget::adjustFormulaType(QString)
@@ -191,8 +211,9 @@ void CFutureGridTradeParamWidget::setParam(const boost::shared_ptr<CFromulaExpan
     setYesNo(m_pBaseTable, eRestoreBeforeEnd, data->m_strRestoreBeforeEnd);
     if (!data->m_strRestoreTime.isEmpty())
         m_pBaseTable->setItemText(eRestoreTime, data->m_strRestoreTime);
-    // A stored limit on the wrong side of its base price moves to the base.
-    applyLimitBounds();
+    // A stored limit on the wrong side of its base price stays as stored;
+    // its row says why it cannot be saved so.
+    applyLimitBounds(eKeepLimits);
 }
 
 void CFutureGridTradeParamWidget::getParam(boost::shared_ptr<CFromulaExpandData>& data)

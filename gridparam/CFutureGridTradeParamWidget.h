@@ -11,7 +11,8 @@ class CFromulaExpandData;
 // and close ("平仓") tables over one formula parameter set, volumes in "手".
 // Callers load with adjustFormulaType(name), setPriceType(main code),
 // setParam(set), follow the dialog's direction with setTradeType, and save
-// with getParam(set).
+// with getParam(set). A limit price stored on the wrong side of its base is
+// shown as stored, its row marked (CMultiParamsTable::itemWarning).
 class STRATEGYTRADE_EXPORT CFutureGridTradeParamWidget : public CGridParamEditorBase
 {
     Q_OBJECT
@@ -21,7 +22,7 @@ public:
     ~CFutureGridTradeParamWidget() override;
 
     // Fills the cells from the set's fields that are set (numbers 0 or more,
-    // texts not empty). A null set does nothing.
+    // texts not empty), the limit prices as stored. A null set does nothing.
     void setParam(const boost::shared_ptr<CFromulaExpandData>& data) override;
     // Writes every cell into the set; the margin ratio cap stays in percent.
     // A null set does nothing.
@@ -45,10 +46,17 @@ protected:
     void createUi();
 
 private:
+    // How a limit price that lies on the wrong side of its base meets its
+    // bounds: a base price the trader types takes it along to the base
+    // (eMoveLimits); a set loaded, a tick or a direction applied keep it as
+    // it is, its row marked with the reason (eKeepLimits), so that loading
+    // and saving a stored set never rewrites it. The order check refuses
+    // such a set until the trader mends it.
+    enum ELimitBounds { eMoveLimits, eKeepLimits };
+
     // Bounds each limit price by its table's base price: the highest price
-    // from the base up, the lowest (when there is a base) up to it. Values
-    // outside move to the bound.
-    void applyLimitBounds();
+    // from the base up, the lowest (when there is a base) up to it.
+    void applyLimitBounds(ELimitBounds how);
     // Lets both limit prices take any value, so that a set loads whole
     // before the bounds apply.
     void releaseLimitBounds();

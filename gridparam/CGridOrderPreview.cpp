@@ -93,9 +93,14 @@ bool hasRepeatedPrice(const Preview::Ladder& ladder, double tick)
 void warnSpacing(Preview::Result& result, const Preview::Ladder& ladder, const QString& spacingLabel,
                  double spacing, double tick)
 {
-    if (ladder.requested < 2)
+    if (ladder.requested == 0)
         return;
-    if (spacing <= 0) {
+    if (spacing <= 0 && ladder.requested < 2) {
+        // One order has no second level to space, yet a grid whose spacing
+        // is 0 or less is no grid.
+        warn(result, Preview::eWarnSpacing,
+             u("%1%2为 %3：须大于 0").arg(ladder.name, spacingLabel, price(spacing, tick)));
+    } else if (spacing <= 0) {
         warn(result, Preview::eWarnSpacing,
              u("%1%2为 %3：%1队列各档价格%4").arg(ladder.name, spacingLabel, price(spacing, tick),
                                                  spacing == 0 ? u("相同") : u("逐档反向移动")));
@@ -103,6 +108,45 @@ void warnSpacing(Preview::Result& result, const Preview::Ladder& ladder, const Q
         warn(result, Preview::eWarnSpacing,
              u("%1%2 %3 不足一个最小变动价位 %4：有档位价格相同")
                  .arg(ladder.name, spacingLabel, QString::number(spacing, 'g', 6), price(tick, tick)));
+    }
+}
+
+bool onTick(double value, double tick)
+{
+    const double ticks = value / tick;
+    return std::fabs(ticks - std::round(ticks)) < 1e-6;
+}
+
+// The prices a trader types into a queue: each must lie on the tick (a
+// spacing or spread need not: the levels are rounded to it), and
+// the limit on its side of the base (a buy queue's lowest price at or below
+// its base, a sell queue's highest at or above).
+void checkEnteredPrices(Preview::Result& result, const Preview::Queue& queue, double tick)
+{
+    const struct {
+        QString label;
+        double value;
+        bool entered;
+    } values[] = {
+        {u("基准价格"), queue.basePrice, queue.basePrice > 0},
+        {queue.limitLabel, queue.limitPrice, queue.limitPrice > 0},
+    };
+    for (const auto& value : values) {
+        if (value.entered && !onTick(value.value, tick)) {
+            warn(result, Preview::eWarnOffTick,
+                 u("%1%2 %3 不在最小变动价位 %4 上")
+                     .arg(queue.name, value.label, QString::number(value.value, 'g', 10), price(tick, tick)));
+        }
+    }
+    if (queue.basePrice <= 0)
+        return;
+    const double eps = tick * 1e-6;
+    const bool buy = queue.side == Preview::eBuy;
+    if (buy ? queue.limitPrice > queue.basePrice + eps : queue.limitPrice < queue.basePrice - eps) {
+        warn(result, Preview::eWarnLimitSide,
+             u("%1 %2 %3%4基准价格 %5")
+                 .arg(queue.limitLabel, price(queue.limitPrice, tick), buy ? u("高于") : u("低于"), queue.name,
+                      price(queue.basePrice, tick)));
     }
 }
 
@@ -235,8 +279,17 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
     ladder.requested = std::max(0, queue.count);
     if (ladder.requested == 0)
         return ladder;
+    checkEnteredPrices(result, queue, tick);
     if (queue.basePrice <= 0) {
+        // Nothing is laid out, yet the other cells are named as well, so that
+        // the trader sees every cell to fill at once.
         warn(result, Preview::eWarnNoPrice, u("%1基准价格未设置（0）：%1队列不下单").arg(queue.name));
+        warnSpacing(result, ladder, u("网格间距"), queue.spacing, tick);
+        if (queue.spread <= 0) {
+            warn(result, Preview::eWarnSpread, u("%1基准价差为 %2：成交后的反向委托不离开成交价，不赚价差")
+                                                   .arg(queue.name, price(queue.spread, tick)));
+        }
+        checkVolume(result, queue, market);
         return ladder;
     }
 
@@ -273,7 +326,7 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
 
     warnCut(result, ladder, cutByLimit, cutAtZero, queue.limitLabel, price(queue.limitPrice, tick), placed, u("笔"));
     warnSpacing(result, ladder, u("网格间距"), spacing, tick);
-    if (placed > 0 && spread <= 0) {
+    if (spread <= 0) {
         warn(result, Preview::eWarnSpread,
              u("%1基准价差为 %2：成交后的反向委托不离开成交价，不赚价差").arg(queue.name, price(spread, tick)));
     }
@@ -399,7 +452,7 @@ CGridOrderPreview::Result CGridOrderPreview::previewRatio(const RatioParams& par
 {
     Result result;
     if (market.referencePrice <= 0 && (params.buyLevels > 0 || params.sellLevels > 0))
-        warn(result, eWarnNoPrice, u("主机没有该品种的参考价：无法计算比例网格的价位"));
+        warn(result, eWarnNoReference, u("主机没有该品种的参考价：无法计算比例网格的价位"));
     result.ladders[0] = ratioQueue(result, true, params, market);
     result.ladders[1] = ratioQueue(result, false, params, market);
     checkCross(result, safeTick(market.tick));
@@ -491,6 +544,28 @@ CGridOrderPreview::Result CGridOrderPreview::preview(EGridKind kind, const CFrom
     if (kind == eKindRatio)
         return previewRatio(ratioParams(set), market);
     return previewGrid(gridParams(kind, set, futureDirection), market);
+}
+
+bool CGridOrderPreview::blocksHandover(EWarning kind)
+{
+    switch (kind) {
+    case eWarnSpacing:
+    case eWarnSpread:
+    case eWarnCross:
+    case eWarnNoPrice:
+    case eWarnVolumeUnit:
+    case eWarnLimitSide:
+    case eWarnOffTick:
+        return true;
+    case eWarnLimitCut:
+    case eWarnDayLimit:
+    case eWarnCash:
+    case eWarnPosition:
+    case eWarnBelowMinVolume:
+    case eWarnNoReference:
+        break;
+    }
+    return false;
 }
 
 bool CGridOrderPreview::kindOfStrategy(const QString& name, EGridKind* kind)

@@ -133,6 +133,9 @@ public:
         eWarnCash,           // the buy queue needs more cash than the account has
         eWarnPosition,       // the sell queue needs more than the usable position
         eWarnBelowMinVolume, // a ratio level whose amount buys less than the minimum volume
+        eWarnLimitSide,      // a limit price on the wrong side of its queue's base price
+        eWarnOffTick,        // a base or limit price that is not on the tick
+        eWarnNoReference,    // the host gives no reference price to lay out the ratio grid's levels
     };
     struct Warning {
         EWarning kind;
@@ -158,6 +161,14 @@ public:
     static GridParams gridParams(EGridKind kind, const CFromulaExpandData& set, int futureDirection);
     static RatioParams ratioParams(const CFromulaExpandData& set);
     static Result preview(EGridKind kind, const CFromulaExpandData& set, int futureDirection, const Market& market);
+
+    // Whether a warning of that kind means the grid cannot trade as set (no
+    // base price, prices at or below 0 or off the tick, a spacing or spread
+    // at or below 0, queues that cross, volumes that are no whole trading
+    // units, a limit on the wrong side of its base). The other kinds are
+    // notes about the account, the day's limits, a queue cut short and the
+    // host's facts: the parameters may be saved as they are.
+    static bool blocksHandover(EWarning kind);
 
     // The editor kind of a grid strategy name; false for any other name.
     static bool kindOfStrategy(const QString& name, EGridKind* kind);

@@ -171,20 +171,26 @@ void CGridOrderPreviewDialog::refresh()
     m_bRefreshPending = false;
     const Source source = m_source ? m_source() : Source();
     Preview::EGridKind kind;
-    if (!source.editor || !Preview::kindOfStrategy(source.strategyName, &kind)) {
+    if (!Preview::kindOfStrategy(source.strategyName, &kind) || !computePreview(source, &m_result)) {
         showNothing(u("当前策略不是网格策略，没有委托可预览。"));
         return;
     }
+    showResult(source, kind, marketOf(source.code, source.accountKey));
+}
 
+bool CGridOrderPreviewDialog::computePreview(const Source& source, CGridOrderPreview::Result* result)
+{
+    Preview::EGridKind kind;
+    if (!source.editor || !result || !Preview::kindOfStrategy(source.strategyName, &kind))
+        return false;
     // The editor writes into a set of the preview's own; nothing goes back.
     boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(source.strategyName));
     source.editor->getParam(set);
     int direction = 0;
     if (auto* future = qobject_cast<CFutureGridTradeParamWidget*>(source.editor))
         direction = future->tradeType();
-    const Preview::Market market = marketOf(source.code, source.accountKey);
-    m_result = Preview::preview(kind, *set, direction, market);
-    showResult(source, kind, market);
+    *result = Preview::preview(kind, *set, direction, marketOf(source.code, source.accountKey));
+    return true;
 }
 
 CGridOrderPreview::Market CGridOrderPreviewDialog::marketOf(const QString& code, const QString& accountKey)

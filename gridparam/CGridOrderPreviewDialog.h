@@ -56,6 +56,11 @@ public:
     // The figures shown (empty ladders when there is nothing to preview).
     const CGridOrderPreview::Result& result() const { return m_result; }
 
+    // The preview of what `source` shows, computed as the dialog does; false
+    // (and `result` left alone) when it shows no grid editor of a grid
+    // strategy. The editor writes into a set of the preview's own.
+    static bool computePreview(const Source& source, CGridOrderPreview::Result* result);
+
     // The host's facts for the preview of `code` on the account `accountKey`.
     static CGridOrderPreview::Market marketOf(const QString& code, const QString& accountKey);
 

@@ -137,6 +137,24 @@ void addGridPages(std::vector<ShellPage>& pages)
                          return editor;
                      },
                      QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
+    pages.push_back({"CFutureGridTradeParamWidget-conflict",
+                     QString::fromUtf8("期货网格参数, 最高价低于基准价格 (CFutureGridTradeParamWidget)"),
+                     [](QWidget* parent) {
+                         // A stored set whose close limit lies under its base: shown
+                         // as stored, the row marked (its tooltip says why).
+                         const QString strategy = QString::fromUtf8("期货网格");
+                         auto* editor = new CFutureGridTradeParamWidget(parent);
+                         editor->adjustFormulaType(strategy);
+                         editor->setPriceType(mainCode(strategy));
+                         boost::shared_ptr<CFromulaExpandData> set = parameterSet(strategy);
+                         if (set) {
+                             set.reset(new CFromulaExpandData(*set));
+                             set->m_dFutureSellLimitPrice = set->m_dSellBasePrice - 70;
+                         }
+                         editor->setParam(set);
+                         return editor;
+                     },
+                     QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
     pages.push_back({"CGridOrderPreviewDialog", QString::fromUtf8("委托预览, 网格策略 (CGridOrderPreviewDialog)"),
                      [](QWidget* parent) {
                          return previewOf(parent, QString::fromUtf8("网格策略"), "SH600000", "2_10010001");

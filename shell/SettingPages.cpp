@@ -1,12 +1,19 @@
 #include "shell/ShellPage.h"
 
+#include "gridparam/CGridParamEditorBase.h"
+#include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
+#include "hostapi/kit/controls/CPushButton.h"
+#include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CStrategySettingDialog.h"
+
+#include <memory>
 
 namespace {
 
@@ -66,6 +73,46 @@ boost::shared_ptr<TradeInterfaceData> storedFramework()
     return stored.empty() ? boost::shared_ptr<TradeInterfaceData>() : stored.front();
 }
 
+// The box "确定" puts before the trader for a new trade of `view`, the grid
+// editor holding the strategy formula's parameters when `formulaParams` is
+// set (else the editor's start values): the refusal of a grid that cannot
+// trade, or the question whether to save one with notes. The box is built as
+// the kit shows it (a warning for a refusal, an information for a question);
+// the dialog goes once the box is known.
+QWidget* okBox(QWidget* parent, const SettingView& view, bool formulaParams)
+{
+    std::unique_ptr<QWidget> dialog(openDialog(nullptr, view));
+    if (formulaParams) {
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(u(view.strategy));
+        if (boost::shared_ptr<CFromulaExpandData> set = formulas->getFormulaExpandData(u(view.strategy))) {
+            for (CGridParamEditorBase* editor : dialog->findChildren<CGridParamEditorBase*>()) {
+                if (editor->isVisibleTo(dialog.get()))
+                    editor->setParam(set);
+            }
+        }
+    }
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    CMessageBox::setResponder([&](const QString& t, const QString& x, QMessageBox::StandardButtons b) {
+        if (text.isEmpty()) {
+            title = t;
+            text = x;
+            buttons = b;
+        }
+        return QMessageBox::No;
+    });
+    if (auto* ok = dialog->findChild<CPushButton*>("m_pOkButton"))
+        ok->click();
+    CMessageBox::setResponder({});
+    if (text.isEmpty())
+        return nullptr;
+    const QMessageBox::Icon kind = buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Information : QMessageBox::Warning;
+    return CMessageBox::createBox(kind, nullptr, parent, title, text, buttons,
+                                  kind == QMessageBox::Information ? QMessageBox::No : QMessageBox::NoButton);
+}
+
 void addView(std::vector<ShellPage>& pages, const char* name, const char* title, const SettingView& view)
 {
     pages.push_back({u(name), u(title), [view](QWidget* parent) { return openDialog(parent, view); }});
@@ -94,6 +141,11 @@ void addSettingPages(std::vector<ShellPage>& pages)
             {eGridStrategyModeNew, "日内回转", stock, "10010001", "SH000300"});
     addView(pages, "CStrategySettingDialog-framework-locked", "新建策略交易: 只读交易框架",
             {eGridStrategyModeNew, "篮子交易", stock, "10010001", "SH000300"});
+    const SettingView grid = {eGridStrategyModeNew, "网格策略", stock, "10010001", "SH600000"};
+    pages.push_back({"CStrategySettingDialog-grid-refused", u("新建策略交易: 网格参数有误,确定被拒绝"),
+                     [grid](QWidget* parent) { return okBox(parent, grid, false); }});
+    pages.push_back({"CStrategySettingDialog-grid-notes", u("新建策略交易: 委托预览提示,是否仍然保存"),
+                     [grid](QWidget* parent) { return okBox(parent, grid, true); }});
     pages.push_back({"CStrategySettingDialog-edit", u("编辑策略交易: 已保存的网格策略"), [](QWidget* parent) {
                          return openRecord(parent, eGridStrategyModeEdit, storedStrategy(1));
                      }});

@@ -1,5 +1,7 @@
 #include "strategysetting/CStrategyHandover.h"
 
+#include "gridparam/CGridOrderPreview.h"
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/kit/CCommonDialog.h"
 #include "hostapi/kit/CMessageBox.h"
@@ -7,16 +9,23 @@
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
+#include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
+#include "hostapi/services/CStockManager.h"
+#include "hostapi/services/CUserConfig.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CFrameworkRecordMapper.h"
+#include "strategysetting/CMainCodeFit.h"
 #include "strategysetting/CStrategyRecordMapper.h"
 #include "strategysetting/CStrategySettingControls.h"
 
+#include <QStringList>
+
+#include <string>
 #include <utility>
 
 namespace {
@@ -38,7 +47,8 @@ bool CStrategyHandover::run()
     // A read-only dialog hands nothing over, whatever enabled the button.
     if (!m_controls.m_pStrategyCombo || m_controls.m_eMode == eGridStrategyModeReadOnly)
         return false;
-    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
+    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading() || !checkMainCode()
+        || !checkGridParameters())
         return false;
     return deliverRecord();
 }
@@ -75,6 +85,56 @@ bool CStrategyHandover::checkModelTrading()
                          u("账号%1没有模型交易功能的权限，不能下单！").arg(m_controls.m_pAccountCombo->currentText()),
                          QMessageBox::Ok);
     return false;
+}
+
+bool CStrategyHandover::checkMainCode()
+{
+    const CStrategySettingControls& c = m_controls;
+    boost::shared_ptr<CInstrumentDetail> detail
+        = CStockManager::instance()->getInstrumentDetail(c.m_pCodeWidget->getStockCode());
+    if (!detail)
+        return true;
+    // The account's own trader type: the account list may show every type.
+    int accountType = c.m_pAccountTypeCombo->currentData().toInt();
+    const std::string key = qsToS(c.m_pAccountCombo->currentData().toString());
+    if (boost::shared_ptr<CUserConfig> config = getUserConfig()) {
+        for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
+            if (account->getKey() == key)
+                accountType = account->getType();
+        }
+    }
+    const QString refusal = CMainCodeFit::refusal(*detail, c.m_nStrategyKind, c.m_pStrategyCombo->currentText(),
+                                                  accountType, c.m_pAccountCombo->currentText());
+    if (refusal.isEmpty())
+        return true;
+    CMessageBox::warning(nullptr, &m_dialog, u("提示"), refusal, QMessageBox::Ok);
+    return false;
+}
+
+bool CStrategyHandover::checkGridParameters()
+{
+    // Without the instrument there is no tick to check against; the record
+    // refuses the code itself.
+    const CGridOrderPreviewDialog::Source source = m_controls.previewSource();
+    CGridOrderPreview::Result preview;
+    if (!CStockManager::instance()->getInstrumentDetail(source.code)
+        || !CGridOrderPreviewDialog::computePreview(source, &preview))
+        return true;
+    QStringList faults;
+    QStringList notes;
+    for (const CGridOrderPreview::Warning& warning : preview.warnings)
+        (CGridOrderPreview::blocksHandover(warning.kind) ? faults : notes) << u("· ") + warning.text;
+    if (!faults.isEmpty()) {
+        CMessageBox::warning(nullptr, &m_dialog, u("网格参数有误"),
+                             u("网格参数有误,不能保存:\n%1").arg(faults.join('\n')), QMessageBox::Ok);
+        return false;
+    }
+    if (notes.isEmpty())
+        return true;
+    const QString question = u("委托预览提示:\n%1\n\n是否仍然保存?").arg(notes.join('\n'));
+    return CMessageBox::information(nullptr, &m_dialog, u("委托预览"), question, QMessageBox::Yes | QMessageBox::No,
+                                    QMessageBox::No)
+           == QMessageBox::Yes;
 }
 
 bool CStrategyHandover::deliverRecord()

@@ -7,6 +7,7 @@
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
+#include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
 #include "strategysetting/SettingRows.h"
@@ -31,6 +32,13 @@ void CStrategySettingControls::setStrategyBalanceDetailsVisible(bool visible)
 std::array<CGridParamEditorBase*, 4> CStrategySettingControls::gridEditors() const
 {
     return {m_pGridWidget, m_pRatioGridWidget, m_pEnhanceGridWidget, m_pFutureGridWidget};
+}
+
+CGridOrderPreviewDialog::Source CStrategySettingControls::previewSource() const
+{
+    const QString strategy = m_pStrategyCombo->currentText();
+    return {gridEditor(CStrategyViews::find(m_nStrategyKind, strategy).editor), strategy, m_pCodeWidget->getStockCode(),
+            m_pAccountCombo->currentData().toString()};
 }
 
 ERecordRefusal CStrategySettingControls::checkStrategyAndCode(boost::shared_ptr<CInstrumentDetail>& detail) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "strategysetting/CStrategyTradeControls.h"
 #include "strategysetting/ERecordRefusal.h"
 
@@ -43,6 +44,11 @@ struct CStrategySettingControls : CStrategyTradeControls {
 
     // The four grid editors, in the order the code notice reaches them.
     std::array<CGridParamEditorBase*, 4> gridEditors() const;
+
+    // What the order preview and the check at "确定" are about: the grid
+    // editor shown (null for the other editors), the strategy, the main code
+    // and the account chosen.
+    CGridOrderPreviewDialog::Source previewSource() const;
 
     // The checks every record starts with: a strategy is chosen from the list
     // and the host knows the main code (its detail is returned).

@@ -557,12 +557,7 @@ void CStrategySettingDialog::openOrderPreview()
         for (CComboBox* combo : {m_pStrategyCombo, m_pAccountCombo})
             connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), m_pOrderPreview,
                     &CGridOrderPreviewDialog::scheduleRefresh);
-        m_pOrderPreview->setSource([this] {
-            const QString strategy = m_pStrategyCombo->currentText();
-            return CGridOrderPreviewDialog::Source{gridEditor(CStrategyViews::find(m_nStrategyKind, strategy).editor),
-                                                   strategy, m_pCodeWidget->getStockCode(),
-                                                   m_pAccountCombo->currentData().toString()};
-        });
+        m_pOrderPreview->setSource([this] { return previewSource(); });
     } else {
         m_pOrderPreview->refresh();
     }
@@ -681,7 +676,7 @@ void CStrategySettingDialog::onStrategyChosen(int index)
     const QString name = m_pStrategyCombo->itemText(index);
     if (m_nStrategyKind == 0 || m_nStrategyKind == eKindScripted) {
         if (boost::shared_ptr<CFormulaDetail> formula = CFormulaOperateManager::instance()->getFormula(name)) {
-            selectData(m_pPeriodCombo, static_cast<int>(formula->m_nPeriod));
+            selectData(m_pPeriodCombo, formula->m_nPeriod);
             const bool grid = formula->m_strName == u("网格策略");
             setAllVisible({m_pPeriodLabel, m_pPeriodCombo}, !grid);
         }

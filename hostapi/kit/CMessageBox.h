@@ -25,6 +25,13 @@ public:
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // The box `information` or `warning` shows (`kind` Information or
+    // Warning), built but not shown: for a host that shows it itself, or a
+    // screenshot of it. The caller owns it.
+    static QMessageBox* createBox(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent, const QString& title,
+                                  const QString& text, QMessageBox::StandardButtons buttons,
+                                  QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
     // Installs the responder; an empty function brings real boxes back.
     static void setResponder(Responder responder);
 

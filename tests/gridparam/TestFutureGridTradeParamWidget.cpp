@@ -194,15 +194,16 @@ TEST_F(FutureGridWidget, LimitPricesStayOnTheirSidesOfTheBasePrice)
         const int highBase = shortSide ? 1 : 5;
         const int lowBase = shortSide ? 5 : 1;
 
-        // Loaded: a stored high under its base is raised to the base.
+        // Loaded on their sides (stored limits on the wrong side: see
+        // StoredLimitsOnTheWrongSideAreShownAsStoredAndMarked).
         auto data = fullSet();
         data->m_dBuyBasePrice = 3150;
         data->m_dSellBasePrice = 3170;
-        (shortSide ? data->m_dFutureBuyLimitPrice : data->m_dFutureSellLimitPrice) = 3100;
-        (shortSide ? data->m_dFutureSellLimitPrice : data->m_dFutureBuyLimitPrice) = 3300;
+        (shortSide ? data->m_dFutureBuyLimitPrice : data->m_dFutureSellLimitPrice) = 3300;
+        (shortSide ? data->m_dFutureSellLimitPrice : data->m_dFutureBuyLimitPrice) = 3100;
         widget.setParam(data);
-        EXPECT_DOUBLE_EQ(highTable->itemDouble(high), highTable->itemDouble(highBase));
-        EXPECT_DOUBLE_EQ(lowTable->itemDouble(low), lowTable->itemDouble(lowBase));
+        EXPECT_DOUBLE_EQ(highTable->itemDouble(high), 3300);
+        EXPECT_DOUBLE_EQ(lowTable->itemDouble(low), 3100);
 
         // Typed into the limit rows.
         highTable->setItemDouble(high, 3000);
@@ -239,6 +240,65 @@ TEST_F(FutureGridWidget, LimitPricesStayOnTheirSidesOfTheBasePrice)
     widget.setParam(emptySet());
     open()->setItemDouble(2, 3000);
     EXPECT_DOUBLE_EQ(open()->itemDouble(2), 3000);
+}
+
+// Opening a stored trade and saving it without an edit writes back what was
+// stored: a limit on the wrong side of its base stays, its row marked with
+// the reason, also after the tick and the direction are applied again.
+TEST_F(FutureGridWidget, StoredLimitsOnTheWrongSideAreShownAsStoredAndMarked)
+{
+    struct {
+        int direction;
+        double openLimit, closeLimit; // bases: open 3150, close 3170
+        bool openMarked, closeMarked;
+        const char* openWhy;
+        const char* closeWhy;
+    } cases[] = {
+        {0, 3100, 3300, false, false, "", ""},
+        {0, 3200, 3300, true, false, "最低价 3200 高于基准价格 3150", ""},
+        {0, 3100, 3160, false, true, "", "最高价 3160 低于基准价格 3170"},
+        {1, 3100, 3300, true, true, "最高价 3100 低于基准价格 3150", "最低价 3300 高于基准价格 3170"},
+        {1, 3200, 3100, false, false, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.direction) + " " + std::to_string(c.openLimit) + " " + std::to_string(c.closeLimit));
+        CFutureGridTradeParamWidget editor;
+        editor.setTradeType(c.direction);
+        editor.setPriceType("SHFErb2605");
+        auto in = fullSet();
+        in->m_dFutureBuyLimitPrice = c.openLimit;
+        in->m_dFutureSellLimitPrice = c.closeLimit;
+        editor.setParam(in);
+        editor.setPriceType("SHFErb2605");
+        editor.setTradeType(c.direction);
+
+        auto out = emptySet();
+        editor.getParam(out);
+        EXPECT_DOUBLE_EQ(out->m_dFutureBuyLimitPrice, c.openLimit);
+        EXPECT_DOUBLE_EQ(out->m_dFutureSellLimitPrice, c.closeLimit);
+        auto* openTable = editor.findChild<CMultiParamsTable*>("m_pBuyTable");
+        auto* closeTable = editor.findChild<CMultiParamsTable*>("m_pSellTable");
+        EXPECT_EQ(openTable->itemWarning(2).isEmpty(), !c.openMarked) << openTable->itemWarning(2).toStdString();
+        EXPECT_EQ(closeTable->itemWarning(6).isEmpty(), !c.closeMarked) << closeTable->itemWarning(6).toStdString();
+        EXPECT_EQ(openTable->itemWarning(2).left(int(u(c.openWhy).size())), u(c.openWhy));
+        EXPECT_EQ(closeTable->itemWarning(6).left(int(u(c.closeWhy).size())), u(c.closeWhy));
+        // The tooltip of the row is the reason.
+        const QModelIndex limitCell = openTable->model()->index(openTable->rowOfItem(2), 1);
+        EXPECT_EQ(limitCell.data(Qt::ToolTipRole).toString(), openTable->itemWarning(2));
+    }
+}
+
+// A limit the trader mends clears its mark.
+TEST_F(FutureGridWidget, AMendedLimitLosesItsMark)
+{
+    auto in = fullSet();
+    in->m_dFutureSellLimitPrice = 3100; // under the close base 3170
+    widget.setParam(in);
+    ASSERT_FALSE(close()->itemWarning(6).isEmpty());
+    close()->setItemDouble(6, 3400);
+    emit close()->cellDelegate(6)->sigValueEdited(close()->rowOfItem(6), 3400);
+    EXPECT_TRUE(close()->itemWarning(6).isEmpty());
+    EXPECT_DOUBLE_EQ(read()->m_dFutureSellLimitPrice, 3400);
 }
 
 TEST_F(FutureGridWidget, FormulaTypeResetsLotsAndPriceTypesWhateverTheName)

@@ -159,7 +159,8 @@ const LadderCase kLadders[] = {
      {11.83},
      {Preview::eWarnLimitCut}},
     // Taken literally, a highest sell price of 0 (the cell's start value)
-    // leaves no sell order at all; the warning says so.
+    // leaves no sell order at all; the warnings say so, and that the limit
+    // lies below the sell base.
     {"a highest sell price left at 0 cuts the whole sell queue",
      grid(queue(Preview::eBuy, 11.80, 0, 500, 2, 0.15, 0.12), queue(Preview::eSell, 11.95, 0, 500, 2, 0.15, 0.12)),
      kTick001,
@@ -167,7 +168,7 @@ const LadderCase kLadders[] = {
      {11.92, 11.77},
      {},
      {},
-     {Preview::eWarnLimitCut}},
+     {Preview::eWarnLimitCut, Preview::eWarnLimitSide}},
     {"a buy queue above the sell queue crosses it",
      grid(queue(Preview::eBuy, 12.00, 11.00, 500, 2, 0.10, 0.10), queue(Preview::eSell, 11.90, 13.00, 500, 2, 0.10, 0.10)),
      kTick001,
@@ -296,6 +297,55 @@ TEST(GridOrderPreview, VolumesMustBeWholeTradingUnits)
     }
 }
 
+// A queue that cannot trade is named in every cell at once, also where its
+// base price is missing and nothing is laid out.
+TEST(GridOrderPreview, NamesEveryCellOfAQueueThatCannotTrade)
+{
+    struct {
+        const char* name;
+        Preview::GridParams params;
+        Preview::Market market;
+        Warnings expected;
+        const char* someText;
+    } cases[] = {
+        {"a new grid left as it opens",
+         grid(queue(Preview::eBuy, 0, 0, 100, 1, 0, 0), queue(Preview::eSell, 0, 0, 100, 1, 0, 0)), kTick001,
+         {Preview::eWarnNoPrice, Preview::eWarnSpacing, Preview::eWarnSpread}, "买入基准价格未设置（0）"},
+        {"no base price, yet a volume off the trading unit",
+         grid(queue(Preview::eBuy, 0, 0, 150, 2, 0.10, 0.10), queue(Preview::eSell, 12.00, 13.00, 100, 0, 0.10, 0.10)),
+         kTick001, {Preview::eWarnNoPrice, Preview::eWarnVolumeUnit}, "买入单笔大小 150股 不是交易单位 100股 的整数倍"},
+        {"a lowest buy price above the buy base",
+         grid(queue(Preview::eBuy, 11.80, 11.90, 100, 1, 0.10, 0.10), queue(Preview::eSell, 12.00, 13.00, 100, 0, 0.1, 0.1)),
+         kTick001, {Preview::eWarnLimitSide, Preview::eWarnLimitCut}, "委买最低价 11.90 高于买入基准价格 11.80"},
+        {"a base price between two ticks",
+         grid(queue(Preview::eBuy, 11.805, 10.00, 100, 1, 0.10, 0.10), queue(Preview::eSell, 12.00, 13.00, 100, 0, 0.1, 0.1)),
+         kTick001, {Preview::eWarnOffTick}, "买入基准价格 11.805 不在最小变动价位 0.01 上"},
+        {"a futures limit between two ticks of 0.2",
+         grid(futuresQueue(Preview::eBuy, true, 4598.4, 4500.3, 10, 10),
+              futuresQueue(Preview::eSell, false, 4610, 4700, 10, 10), 0, true),
+         market(0.2, 1, 1), {Preview::eWarnOffTick}, "开仓委买最低价 4500.3 不在最小变动价位 0.2 上"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Preview::Result result = Preview::previewGrid(c.params, c.market);
+        EXPECT_EQ(kinds(result), c.expected) << texts(result).toStdString();
+        EXPECT_TRUE(texts(result).contains(u(c.someText))) << texts(result).toStdString();
+    }
+}
+
+TEST(GridOrderPreview, OnlyFaultsOfTheParametersBlockTheHandover)
+{
+    const std::set<Preview::EWarning> blocking = {Preview::eWarnSpacing,    Preview::eWarnSpread, Preview::eWarnCross,
+                                                  Preview::eWarnNoPrice,    Preview::eWarnVolumeUnit,
+                                                  Preview::eWarnLimitSide, Preview::eWarnOffTick};
+    for (Preview::EWarning kind :
+         {Preview::eWarnSpacing, Preview::eWarnSpread, Preview::eWarnCross, Preview::eWarnLimitCut, Preview::eWarnNoPrice,
+          Preview::eWarnVolumeUnit, Preview::eWarnDayLimit, Preview::eWarnCash, Preview::eWarnPosition,
+          Preview::eWarnBelowMinVolume, Preview::eWarnLimitSide, Preview::eWarnOffTick, Preview::eWarnNoReference}) {
+        EXPECT_EQ(Preview::blocksHandover(kind), blocking.count(kind) == 1) << kind;
+    }
+}
+
 TEST(GridOrderPreview, WarnsOfPricesOutsideTheDayLimitsOnlyWhenTheyAreKnown)
 {
     const Preview::GridParams params = grid(queue(Preview::eBuy, 11.80, 10.50, 500, 4, 0.15, 0.12),
@@ -376,7 +426,7 @@ TEST(GridOrderPreview, RatioWarningsForDropCutsSmallAmountsAndNoReference)
         {10.00, 2, {Preview::eWarnLimitCut}},
         // 10,000 yuan buys 7 shares at 1412.32: no level reaches 100 shares
         {1456.00, 0, {Preview::eWarnLimitCut, Preview::eWarnBelowMinVolume}},
-        {0, 0, {Preview::eWarnNoPrice}},
+        {0, 0, {Preview::eWarnNoReference}},
     };
     for (const auto& c : cases) {
         Preview::Market m = kTick001;

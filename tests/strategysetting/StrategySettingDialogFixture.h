@@ -58,7 +58,7 @@ using testhost::u;
 using HostRecords = testhost::HostRecordRecorder;
 using Answers = testhost::MessageBoxAnswers;
 
-// One user with every right, a stock, a futures and a credit account, the
+// One user with every right, stock, futures, credit and option accounts, the
 // strategies of every view and two store frameworks (the second one locked
 // for this user).
 const char* const kProfile = R"({
@@ -75,15 +75,19 @@ const char* const kProfile = R"({
     { "key": "3_20020001", "displayId": "20020001", "display": "信用20020001", "type": 3 },
     { "key": "2_10010002", "displayId": "10010002", "display": "股票10010002", "type": 2, "modelTrading": false },
     { "key": "2_10010003", "displayId": "10010003", "type": 2, "inDataCenter": false },
-    { "key": "2_10010004", "displayId": "10010004", "type": 2, "hasAccountInfo": false }
+    { "key": "2_10010004", "displayId": "10010004", "type": 2, "hasAccountInfo": false },
+    { "key": "6_30030001", "displayId": "30030001", "display": "期权30030001", "type": 6 }
   ],
   "instruments": [
-    { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86 },
-    { "market": "SH", "code": "510300", "name": "沪深300ETF", "priceTick": 0.001, "price": 4.712 },
-    { "market": "SH", "code": "601318", "name": "中国平安", "priceTick": 0.01, "price": 57.4 },
-    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35 },
+    { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86, "stockTypes": [100001] },
+    { "market": "SH", "code": "510300", "name": "沪深300ETF", "priceTick": 0.001, "price": 4.712,
+      "stockTypes": [100003] },
+    { "market": "SH", "code": "601318", "name": "中国平安", "priceTick": 0.01, "price": 57.4, "stockTypes": [100001] },
+    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35, "stockTypes": [100004] },
     { "market": "SH", "code": "10009865", "name": "50ETF购3月2800", "priceTick": 0.0001, "price": 0.1523,
-      "unit": "张" }
+      "unit": "张", "minTradeUnit": 1, "stockTypes": [100006] },
+    { "market": "SHFE", "code": "rb2605", "name": "螺纹钢2605", "priceTick": 1, "price": 3186, "unit": "手",
+      "minTradeUnit": 1, "stockTypes": [100008] }
   ],
   "catalogs": {
     "系统策略": [
@@ -247,6 +251,25 @@ inline StrategyPtr strategy(const char* name)
     record->m_strRemark = QString::fromUtf8("备注");
     record->m_pParams.reset(new CFromulaExpandData(record->m_strName));
     return record;
+}
+
+// Grid parameters that trade on SH600000 (tick 0.01, lots of 100) without a
+// note: two buys from 11.80 down by 0.10 above a lowest price of 11.00, no
+// sells (the fixture's account holds no 600000 to sell).
+inline boost::shared_ptr<CFromulaExpandData> tradableGrid()
+{
+    boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(QString::fromUtf8("网格策略")));
+    set->m_dBuyBasePrice = 11.80;
+    set->m_dBuyLowestPrice = 11.00;
+    set->m_nBuyOrderVolume = 100;
+    set->m_nBuyOrderCount = 2;
+    set->m_dSellBasePrice = 11.90;
+    set->m_dSellHighestPrice = 12.60;
+    set->m_nSellOrderVolume = 100;
+    set->m_nSellOrderCount = 0;
+    set->m_dGridSpacing = 0.10;
+    set->m_dBaseSpread = 0.10;
+    return set;
 }
 
 // The dialog entries (tag, value) that follow the stocks of a framework record.

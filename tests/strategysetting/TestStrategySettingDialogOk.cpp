@@ -1,6 +1,9 @@
 #include "tests/strategysetting/StrategySettingDialogFixture.h"
 
+#include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/services/CHostDirectories.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "hostapi/services/CTradeFrameworkSource.h"
 
 #include <QFile>
 
@@ -39,6 +42,7 @@ TEST_F(Dialog, OkDeliversTheRecordForTheModeAndCloses)
         choose(&dialog, "m_pStrategyCombo", c.strategy);
         choose(&dialog, "m_pAccountCombo", "10010001");
         find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+        dialog.findChild<CGridTradeParamWidget*>()->setParam(tradableGrid());
         dialog.show();
         find<CPushButton>(&dialog, "m_pOkButton")->click();
 
@@ -129,6 +133,245 @@ TEST_F(Dialog, OkWithARecordThatCannotBeUsedStaysOpenAndSaysWhy)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(answers.asked, QStringList({u(c.message)}));
     }
+}
+
+// A new trade chosen the way a trader does: strategy, account type, account,
+// main code; the editor shown keeps its defaults unless `params` is given.
+struct NewTrade {
+    const char* strategy;
+    const char* accountType;
+    const char* account;
+    const char* code;
+};
+
+static void openNewTrade(CStrategySettingDialog& dialog, const NewTrade& trade)
+{
+    dialog.newParam();
+    Dialog::choose(&dialog, "m_pStrategyCombo", trade.strategy);
+    if (trade.accountType)
+        Dialog::choose(&dialog, "m_pAccountTypeCombo", trade.accountType);
+    Dialog::choose(&dialog, "m_pAccountCombo", trade.account);
+    Dialog::find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode(trade.code);
+    dialog.show();
+}
+
+// Every grid editor left as it opens holds no base price: "确定" keeps the
+// dialog open, delivers nothing and lists every fault in the preview's words.
+TEST_F(Dialog, OkRefusesAGridThatCannotTradeAndNamesEveryFault)
+{
+    struct Case {
+        NewTrade trade;
+        std::vector<const char*> faults;
+    };
+    const std::vector<Case> cases = {
+        {{"网格策略", "股票账号", "10010001", "SH600000"},
+         {"买入基准价格未设置（0）", "卖出基准价格未设置（0）", "买入网格间距为 0.00", "买入基准价差为 0.00"}},
+        {{"期权网格", "股票期权账号", "30030001", "SH10009865"},
+         {"买入基准价格未设置（0）", "卖出网格间距为 0.0000"}},
+        {{"增强网格策略", "股票账号", "10010001", "SH510300"}, {"买入基准价格未设置（0）"}},
+        {{"增强网格策略V2", "股票账号", "10010001", "SH510300"}, {"卖出基准价格未设置（0）"}},
+        {{"期货网格", nullptr, "80012345", "SHFErb2605"},
+         {"开仓（买入开仓）基准价格未设置（0）", "平仓（卖出平仓）基准价格未设置（0）", "网格间距为 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trade.strategy);
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openNewTrade(dialog, c.trade);
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        EXPECT_TRUE(host.ids.empty());
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(answers.asked.size(), 1);
+        EXPECT_TRUE(answers.asked[0].startsWith(u("网格参数有误,不能保存:"))) << answers.asked[0].toStdString();
+        for (const char* fault : c.faults)
+            EXPECT_TRUE(answers.asked[0].contains(u(fault))) << fault << " in " << answers.asked[0].toStdString();
+    }
+}
+
+// The preview's notes about the account do not refuse the grid: the trader
+// is asked whether to save anyway; 是 saves, 否 goes back to the dialog.
+TEST_F(Dialog, OkAsksWhetherToSaveAGridWithNotes)
+{
+    for (QMessageBox::StandardButton answer : {QMessageBox::Yes, QMessageBox::No}) {
+        SCOPED_TRACE(answer);
+        Answers answers(answer);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openNewTrade(dialog, {"网格策略", "股票账号", "10010001", "SH600000"});
+        boost::shared_ptr<CFromulaExpandData> set = tradableGrid();
+        set->m_nSellOrderCount = 2; // 200 shares to sell; the account holds none
+        dialog.findChild<CGridTradeParamWidget*>()->setParam(set);
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        ASSERT_EQ(answers.asked.size(), 1);
+        EXPECT_TRUE(answers.asked[0].contains(u("卖出队列需要 200股，超过可用持仓 0股"))) << answers.asked[0].toStdString();
+        EXPECT_TRUE(answers.asked[0].endsWith(u("是否仍然保存?")));
+        EXPECT_EQ(host.ids.size(), answer == QMessageBox::Yes ? 1u : 0u);
+        EXPECT_EQ(dialog.isVisible(), answer != QMessageBox::Yes);
+    }
+}
+
+// A grid or revolve trade needs a main code that trades for the strategy on
+// the chosen account; other formulas chart any code.
+TEST_F(Dialog, OkRefusesAMainCodeThatDoesNotFitTheStrategyOrTheAccount)
+{
+    struct Case {
+        NewTrade trade;
+        const char* message; // null: handed over
+    };
+    const std::vector<Case> cases = {
+        {{"网格策略", "股票账号", "10010001", "SH000300"}, "主图代码SH000300是指数,不能用于网格交易"},
+        {{"日内回转", "股票账号", "10010001", "SH000300"}, "主图代码SH000300是指数,不能用于回转交易"},
+        {{"期货网格", nullptr, "80012345", "SH600000"}, "主图代码SH600000不是期货合约,不能用于期货网格"},
+        {{"期权网格", "股票账号", "10010001", "SH600000"}, "主图代码SH600000不是期权,不能用于期权网格"},
+        {{"网格策略", "股票账号", "10010001", "SH10009865"}, "主图代码SH10009865不是股票、基金或债券,不能用于网格策略"},
+        {{"期权网格", "股票账号", "10010001", "SH10009865"},
+         "账号10010001是股票账号,不能交易主图代码SH10009865(期权)"},
+        {{"网格策略", "期货账号", "80012345", "SH600000"},
+         "账号80012345是期货账号,不能交易主图代码SH600000(股票、基金或债券)"},
+        {{"日内回转", "股票期权账号", "30030001", "SH600000"},
+         "账号30030001是股票期权账号,不能交易主图代码SH600000(股票、基金或债券)"},
+        {{"双均线策略", "股票账号", "10010001", "SH000300"}, nullptr},
+        {{"日内回转", "股票账号", "10010001", "SH600000"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trade.strategy) + " " + c.trade.code);
+        Answers answers(QMessageBox::Ok);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openNewTrade(dialog, c.trade);
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        if (c.message) {
+            EXPECT_EQ(answers.asked, QStringList({u(c.message)}));
+            EXPECT_TRUE(host.ids.empty());
+            EXPECT_TRUE(dialog.isVisible());
+        } else {
+            EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join('|').toStdString();
+            EXPECT_EQ(host.ids.size(), 1u);
+        }
+    }
+}
+
+// A stored futures grid whose close limit lies under its base is opened as
+// stored (the editor keeps the limit) and refused at "确定" instead of being
+// rewritten without a word.
+TEST_F(Dialog, OkRefusesAStoredFuturesGridWithALimitOnTheWrongSide)
+{
+    Answers answers(QMessageBox::Yes);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    StrategyPtr record = strategy("期货网格");
+    record->m_strMainCode = "SHFErb2605";
+    record->m_strAccountDisplayId = "80012345";
+    record->m_nAccountType = 1;
+    record->m_nFutureDirection = 0;
+    CFromulaExpandData& set = *record->m_pParams;
+    set.m_dBuyBasePrice = 3150;
+    set.m_dFutureBuyLimitPrice = 3000;
+    set.m_nBuyOrderVolume = 1;
+    set.m_nBuyOrderCount = 2;
+    set.m_dSellBasePrice = 3170;
+    set.m_dFutureSellLimitPrice = 3100;
+    set.m_nSellOrderVolume = 1;
+    set.m_nSellOrderCount = 2;
+    set.m_dGridSpacing = 10;
+    set.m_dBaseSpread = 10;
+    dialog.setParam(record);
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    ASSERT_EQ(answers.asked.size(), 1);
+    EXPECT_TRUE(answers.asked[0].contains(u("平仓最高价 3100 低于平仓（卖出平仓）基准价格 3170")))
+        << answers.asked[0].toStdString();
+    EXPECT_TRUE(host.ids.empty());
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+// On the shell's sample profile every grid kind can be set up as a trader
+// finds it: the formula's parameters on a main code and an account that
+// trade it are handed over (after the notes, if any, are answered 是).
+TEST_F(Dialog, EveryGridKindOfTheSampleProfileCanBeHandedOver)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    const NewTrade trades[] = {
+        {"网格策略", "股票账号", "10010001", "SH600000"},       {"期权网格", "股票期权账号", "30030001", "SH10009865"},
+        {"比例网格", "股票账号", "10010001", "SH510300"},       {"增强网格策略", "信用账号", "20020001", "SH510300"},
+        {"增强网格策略V2", "股票账号", "10010001", "SH510300"}, {"期货网格", nullptr, "80012345", "SHFErb2605"},
+    };
+    for (const NewTrade& trade : trades) {
+        SCOPED_TRACE(trade.strategy);
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openNewTrade(dialog, trade);
+        // The trader types the formula's parameters of the sample.
+        CFormulaOperateManager* formulas = CFormulaOperateManager::instance();
+        formulas->loadFormulaExpandData(u(trade.strategy));
+        const boost::shared_ptr<CFromulaExpandData> set = formulas->getFormulaExpandData(u(trade.strategy));
+        ASSERT_TRUE(set);
+        for (CGridParamEditorBase* editor : dialog.findChildren<CGridParamEditorBase*>()) {
+            if (editor->isVisibleTo(&dialog))
+                editor->setParam(set);
+        }
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        EXPECT_EQ(host.ids.size(), 1u) << answers.asked.join('|').toStdString();
+        for (const QString& text : answers.asked)
+            EXPECT_FALSE(text.contains(u("网格参数有误"))) << text.toStdString();
+    }
+}
+
+// The sample's stored grid trades, opened for editing and handed over without
+// an edit, go back with the parameter set they were stored with.
+TEST_F(Dialog, StoredGridTradesOfTheSampleProfileGoBackAsStored)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    for (int id : {1, 3, 4}) {
+        SCOPED_TRACE(id);
+        StrategyPtr stored;
+        CStrategyTradeManager::instance()->getStrategy(id, stored);
+        ASSERT_TRUE(stored && stored->m_pParams);
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        dialog.setMode(eGridStrategyModeEdit);
+        dialog.setParam(StrategyPtr(new CTradeStrategyData(*stored)));
+        dialog.show();
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
+        // Every price field that was stored (a field below 0 is not set, and
+        // the editor writes its own value there).
+        const CFromulaExpandData& in = *stored->m_pParams;
+        const CFromulaExpandData& out = *host.strategies[0]->m_pParams;
+        for (double CFromulaExpandData::*field :
+             {&CFromulaExpandData::m_dBuyBasePrice, &CFromulaExpandData::m_dSellBasePrice,
+              &CFromulaExpandData::m_dBuyLowestPrice, &CFromulaExpandData::m_dSellHighestPrice,
+              &CFromulaExpandData::m_dFutureBuyLimitPrice, &CFromulaExpandData::m_dFutureSellLimitPrice,
+              &CFromulaExpandData::m_dGridSpacing, &CFromulaExpandData::m_dBaseSpread}) {
+            if (in.*field >= 0)
+                EXPECT_EQ(out.*field, in.*field);
+        }
+    }
+}
+
+// So is the sample's stored revolve trade: its main code is a share.
+TEST_F(Dialog, StoredFrameworkTradeOfTheSampleProfileIsHandedOver)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    const auto stored = CTradeFrameworkSource::instance()->interfaces();
+    ASSERT_FALSE(stored.empty());
+    Answers answers(QMessageBox::Yes);
+    HostRecords host;
+    CStrategySettingDialog dialog;
+    dialog.setMode(eGridStrategyModeEdit);
+    dialog.setParam(FrameworkPtr(new TradeInterfaceData(*stored.front())));
+    dialog.show();
+    find<CPushButton>(&dialog, "m_pOkButton")->click();
+    EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join('|').toStdString();
+    ASSERT_EQ(host.frameworks.size(), 1u);
+    EXPECT_EQ(host.frameworks[0]->m_strMainCode, stored.front()->m_strMainCode);
 }
 
 TEST_F(Dialog, OkWithAnEmptyStrategyListAsksForAStrategy)

@@ -109,6 +109,30 @@ TEST_F(Dialog, FrameworkPeriodBeyondIntMatchesNoEntry)
     EXPECT_NE(combo(&dialog, "m_pPeriodCombo")->currentText(), u("1分钟"));
 }
 
+// The same for a strategy record and for a formula's default period taken
+// when the trader chooses the formula: after a 5-minute entry, 2^32 + 60
+// keeps "5分钟" shown.
+TEST_F(Dialog, StrategyPeriodsBeyondIntMatchNoEntry)
+{
+    const qint64 beyondInt = (qint64(1) << 32) + 60;
+    for (const char* how : {"record", "formula chosen"}) {
+        SCOPED_TRACE(how);
+        RecordProbe dialog;
+        choose(&dialog, "m_pStrategyCombo", "双均线策略"); // its formula's period: 300
+        ASSERT_EQ(combo(&dialog, "m_pPeriodCombo")->currentData().toLongLong(), 300);
+        if (std::string(how) == "record") {
+            StrategyPtr in = strategy("双均线策略");
+            in->m_nPeriod = beyondInt;
+            dialog.setParam(in);
+        } else {
+            CFormulaOperateManager::instance()->getFormula(u("无参公式"))->m_nPeriod = beyondInt;
+            choose(&dialog, "m_pStrategyCombo", "无参公式");
+        }
+        EXPECT_EQ(combo(&dialog, "m_pPeriodCombo")->currentData().toLongLong(), 300)
+            << combo(&dialog, "m_pPeriodCombo")->currentText().toStdString();
+    }
+}
+
 TEST_F(Dialog, FrameworkRecordOnACreditAccountCarriesTheCreditTradeType)
 {
     RecordProbe dialog;

@@ -383,6 +383,24 @@ void CMultiParamsTable::setItemName(int id, const QString& label)
         m_pModel->item(index, 0)->setText(label);
 }
 
+void CMultiParamsTable::setItemWarning(int id, const QString& text)
+{
+    const int index = rowOfItem(id);
+    if (index < 0)
+        return;
+    for (int column = 0; column < 2; ++column) {
+        QStandardItem* item = m_pModel->item(index, column);
+        item->setData(text, eWarningRole);
+        item->setToolTip(text);
+    }
+}
+
+QString CMultiParamsTable::itemWarning(int id) const
+{
+    const int index = rowOfItem(id);
+    return index >= 0 ? m_pModel->item(index, 1)->data(eWarningRole).toString() : QString();
+}
+
 QString CMultiParamsTable::itemName(int id) const
 {
     const int index = rowOfItem(id);

@@ -27,6 +27,7 @@ class HOSTAPI_EXPORT CMultiParamsTable : public QTableView
 public:
     // The model role of a numeric row's value (CParamTableCells::eValueRole).
     enum { eValueRole = CParamTableCells::eValueRole };
+    enum { eWarningRole = CParamTableCells::eWarningRole };
     enum EKind { eKindNumber, eKindCombo, eKindTime, eKindText };
 
     // `showGrid` draws the cell grid lines.
@@ -54,6 +55,11 @@ public:
     void setItemEditable(int id, bool editable);
     void setItemHidden(int id, bool hidden);
     void setItemName(int id, const QString& label);
+    // Marks a row as holding a value that conflicts with another: its label
+    // and value in the warning colour, `text` (why) as its tooltip. An empty
+    // text clears the mark. The value stays as it is.
+    void setItemWarning(int id, const QString& text);
+    QString itemWarning(int id) const;
     // A numeric row's unit text and price tick (the tick sets step and precision).
     void setItemTick(int id, const QString& unit, double tick);
     // A numeric row's unit text, bounds and step; the value is kept within them.

@@ -122,7 +122,10 @@ void CParamCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     painter->save();
     painter->setFont(option.font);
-    painter->setPen(theme->getColor(editable ? "clr_param_table_text" : "clr_param_table_disabled_text"));
+    const char* color = editable ? "clr_param_table_text" : "clr_param_table_disabled_text";
+    if (CParamTableCells::hasWarning(index))
+        color = "clr_global_rise";
+    painter->setPen(theme->getColor(color));
     painter->drawText(area.adjusted(0, 0, -unitWidth, 0), Qt::AlignRight | Qt::AlignVCenter, value);
     if (unitWidth > 0) {
         painter->setPen(theme->getColor("clr_param_table_label_text"));

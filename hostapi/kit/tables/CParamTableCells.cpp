@@ -2,6 +2,7 @@
 
 #include "hostapi/kit/theme/CUiResource.h"
 
+#include <QModelIndex>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -13,7 +14,7 @@ void CParamTableCells::paintLabelCell(QPainter* painter, const QStyleOptionViewI
     painter->save();
     painter->fillRect(option.rect, theme->getColor("clr_param_table_label_bg"));
     painter->setFont(option.font);
-    painter->setPen(theme->getColor("clr_param_table_label_text"));
+    painter->setPen(theme->getColor(hasWarning(index) ? "clr_global_rise" : "clr_param_table_label_text"));
     const QRect area = option.rect.adjusted(6, 0, -4, 0);
     painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                       option.fontMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
@@ -30,4 +31,9 @@ void CParamTableCells::paintValueBackground(QPainter* painter, const QStyleOptio
     else if (option.state & QStyle::State_MouseOver)
         background = QColor("#222833");
     painter->fillRect(option.rect, background);
+}
+
+bool CParamTableCells::hasWarning(const QModelIndex& index)
+{
+    return !index.data(eWarningRole).toString().isEmpty();
 }

@@ -19,10 +19,16 @@ public:
     // The model role of a numeric row's value (a double); the display role
     // holds its text.
     enum { eValueRole = Qt::UserRole + 1 };
+    // The model role of a row's warning (a QString, on both cells): while it
+    // is not empty the row's label and value are painted in the theme's
+    // warning colour, and the text is the row's tooltip.
+    enum { eWarningRole = Qt::UserRole + 2 };
 
-    // Paints a label cell (column 0): the theme's label colours, left-aligned
-    // text with a small inset.
+    // Paints a label cell (column 0): the theme's label colours (the warning
+    // colour for a row with a warning), left-aligned text with a small inset.
     static void paintLabelCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
     // Paints the background of a value cell (selection, hover) without text.
     static void paintValueBackground(QPainter* painter, const QStyleOptionViewItem& option);
+    // Whether the row of `index` carries a warning.
+    static bool hasWarning(const QModelIndex& index);
 };
