@@ -627,13 +627,16 @@ void CStrategyTradeWindow::exportTrades()
     // The columns as shown: in the header's order, hidden ones left out.
     const QHeaderView* header = m_pTradeTable->horizontalHeader();
     std::vector<int> columns;
+    QStringList titles;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int col = header->logicalIndex(visual);
-        if (!header->isSectionHidden(col))
+        if (!header->isSectionHidden(col)) {
             columns.push_back(col);
+            titles << m_pTradeList->headerData(col, Qt::Horizontal).toString();
+        }
     }
     QString error;
-    if (!CTradeListExport(*m_pShownTrades, columns).write(path, error)) {
+    if (!CTradeListExport(*m_pShownTrades, columns, titles).write(path, error)) {
         CMessageBox::warning(nullptr, this, u("导出失败"),
                              u("策略交易没有导出到 %1: %2").arg(QDir::toNativeSeparators(path), error));
         return;

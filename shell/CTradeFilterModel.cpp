@@ -2,6 +2,8 @@
 
 #include "shell/CTradeListModel.h"
 
+#include <algorithm>
+
 CTradeFilterModel::CTradeFilterModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setSortRole(CTradeListModel::eSortRole);
@@ -40,4 +42,22 @@ bool CTradeFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourc
             return true;
     }
     return false;
+}
+
+QVariant CTradeFilterModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const QVariant title = QSortFilterProxyModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section != sortColumn())
+        return title;
+    return title.toString() + (sortOrder() == Qt::AscendingOrder ? QStringLiteral(" ▲") : QStringLiteral(" ▼"));
+}
+
+void CTradeFilterModel::sort(int column, Qt::SortOrder order)
+{
+    const int before = sortColumn();
+    QSortFilterProxyModel::sort(column, order);
+    const int first = std::max(0, std::min(before, column));
+    const int last = std::max(before, column);
+    if (last >= 0)
+        emit headerDataChanged(Qt::Horizontal, first, last);
 }

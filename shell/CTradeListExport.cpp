@@ -30,18 +30,11 @@ QString csvField(QString text)
 
 } // namespace
 
-CTradeListExport::CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns)
+CTradeListExport::CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns, QStringList titles)
     : m_shown(shown)
     , m_vecColumns(std::move(columns))
+    , m_vecTitles(std::move(titles))
 {
-}
-
-QStringList CTradeListExport::titles() const
-{
-    QStringList texts;
-    for (int col : m_vecColumns)
-        texts << m_shown.headerData(col, Qt::Horizontal).toString();
-    return texts;
 }
 
 QStringList CTradeListExport::line(int row) const
@@ -75,7 +68,7 @@ bool CTradeListExport::writeCsv(const QString& path, QString& error) const
             quoted << csvField(field);
         out << quoted.join(QLatin1Char(',')) << "\r\n";
     };
-    writeLine(titles());
+    writeLine(m_vecTitles);
     for (int row = 0; row < m_shown.rowCount(); ++row)
         writeLine(line(row));
     out.flush();
@@ -116,7 +109,7 @@ bool CTradeListExport::writeXlsx(const QString& path, QString& error) const
                                              fields[col].toUtf8().constData(), nullptr);
         }
     };
-    writeLine(0, titles());
+    writeLine(0, m_vecTitles);
     for (int row = 0; row < m_shown.rowCount() && failure == LXW_NO_ERROR; ++row)
         writeLine(static_cast<lxw_row_t>(row + 1), line(row));
     const lxw_error closed = workbook_close(workbook);
@@ -131,5 +124,9 @@ bool CTradeListExport::writeXlsx(const QString& path, QString& error) const
         return false;
     }
     aside.setAutoRemove(false);
+    // The temporary file was made for the owner alone; an export is a
+    // document like any other.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                    | QFileDevice::ReadOther);
     return true;
 }

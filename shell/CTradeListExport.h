@@ -9,7 +9,8 @@ class QAbstractItemModel;
 
 // Writes the manager list as shown into a file a spreadsheet opens: the given
 // columns of every row of `shown` (a view's model, so filtered and sorted as
-// the trader sees it), with the column titles as the first line.
+// the trader sees it), after a first line of their titles (plain, without the
+// view's sort mark).
 //
 // CSV is UTF-8 with a byte-order mark (as the white-list report, so that Excel
 // keeps the names on every system), fields quoted where they hold a comma, a
@@ -23,7 +24,7 @@ class QAbstractItemModel;
 class CTradeListExport
 {
 public:
-    CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns);
+    CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns, QStringList titles);
 
     bool writeCsv(const QString& path, QString& error) const;
     bool writeXlsx(const QString& path, QString& error) const;
@@ -32,8 +33,8 @@ public:
 
 private:
     QStringList line(int row) const;
-    QStringList titles() const;
 
     const QAbstractItemModel& m_shown;
     std::vector<int> m_vecColumns;
+    QStringList m_vecTitles;
 };

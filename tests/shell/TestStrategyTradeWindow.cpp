@@ -624,12 +624,17 @@ TEST_F(StrategyTradeListTest, AClickOnAColumnTitleSortsByItAndAgainTheOtherWay)
     window();
     EXPECT_EQ(column(eColRemark), QStringList({u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}))
         << "unsorted: the stores' order";
+    const auto title = [this](int col) { return table()->model()->headerData(col, Qt::Horizontal).toString(); };
+    EXPECT_EQ(title(eColRemark), u("备注"));
     clickColumnTitle(eColRemark);
     EXPECT_EQ(column(eColRemark), QStringList({"", "", "=index", "Bank, enhanced", "ETF grid", u("浦发均线")}));
+    EXPECT_EQ(title(eColRemark), u("备注 ▲")) << "the header style draws no indicator";
     clickColumnTitle(eColRemark);
     EXPECT_EQ(column(eColRemark), QStringList({u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}));
+    EXPECT_EQ(title(eColRemark), u("备注 ▼"));
     clickColumnTitle(eColAccount);
     EXPECT_EQ(column(eColAccount).mid(0, 3), QStringList({"10010001", "10010001", "10010001"}));
+    EXPECT_EQ(title(eColRemark), u("备注"));
 }
 
 TEST_F(StrategyTradeListTest, TheFilterTextAndTheAccountChoiceNarrowTheList)
