@@ -402,6 +402,18 @@ void CStrategyTradeWindow::fillAccountChoice()
     m_pShownTrades->setAccount(index > 0 ? chosen : QString());
 }
 
+void CStrategyTradeWindow::addAccountChoice(const QString& account)
+{
+    if (account.isEmpty() || m_pAccountFilterCombo->findText(account) >= 0)
+        return;
+    // In order after "全部账号"; the chosen entry stays chosen.
+    int at = 1;
+    while (at < m_pAccountFilterCombo->count() && m_pAccountFilterCombo->itemText(at) < account)
+        ++at;
+    const QSignalBlocker blocker(m_pAccountFilterCombo);
+    m_pAccountFilterCombo->insertItem(at, account);
+}
+
 void CStrategyTradeWindow::updateCountText()
 {
     const int formulas = m_pTradeList->strategyCount();
@@ -575,7 +587,6 @@ void CStrategyTradeWindow::deleteTrade()
     } else if (!done) {
         CMessageBox::warning(nullptr, this, u("删除失败"), u("策略交易“%1”没有删除: %2").arg(name, error));
     }
-    fillAccountChoice();
     updateCountText();
     updateActions();
 }
@@ -610,7 +621,7 @@ void CStrategyTradeWindow::undoDelete()
         return;
     }
     m_vecDeleted.pop_back();
-    fillAccountChoice();
+    addAccountChoice(m_pTradeList->rowAt(m_pTradeList->rowOf(key)).m_arrTexts[CTradeListModel::eColAccount]);
     updateCountText();
     selectTrade(key);
     updateActions();
@@ -808,7 +819,7 @@ bool CStrategyTradeWindow::storeHandedOver(EGridStrategyMode mode, const boost::
     } else {
         return false;
     }
-    fillAccountChoice();
+    addAccountChoice(m_pTradeList->rowAt(m_pTradeList->rowOf(key)).m_arrTexts[CTradeListModel::eColAccount]);
     updateCountText();
     selectTrade(key);
     updateActions();

@@ -115,7 +115,10 @@ private:
     void updateActions();
     void updateCountText();
     // The account choice: every account a row lists, the chosen one kept.
+    // After a save or an undo only the row's account is added (a save costs
+    // one row); an account whose last row went stays until the next refresh.
     void fillAccountChoice();
+    void addAccountChoice(const QString& account);
     // The listed row of the selected line; null when none is selected.
     const CTradeListModel::CRow* selectedTrade() const;
     void selectTrade(const CTradeListModel::CKey& key);
