@@ -192,7 +192,15 @@ void CTradeListModel::addDamagedRow(const CKey& key, const QString& kind, const 
     row.m_arrTexts[eColStrategy] = u("无法读取 (编号 %1)").arg(key.m_nId);
     row.m_arrTexts[eColKind] = kind;
     row.m_arrTexts[eColRemark] = reason;
-    place(key.m_bFramework ? static_cast<int>(m_vecRows.size()) : m_nStrategyRows, std::move(row), false);
+    if (key.m_bFramework) {
+        place(static_cast<int>(m_vecRows.size()), std::move(row), false);
+        return;
+    }
+    // Among the formula rows by its id, as a readable one would be.
+    const auto first = m_vecRows.begin();
+    const auto at = std::lower_bound(first, first + m_nStrategyRows, key.m_nId,
+                                     [](const CRow& r, int value) { return r.m_key.m_nId < value; });
+    place(static_cast<int>(at - first), std::move(row), false);
 }
 
 int CTradeListModel::rowOf(const CKey& key) const
@@ -203,14 +211,7 @@ int CTradeListModel::rowOf(const CKey& key) const
         const auto last = first + m_nStrategyRows;
         const auto at = std::lower_bound(first, last, key.m_nId,
                                          [](const CRow& r, int value) { return r.m_key.m_nId < value; });
-        if (at != last && at->m_key == key)
-            return static_cast<int>(at - first);
-        // Damaged rows are not in id order.
-        for (auto it = first; it != last; ++it) {
-            if (it->m_bDamaged && it->m_key == key)
-                return static_cast<int>(it - first);
-        }
-        return -1;
+        return at != last && at->m_key == key ? static_cast<int>(at - first) : -1;
     }
     for (int i = m_nStrategyRows; i < static_cast<int>(m_vecRows.size()); ++i) {
         if (m_vecRows[static_cast<size_t>(i)].m_key == key)

@@ -151,7 +151,11 @@ TEST_F(TradeListModelTest, ADamagedRowShowsItsIdKindAndReason)
     EXPECT_TRUE(m_model.index(row, CTradeListModel::eColStrategy).data().toString().contains("9"));
     EXPECT_EQ(m_model.index(row, CTradeListModel::eColKind).data().toString(), u("公式策略"));
     EXPECT_EQ(m_model.index(row, CTradeListModel::eColRemark).data().toString(), u("参数无法读取"));
-    EXPECT_EQ(m_model.rowOf({false, 5, {}, {}}), 1) << "the readable rows are still found";
+    key.m_nId = 1;
+    m_model.addDamagedRow(key, u("网格策略"), u("无法读取"));
+    EXPECT_EQ(m_model.rowOf(key), 0) << "in id order";
+    EXPECT_EQ(m_model.rowOf({false, 5, {}, {}}), 2) << "the readable rows are still found";
+    EXPECT_EQ(m_model.rowOf({false, 9, {}, {}}), 3);
 }
 
 } // namespace
