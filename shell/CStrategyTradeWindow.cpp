@@ -190,11 +190,11 @@ void CStrategyTradeWindow::createUi()
         button->setObjectName(action->objectName().replace("Action", "Button"));
         button->setFixedSize(76, 26);
         button->setFocusPolicy(Qt::NoFocus);
-        const QString tip = action == m_pEditAction ? withShortcuts(action) + u(", 或在列表中按 Return")
-                                                     : withShortcuts(action);
-        button->setToolTip(action->toolTip() != action->text().remove('&') && action->shortcuts().isEmpty()
-                               ? action->toolTip()
-                               : tip);
+        // An action with a tooltip of its own (复制, 导出) keeps it.
+        const bool ownTip = action->toolTip() != action->text();
+        button->setToolTip(ownTip ? action->toolTip()
+                                  : action == m_pEditAction ? withShortcuts(action) + u(", 或在列表中按 Return")
+                                                            : withShortcuts(action));
         if (action == m_pNewAction)
             button->setProperty("kitStyle", QStringLiteral("normal"));
         if (action == m_pDeleteAction || action == m_pBackTestAction)
