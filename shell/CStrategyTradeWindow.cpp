@@ -402,6 +402,12 @@ void CStrategyTradeWindow::fillAccountChoice()
     m_pShownTrades->setAccount(index > 0 ? chosen : QString());
 }
 
+QString CStrategyTradeWindow::listedAccount(const CKey& key) const
+{
+    const int row = m_pTradeList->rowOf(key);
+    return row < 0 ? QString() : m_pTradeList->rowAt(row).m_arrTexts[CTradeListModel::eColAccount];
+}
+
 void CStrategyTradeWindow::addAccountChoice(const QString& account)
 {
     if (account.isEmpty() || m_pAccountFilterCombo->findText(account) >= 0)
@@ -621,7 +627,7 @@ void CStrategyTradeWindow::undoDelete()
         return;
     }
     m_vecDeleted.pop_back();
-    addAccountChoice(m_pTradeList->rowAt(m_pTradeList->rowOf(key)).m_arrTexts[CTradeListModel::eColAccount]);
+    addAccountChoice(listedAccount(key));
     updateCountText();
     selectTrade(key);
     updateActions();
@@ -819,7 +825,7 @@ bool CStrategyTradeWindow::storeHandedOver(EGridStrategyMode mode, const boost::
     } else {
         return false;
     }
-    addAccountChoice(m_pTradeList->rowAt(m_pTradeList->rowOf(key)).m_arrTexts[CTradeListModel::eColAccount]);
+    addAccountChoice(listedAccount(key));
     updateCountText();
     selectTrade(key);
     updateActions();

@@ -119,6 +119,8 @@ private:
     // one row); an account whose last row went stays until the next refresh.
     void fillAccountChoice();
     void addAccountChoice(const QString& account);
+    // The account a listed row shows; empty when no row lists `key`.
+    QString listedAccount(const CTradeListModel::CKey& key) const;
     // The listed row of the selected line; null when none is selected.
     const CTradeListModel::CRow* selectedTrade() const;
     void selectTrade(const CTradeListModel::CKey& key);

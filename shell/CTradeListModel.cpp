@@ -227,7 +227,12 @@ const CTradeListModel::CRow& CTradeListModel::rowAt(int row) const
 
 QString CTradeListModel::periodText(const QString& strategy, qint64 period)
 {
-    if (CGridOrderPreview::kindOfStrategy(strategy, nullptr))
+    return periodText(CGridOrderPreview::kindOfStrategy(strategy, nullptr), period);
+}
+
+QString CTradeListModel::periodText(bool grid, qint64 period)
+{
+    if (grid)
         return u("—");
     // The host's period codes in the order of its cycle names.
     static const qint64 periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
@@ -249,7 +254,7 @@ CTradeListModel::CRow CTradeListModel::strategyRow(const CTradeStrategyData& r, 
     row.m_arrTexts[eColKind] = grid ? u("网格策略") : u("公式策略");
     row.m_arrTexts[eColAccount] = r.m_strAccountDisplayId;
     row.m_arrTexts[eColMainCode] = mainCodeText(r.m_strMainCode);
-    row.m_arrTexts[eColPeriod] = periodText(r.m_strName, r.m_nPeriod);
+    row.m_arrTexts[eColPeriod] = periodText(grid, r.m_nPeriod);
     row.m_arrTexts[eColSwitches] = switchesText(r);
     row.m_arrTexts[eColChanged] = changedText(changedAt);
     row.m_arrTexts[eColRemark] = r.m_strRemark;

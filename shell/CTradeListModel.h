@@ -93,6 +93,8 @@ public:
     // "—" for the grid strategies, which run on their own prices and have no
     // period (the enhanced grids store 0), else the period list's name.
     static QString periodText(const QString& strategy, qint64 period);
+    // The same for a trade known to be (`grid`) or not to be a grid trade.
+    static QString periodText(bool grid, qint64 period);
 
 private:
     CRow strategyRow(const CTradeStrategyData& record, qint64 changedAt) const;

@@ -778,6 +778,22 @@ TEST_F(StrategyTradeListTest, CopyOpensANewTradeWithTheSelectedValuesAndTheAccou
     EXPECT_EQ(copy->m_strRemark, "ETF grid");
     EXPECT_EQ(copy->m_strAccountDisplayId, "10010001");
     EXPECT_EQ(strategy(2)->m_strAccountDisplayId, "10010002") << "the original stays";
+
+    // A framework trade: the copy goes to the account chosen, with a unique id of its own.
+    selectRow("日内回转");
+    m_dequeSteps.push_back([](QWidget* dialog) {
+        EXPECT_EQ(control<CComboBox>(dialog, "m_pStrategyCombo")->currentText(), u("日内回转"));
+        EXPECT_NE(control<CComboBox>(dialog, "m_pAccountCombo")->currentText(), "10010002") << "to be chosen";
+        choose(dialog, "m_pAccountCombo", "10010001");
+        clickOk(dialog);
+    });
+    click("m_pCopyButton");
+    const auto copied = framework("2_10010001");
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->m_strMainCode, "SH600000");
+    EXPECT_EQ(copied->m_strUuid.size(), 36u);
+    EXPECT_NE(copied->m_strUuid, framework("2_10010002")->m_strUuid);
+    EXPECT_EQ(framework("2_10010002")->m_strUuid, "6f1c2a0e-3b7d-4c59-9e8a-2d4f5b6c7a81") << "the original stays";
     EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
 }
 
