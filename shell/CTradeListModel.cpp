@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -284,7 +285,18 @@ QString CTradeListModel::changedText(qint64 msecs) const
 {
     if (msecs <= 0)
         return QString();
-    return QDateTime::fromMSecsSinceEpoch(msecs, m_timeZone).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The zone's offset holds from one transition to the next; it is looked
+    // up again only for a time outside the span of the last one.
+    if (msecs < m_nOffsetFrom || msecs >= m_nOffsetUntil) {
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+        m_nOffsetSeconds = m_timeZone.offsetFromUtc(at);
+        const QTimeZone::OffsetData previous = m_timeZone.previousTransition(at.addMSecs(1));
+        const QTimeZone::OffsetData next = m_timeZone.nextTransition(at);
+        m_nOffsetFrom = previous.atUtc.isValid() ? previous.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+        m_nOffsetUntil = next.atUtc.isValid() ? next.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecs + m_nOffsetSeconds * 1000LL, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 void CTradeListModel::place(int index, CRow row, bool replace)

@@ -17,7 +17,8 @@ class TradeInterfaceData;
 // sync and remove operations change the one row a save or delete touched, so
 // that a change costs one row however many trades are stored. Change times are
 // formatted in one time zone read once per model (QDateTime's local time asks
-// the system for it again on every conversion).
+// the system for it again on every conversion), with its offset looked up once
+// per span between two of its transitions.
 //
 // A row may also be a damaged one: a record its store could not read, listed
 // with its id, its kind and "无法读取" and the reason; it cannot be opened.
@@ -108,4 +109,8 @@ private:
     std::vector<CRow> m_vecRows;
     int m_nStrategyRows = 0;
     QTimeZone m_timeZone;
+    // The span of times around the last one formatted with the same offset.
+    mutable qint64 m_nOffsetFrom = 0;
+    mutable qint64 m_nOffsetUntil = 0;
+    mutable int m_nOffsetSeconds = 0;
 };

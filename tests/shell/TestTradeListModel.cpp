@@ -8,7 +8,12 @@
 #include "hostapi/support/CycleName.h"
 #include "shell/CTradeListModel.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <ctime>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +161,49 @@ TEST_F(TradeListModelTest, ADamagedRowShowsItsIdKindAndReason)
     EXPECT_EQ(m_model.rowOf(key), 0) << "in id order";
     EXPECT_EQ(m_model.rowOf({false, 5, {}, {}}), 2) << "the readable rows are still found";
     EXPECT_EQ(m_model.rowOf({false, 9, {}, {}}), 3);
+}
+
+TEST_F(TradeListModelTest, ChangeTimesAreLocalOnBothSidesOfAZoneTransition)
+{
+    if (!QTimeZone("Europe/Berlin").isValid())
+        GTEST_SKIP() << "no time zone data";
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto utc = [](const char* text) {
+        return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toMSecsSinceEpoch();
+    };
+    // In this order: across the spring and the autumn change, and back.
+    const struct {
+        const char* utc;
+        const char* local;
+    } cases[] = {
+        {"2026-03-29T00:59:59Z", "2026-03-29 01:59:59"}, {"2026-03-29T01:00:00Z", "2026-03-29 03:00:00"},
+        {"2026-10-25T00:59:59Z", "2026-10-25 02:59:59"}, {"2026-10-25T01:00:00Z", "2026-10-25 02:00:00"},
+        {"2026-03-29T00:59:59Z", "2026-03-29 01:59:59"}, {"2026-07-01T12:00:00Z", "2026-07-01 14:00:00"},
+    };
+    std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> records;
+    QStringList expected;
+    int id = 0;
+    for (const auto& c : cases) {
+        boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
+        record->m_nId = ++id;
+        records.emplace_back(record, utc(c.utc));
+        expected << QString::fromLatin1(c.local);
+    }
+    CStrategyTradeManager::instance()->replaceAll(records);
+    CTradeFrameworkSource::instance()->replaceInterfaces({});
+    CTradeListModel model;
+    model.reload();
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.index(row, CTradeListModel::eColChanged).data().toString();
+    EXPECT_EQ(texts, expected);
+    if (previous.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", previous);
+    tzset();
 }
 
 } // namespace
