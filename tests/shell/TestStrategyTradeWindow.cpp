@@ -871,9 +871,9 @@ TEST_F(StrategyTradeListTest, ExportWritesTheListAsShown)
     }
 }
 
-TEST_F(StrategyTradeListTest, AFailedExportSaysSoAndKeepsTheFileThere)
+TEST_F(StrategyTradeListTest, AFailedExportSaysSoAndLeavesTheTargetAsItWas)
 {
-    // The target's folder refuses new files: nothing can be written beside it.
+    // The target is a folder holding a file: neither writer can put its file there.
     const QString dir = testhost::tempDir();
     for (const char* name : {"kept.csv", "kept.xlsx"}) {
         SCOPED_TRACE(name);
