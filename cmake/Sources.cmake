@@ -305,8 +305,18 @@ set(MODULE_SOURCES
 set(SHELL_SOURCES
   shell/CShellWindow.cpp
   shell/CShellWindow.h
+  shell/CCentredPlacement.cpp
+  shell/CCentredPlacement.h
+  shell/CControlSnapshot.cpp
+  shell/CControlSnapshot.h
   shell/CStrategyTradeWindow.cpp
   shell/CStrategyTradeWindow.h
+  shell/CTradeFilterModel.cpp
+  shell/CTradeFilterModel.h
+  shell/CTradeListExport.cpp
+  shell/CTradeListExport.h
+  shell/CTradeListModel.cpp
+  shell/CTradeListModel.h
   shell/GridPages.cpp
   shell/RevolvePages.cpp
   shell/SettingPages.cpp

@@ -10,14 +10,17 @@
 #include "hostapi/support/HostLogger.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -78,13 +81,32 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
             QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
             ++failures;
         }
+        // The manager's layout as a fresh start has it, whatever the user's
+        // configuration keeps.
+        const QString configDir = CHostDirectories::instance()->configDir();
+        CHostDirectories::instance()->setConfigDir(storeDir.path());
         CStrategyTradeWindow window;
         window.setStoreText(QString::fromUtf8("数据库: %1").arg(CTradeDatabase::defaultPath()));
         save(window, "strategy-host");
+        // Sorted by the main code, the last first, and filtered to one
+        // account's grids.
+        auto* table = window.findChild<QTableView*>("m_pTradeTable");
+        auto* filter = window.findChild<QLineEdit*>("m_pFilterEdit");
+        auto* account = window.findChild<QComboBox*>("m_pAccountFilterCombo");
+        if (table && filter && account) {
+            table->sortByColumn(3, Qt::DescendingOrder);
+            filter->setText(QString::fromUtf8("网格"));
+            account->setCurrentIndex(account->findText("10010001"));
+            save(window, "strategy-host-filtered");
+            table->sortByColumn(-1, Qt::AscendingOrder);
+            filter->clear();
+            account->setCurrentIndex(0);
+        }
         if (auto* tabs = window.findChild<QTabWidget*>("m_pTabs")) {
             tabs->setCurrentIndex(1);
             save(window, "strategy-host-home");
         }
+        CHostDirectories::instance()->setConfigDir(configDir);
     }
     {
         CShellWindow gallery(profilePath);

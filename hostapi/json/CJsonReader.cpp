@@ -15,6 +15,19 @@ double wholeNumber(const QJsonValue& value, const QString& path, double lowest, 
     return d;
 }
 
+// Doubles hold whole numbers exactly up to 2^53, which is all a JSON document
+// can carry reliably.
+const double kExactLimit = 9007199254740992.0;
+
+// Whether value is a whole number in [lowest, highest], set into d.
+bool wholeIn(const QJsonValue& value, double lowest, double highest, double& d)
+{
+    if (!value.isDouble())
+        return false;
+    d = value.toDouble();
+    return std::trunc(d) == d && d >= lowest && d <= highest;
+}
+
 } // namespace
 
 QString CJsonReader::join(const QString& path, const QString& key)
@@ -40,10 +53,7 @@ int CJsonReader::toInt(const QJsonValue& value, const QString& path)
 
 qint64 CJsonReader::toInt64(const QJsonValue& value, const QString& path)
 {
-    // Doubles hold whole numbers exactly up to 2^53, which is all a JSON
-    // document can carry reliably.
-    const double limit = 9007199254740992.0;
-    return static_cast<qint64>(wholeNumber(value, path, -limit, limit));
+    return static_cast<qint64>(wholeNumber(value, path, -kExactLimit, kExactLimit));
 }
 
 unsigned char CJsonReader::toByte(const QJsonValue& value, const QString& path)
@@ -91,46 +101,76 @@ QJsonArray CJsonReader::toArray(const QJsonValue& value, const QString& path)
     return value.toArray();
 }
 
+// The read overloads look a key up once and make its path only for a value
+// of the wrong type (the path is the error text): a parameter set of many
+// fields, read for every stored trade, must not build a string per field.
+
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, int& out)
 {
-    if (object.contains(key))
-        out = toInt(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    double d = 0;
+    out = wholeIn(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), d)
+        ? static_cast<int>(d)
+        : toInt(value, join(path, key));
 }
 
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, qint64& out)
 {
-    if (object.contains(key))
-        out = toInt64(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    double d = 0;
+    out = wholeIn(value, -kExactLimit, kExactLimit, d) ? static_cast<qint64>(d) : toInt64(value, join(path, key));
 }
 
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, unsigned char& out)
 {
-    if (object.contains(key))
-        out = toByte(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    double d = 0;
+    out = wholeIn(value, 0, 255, d) ? static_cast<unsigned char>(d) : toByte(value, join(path, key));
 }
 
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, double& out)
 {
-    if (object.contains(key))
-        out = toDouble(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    out = value.isDouble() ? value.toDouble() : toDouble(value, join(path, key));
 }
 
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, bool& out)
 {
-    if (object.contains(key))
-        out = toBool(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    out = value.isBool() ? value.toBool() : toBool(value, join(path, key));
 }
 
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, QString& out)
 {
-    if (object.contains(key))
-        out = toQString(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    out = value.isString() ? value.toString() : toQString(value, join(path, key));
 }
 
 void CJsonReader::read(const QJsonObject& object, const QString& key, const QString& path, std::string& out)
 {
-    if (object.contains(key))
-        out = toStdString(object.value(key), join(path, key));
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return;
+    const QJsonValue value = it.value();
+    out = value.isString() ? value.toString().toStdString() : toStdString(value, join(path, key));
 }
 
 QJsonValue CJsonReader::required(const QJsonObject& object, const QString& key, const QString& path)

@@ -71,6 +71,26 @@ bool CStrategyTradeManager::deleteStrategy(int id)
     return true;
 }
 
+bool CStrategyTradeManager::restoreStrategy(const boost::shared_ptr<CTradeStrategyData>& record, qint64 changedAt)
+{
+    if (!record)
+        return fail(QStringLiteral("没有策略记录"));
+    const int previousId = record->m_nId;
+    if (record->m_nId <= 0 || m_mapStrategies.count(record->m_nId) != 0) {
+        const int highest = m_mapStrategies.empty() ? 0 : m_mapStrategies.rbegin()->first;
+        record->m_nId = std::max(highest, 0) + 1;
+    }
+    QString error;
+    if (m_pStore && !m_pStore->saveStrategy(*record, changedAt, error)) {
+        record->m_nId = previousId;
+        return fail(error);
+    }
+    m_mapStrategies[record->m_nId] = record;
+    m_mapChangedAt[record->m_nId] = changedAt;
+    m_strLastError.clear();
+    return true;
+}
+
 std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::strategies() const
 {
     std::vector<boost::shared_ptr<CTradeStrategyData>> all;

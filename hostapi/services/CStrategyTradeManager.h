@@ -35,6 +35,12 @@ public:
     // Removes the record with the id; false when there is none or the store
     // refuses the write.
     bool deleteStrategy(int id);
+    // Stores a deleted record again with every field and its change time
+    // (the manager window's undo of a delete): under its own m_nId while no
+    // other record has taken it, else under a fresh id written into m_nId.
+    // False for a null record or when the store refuses the write (the
+    // record and the manager are then as they were).
+    bool restoreStrategy(const boost::shared_ptr<CTradeStrategyData>& record, qint64 changedAt);
     // Every stored record in id order.
     std::vector<boost::shared_ptr<CTradeStrategyData>> strategies() const;
     // When the record was last stored, in milliseconds since the epoch; 0

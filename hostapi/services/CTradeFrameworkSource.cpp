@@ -105,6 +105,33 @@ bool CTradeFrameworkSource::deleteInterface(const std::string& name, const std::
     return true;
 }
 
+bool CTradeFrameworkSource::restoreInterface(const boost::shared_ptr<TradeInterfaceData>& record, qint64 changedAt,
+                                             QString& error)
+{
+    if (!record) {
+        error = QStringLiteral("没有策略记录");
+        return false;
+    }
+    if (checkInterface(record->m_strName, record->m_strAccountKey)) {
+        error = QStringLiteral("该账号已有同名策略");
+        return false;
+    }
+    const int previousId = record->m_nId;
+    const bool idTaken = std::any_of(m_vecInterfaces.begin(), m_vecInterfaces.end(),
+                                     [&](const auto& stored) { return stored->m_nId == record->m_nId; });
+    if (record->m_nId <= 0 || idTaken)
+        record->m_nId = nextId();
+    if (m_pStore
+        && !m_pStore->saveInterface(record->m_strName, record->m_strAccountKey, *record, changedAt, error)) {
+        record->m_nId = previousId;
+        return false;
+    }
+    m_vecInterfaces.push_back(record);
+    m_mapChangedAt[{record->m_strName, record->m_strAccountKey}] = changedAt;
+    error.clear();
+    return true;
+}
+
 std::vector<boost::shared_ptr<TradeInterfaceData>> CTradeFrameworkSource::interfaces() const
 {
     return m_vecInterfaces;

@@ -54,6 +54,13 @@ public:
     // Removes the stored trade with this name and account key. False, with
     // error set, when there is none or the store refuses the write.
     bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error);
+    // Stores a deleted trade again with every field and its change time (the
+    // manager window's undo of a delete), at the end of the order; its m_nId
+    // is kept while no other trade has it, else a fresh one is written into
+    // it. False, with error set, for a null record, when a trade with the
+    // same name and account key is stored again, or when the store refuses
+    // the write (the record is then as it was).
+    bool restoreInterface(const boost::shared_ptr<TradeInterfaceData>& record, qint64 changedAt, QString& error);
     // Every stored trade in the order it was first stored.
     std::vector<boost::shared_ptr<TradeInterfaceData>> interfaces() const;
     // When the trade was last stored, in milliseconds since the epoch; 0 when

@@ -1,14 +1,17 @@
 #include "common/TestHost.h"
 
 #include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/files/CFileClient.h"
+#include "hostapi/kit/CBaseDialog.h"
+#include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CParameterCell.h"
-#include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CHostDirectories.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/store/CTradeDatabase.h"
@@ -18,12 +21,18 @@
 #include "strategysetting/CStrategySettingDialog.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTabWidget>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 #include <QPushButton>
 
@@ -32,6 +41,13 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Texts in failure messages as text.
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -115,7 +131,7 @@ class StrategyTradeWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        testhost::loadProfile(kProfile);
+        loadProfile();
         testhost::tempAppDir();
         CMessageBox::setResponder([this](const QString&, const QString& text, QMessageBox::StandardButtons) {
             m_vecMessages.push_back(text);
@@ -163,6 +179,15 @@ protected:
         testhost::resetHost();
     }
 
+    // The profile, and the window's settings in a configuration directory of
+    // the test's own (the profile's default would be the real one).
+    void loadProfile()
+    {
+        testhost::loadProfile(m_pProfile);
+        if (m_strConfigDir.isEmpty())
+            m_strConfigDir = testhost::tempDir();
+        CHostDirectories::instance()->setConfigDir(m_strConfigDir);
+    }
     CStrategyTradeWindow& window()
     {
         if (!m_pWindow) {
@@ -171,7 +196,7 @@ protected:
         }
         return *m_pWindow;
     }
-    CStandardTable* table() { return window().findChild<CStandardTable*>("m_pTradeTable"); }
+    QTableView* table() { return window().findChild<QTableView*>("m_pTradeTable"); }
     void click(const char* button)
     {
         auto* tool = window().findChild<QPushButton*>(button);
@@ -181,19 +206,22 @@ protected:
     // Selects the listed row whose strategy column reads `strategy`.
     void selectRow(const char* strategy)
     {
-        for (int i = 0; i < table()->rowCount(); ++i) {
-            if (table()->itemText(table()->rowID(i), 0) == u(strategy)) {
-                table()->setSelectedRow(table()->rowID(i));
+        const QAbstractItemModel* shown = table()->model();
+        for (int i = 0; i < shown->rowCount(); ++i) {
+            if (shown->index(i, 0).data().toString() == u(strategy)) {
+                table()->selectRow(i);
                 return;
             }
         }
         ADD_FAILURE() << "no row " << strategy;
     }
+    // The texts of a column as the list shows them, top to bottom.
     QStringList column(int col)
     {
         QStringList texts;
-        for (int i = 0; i < table()->rowCount(); ++i)
-            texts << table()->itemText(table()->rowID(i), col);
+        const QAbstractItemModel* shown = table()->model();
+        for (int i = 0; i < shown->rowCount(); ++i)
+            texts << shown->index(i, col).data().toString();
         return texts;
     }
     void attachDatabase()
@@ -219,6 +247,8 @@ protected:
     std::unique_ptr<CStrategyTradeWindow> m_pWindow;
     std::unique_ptr<CTradeDatabase> m_pDatabase;
     QString m_strDatabase;
+    QString m_strConfigDir;
+    const char* m_pProfile = kProfile;
     QTimer m_dialogTimer;
     QElapsedTimer m_waiting;
     QPointer<QWidget> m_pLastDialog;
@@ -368,7 +398,7 @@ TEST_F(StrategyTradeWindowTest, ARefusedSaveSaysWhyAndReopensWithWhatWasTyped)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testhost::loadProfile(kProfile);
+        loadProfile();
         c.prepare();
         m_pWindow.reset();
         m_vecMessages.clear();
@@ -416,7 +446,7 @@ TEST_F(StrategyTradeWindowTest, TradesSetUpInTheWindowAreThereAfterARestart)
     // The shell quits and starts again on the same profile.
     m_pWindow.reset();
     m_pDatabase.reset();
-    testhost::loadProfile(kProfile);
+    loadProfile();
     m_pDatabase = std::make_unique<CTradeDatabase>();
     ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
     ASSERT_TRUE(m_pDatabase->attachStores());
@@ -497,7 +527,7 @@ TEST_F(StrategyTradeWindowTest, BackTestParamsAreStoredWithTheTradesAndARefusedS
     // The shell quits and starts again on the same profile.
     m_pWindow.reset();
     m_pDatabase.reset();
-    testhost::loadProfile(kProfile);
+    loadProfile();
     m_pDatabase = std::make_unique<CTradeDatabase>();
     ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
     ASSERT_TRUE(m_pDatabase->attachStores()) << m_pDatabase->message().toStdString();
@@ -522,6 +552,477 @@ TEST_F(StrategyTradeWindowTest, HomePageSavesANewTradeAndListsIt)
     EXPECT_EQ(strategy(2)->m_strAccountDisplayId, "10010002");
     EXPECT_TRUE(panel->isVisible()) << "the home page stays";
     EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
+}
+
+// Three accounts' worth of trades: two formula trades, two grid trades (one
+// enhanced, stored with period 0), a framework trade and one of a framework
+// that is no longer offered.
+const char* const kListProfile = R"({
+  "userConfig": {
+    "userText": "trader01",
+    "rights": { "hasSystemStrategyAuth": true, "hasShowSystemStrategyAuth": true, "hasShowMineStrategyAuth": true,
+                "hasShowTradeFrameworkPermission": true, "hasLocalShowTradeFrameworkPermission": true }
+  },
+  "accounts": [
+    { "key": "2_10010001", "displayId": "10010001", "type": 2 },
+    { "key": "2_10010002", "displayId": "10010002", "type": 2 }
+  ],
+  "instruments": [
+    { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86 },
+    { "market": "SH", "code": "510300", "name": "300ETF", "priceTick": 0.001, "price": 3.91 },
+    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35 }
+  ],
+  "catalogs": { "系统策略": [ { "name": "双均线策略", "scriptType": 1, "modelType": 3 },
+                              { "name": "网格策略", "scriptType": 1, "modelType": 5 },
+                              { "name": "增强网格策略", "scriptType": 1, "modelType": 5 } ] },
+  "formulas": [ { "name": "双均线策略", "period": 300 } ],
+  "frameworks": [ { "name": "日内回转", "texts": ["trader02"] } ],
+  "strategyTrades": [
+    { "m_nId": 1, "m_nScriptType": 1, "m_strName": "双均线策略", "m_strMainCode": "SH600000", "m_nPeriod": 300,
+      "m_strAccountDisplayId": "10010001", "m_nAccountType": 2, "m_strRemark": "浦发均线" },
+    { "m_nId": 2, "m_nScriptType": 1, "m_strName": "网格策略", "m_strMainCode": "SH510300", "m_nPeriod": 300,
+      "m_strAccountDisplayId": "10010002", "m_nAccountType": 2, "m_nModelType": 5, "m_strRemark": "ETF grid" },
+    { "m_nId": 3, "m_nScriptType": 1, "m_strName": "增强网格策略", "m_strMainCode": "SH600000", "m_nPeriod": 0,
+      "m_strAccountDisplayId": "10010001", "m_nAccountType": 2, "m_nModelType": 5, "m_strRemark": "Bank, enhanced" },
+    { "m_nId": 4, "m_nScriptType": 1, "m_strName": "双均线策略", "m_strMainCode": "SH000300", "m_nPeriod": 86400,
+      "m_strAccountDisplayId": "10010002", "m_nAccountType": 2, "m_strRemark": "=index" } ],
+  "frameworkEntries": [
+    { "m_nId": 1, "m_strName": "日内回转", "m_strAccountDisplayId": "10010002", "m_nAccountType": 2,
+      "m_strAccountKey": "2_10010002", "m_strMainCode": "SH600000", "m_nPeriod": 60,
+      "m_strUuid": "6f1c2a0e-3b7d-4c59-9e8a-2d4f5b6c7a81" },
+    { "m_nId": 2, "m_strName": "旧框架", "m_strAccountDisplayId": "10010001", "m_nAccountType": 2,
+      "m_strAccountKey": "2_10010001", "m_strMainCode": "SH600000", "m_nPeriod": 60 } ]
+})";
+
+enum { eColStrategy, eColKind, eColAccount, eColMainCode, eColPeriod, eColSwitches, eColChanged, eColRemark };
+
+class StrategyTradeListTest : public StrategyTradeWindowTest
+{
+protected:
+    StrategyTradeListTest() { m_pProfile = kListProfile; }
+
+    void TearDown() override
+    {
+        CFileDialog::setResponder({});
+        StrategyTradeWindowTest::TearDown();
+    }
+    QHeaderView* header() { return table()->horizontalHeader(); }
+    void clickColumnTitle(int col)
+    {
+        const int x = header()->sectionViewportPosition(col) + header()->sectionSize(col) / 2;
+        QTest::mouseClick(header()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header()->height() / 2));
+    }
+    CLineEdit* filterEdit() { return window().findChild<CLineEdit*>("m_pFilterEdit"); }
+    CComboBox* accountChoice() { return window().findChild<CComboBox*>("m_pAccountFilterCombo"); }
+    QPushButton* button(const char* name) { return window().findChild<QPushButton*>(name); }
+    // The dialog's title as its frame shows it.
+    static QString title(QWidget* dialog) { return qobject_cast<CBaseDialog*>(dialog)->title(); }
+};
+
+TEST_F(StrategyTradeListTest, AClickOnAColumnTitleSortsByItAndAgainTheOtherWay)
+{
+    window();
+    EXPECT_EQ(column(eColRemark), QStringList({u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}))
+        << "unsorted: the stores' order";
+    const auto title = [this](int col) { return table()->model()->headerData(col, Qt::Horizontal).toString(); };
+    EXPECT_EQ(title(eColRemark), u("备注"));
+    clickColumnTitle(eColRemark);
+    EXPECT_EQ(column(eColRemark), QStringList({"", "", "=index", "Bank, enhanced", "ETF grid", u("浦发均线")}));
+    EXPECT_EQ(title(eColRemark), u("备注 ▲")) << "the header style draws no indicator";
+    clickColumnTitle(eColRemark);
+    EXPECT_EQ(column(eColRemark), QStringList({u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}));
+    EXPECT_EQ(title(eColRemark), u("备注 ▼"));
+    clickColumnTitle(eColAccount);
+    EXPECT_EQ(column(eColAccount).mid(0, 3), QStringList({"10010001", "10010001", "10010001"}));
+    EXPECT_EQ(title(eColRemark), u("备注"));
+}
+
+TEST_F(StrategyTradeListTest, TheFilterTextAndTheAccountChoiceNarrowTheList)
+{
+    struct Case {
+        const char* text;
+        const char* account;
+        QStringList remarks;
+    };
+    const std::vector<Case> cases{
+        {"", "全部账号", {u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}},
+        {"浦发", "全部账号", {u("浦发均线"), "Bank, enhanced", "", ""}},   // main code name and remark
+        {"etf", "全部账号", {"ETF grid"}},                                // remark and code, any case
+        {"双均线", "全部账号", {u("浦发均线"), "=index"}},                 // strategy
+        {"10010002", "全部账号", {"ETF grid", "=index", ""}},             // account
+        {"", "10010001", {u("浦发均线"), "Bank, enhanced", ""}},
+        {"双均线", "10010002", {"=index"}},
+        {"手动运行", "全部账号", {}},                                     // the switches are not searched
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.account);
+        // Typed as an input method delivers it: the whole text at once.
+        filterEdit()->setText(u(c.text));
+        accountChoice()->setCurrentIndex(accountChoice()->findText(u(c.account)));
+        EXPECT_EQ(column(eColRemark), c.remarks);
+    }
+}
+
+TEST_F(StrategyTradeListTest, ShortcutsAreOnTheTooltipsAndCtrlFGoesToTheFilter)
+{
+    const struct {
+        const char* control;
+        const char* shortcut;
+    } cases[] = {{"m_pNewButton", "Ctrl+N"},       {"m_pEditButton", "F2"},   {"m_pEditButton", "Return"},
+                 {"m_pDeleteButton", "Del"},        {"m_pUndoDeleteButton", "Ctrl+Z"},
+                 {"m_pFilterEdit", "Ctrl+F"}};
+    for (const auto& c : cases) {
+        auto* control = window().findChild<QWidget*>(c.control);
+        ASSERT_NE(control, nullptr) << c.control;
+        EXPECT_TRUE(control->toolTip().contains(c.shortcut)) << c.control << ": " << control->toolTip().toStdString();
+    }
+    QApplication::setActiveWindow(&window());
+    table()->setFocus();
+    QTest::keyClick(&window(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), filterEdit());
+}
+
+TEST_F(StrategyTradeListTest, ReturnAndDoubleClickOpenForEditingOrInTheViewer)
+{
+    QApplication::setActiveWindow(&window());
+    const struct {
+        const char* strategy;
+        bool doubleClick;
+        const char* title;
+        bool okEnabled;
+    } cases[] = {{"网格策略", false, "编辑策略交易", true},
+                 {"日内回转", true, "编辑策略交易", true},
+                 {"旧框架", false, "查看策略交易", false}}; // its framework is no longer offered
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strategy);
+        selectRow(c.strategy);
+        m_dequeSteps.push_back([&](QWidget* dialog) {
+            EXPECT_EQ(title(dialog), u(c.title));
+            EXPECT_EQ(control<QPushButton>(dialog, "m_pOkButton")->isEnabled(), c.okEnabled);
+            clickCancel(dialog);
+        });
+        const int before = m_nDialogs;
+        QApplication::setActiveWindow(&window());
+        if (c.doubleClick) {
+            const QModelIndex cell = table()->selectionModel()->selectedRows().front();
+            // A double click as the system delivers it: press, release, double click.
+            const QPoint at = table()->visualRect(cell).center();
+            QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(table()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        } else {
+            table()->setFocus();
+            QTest::keyClick(table(), Qt::Key_Return);
+        }
+        EXPECT_EQ(m_nDialogs, before + 1);
+    }
+    selectRow("旧框架");
+    EXPECT_FALSE(button("m_pEditButton")->isEnabled());
+    EXPECT_TRUE(button("m_pViewButton")->isEnabled());
+}
+
+TEST_F(StrategyTradeListTest, TheDialogIsTitledForWhatItDoesAndCentredOnTheWindowItFits)
+{
+    const struct {
+        const char* button;
+        const char* title;
+    } cases[] = {{"m_pNewButton", "新建策略交易"}, {"m_pEditButton", "编辑策略交易"}, {"m_pViewButton", "查看策略交易"}};
+    window().move(40, 30);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        selectRow("双均线策略");
+        m_dequeSteps.push_back([&](QWidget* dialog) {
+            EXPECT_EQ(title(dialog), u(c.title));
+            const QPoint offset = dialog->frameGeometry().center() - window().frameGeometry().center();
+            EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y() << " " << dialog->height();
+            clickCancel(dialog);
+        });
+        click(c.button);
+    }
+    // The tallest view, the enhanced grid's, inside the window's default frame.
+    m_dequeSteps.push_back([&](QWidget* dialog) {
+        choose(dialog, "m_pStrategyCombo", "增强网格策略");
+        QApplication::processEvents();
+        EXPECT_TRUE(window().frameGeometry().contains(dialog->frameGeometry()))
+            << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height() << " in " << window().width() << "x" << window().height();
+        clickCancel(dialog);
+    });
+    click("m_pNewButton");
+    EXPECT_EQ(m_nDialogs, 4);
+}
+
+TEST_F(StrategyTradeListTest, GridTradesHaveNoPeriod)
+{
+    window();
+    EXPECT_EQ(column(eColPeriod), QStringList({u("5分钟"), u("—"), u("—"), u("日线"), u("1分钟"), u("1分钟")}));
+}
+
+TEST_F(StrategyTradeListTest, CopyOpensANewTradeWithTheSelectedValuesAndTheAccountToChoose)
+{
+    selectRow("网格策略");
+    m_dequeSteps.push_back([](QWidget* dialog) {
+        EXPECT_EQ(title(dialog), u("新建策略交易"));
+        EXPECT_TRUE(control<CComboBox>(dialog, "m_pStrategyCombo")->isEnabled()) << "a new trade";
+        EXPECT_EQ(control<CComboBox>(dialog, "m_pStrategyCombo")->currentText(), u("网格策略"));
+        EXPECT_EQ(control<CLineEdit>(dialog, "m_pRemarkEdit")->text(), "ETF grid");
+        EXPECT_NE(control<CComboBox>(dialog, "m_pAccountCombo")->currentText(), "10010002") << "to be chosen";
+        choose(dialog, "m_pAccountCombo", "10010001");
+        clickOk(dialog);
+    });
+    click("m_pCopyButton");
+    ASSERT_EQ(CStrategyTradeManager::instance()->strategies().size(), 5u);
+    const auto copy = strategy(5);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->m_strName, u("网格策略"));
+    EXPECT_EQ(copy->m_strMainCode, "SH510300");
+    EXPECT_EQ(copy->m_strRemark, "ETF grid");
+    EXPECT_EQ(copy->m_strAccountDisplayId, "10010001");
+    EXPECT_EQ(strategy(2)->m_strAccountDisplayId, "10010002") << "the original stays";
+
+    // A framework trade: the copy goes to the account chosen, with a unique id of its own.
+    selectRow("日内回转");
+    m_dequeSteps.push_back([](QWidget* dialog) {
+        EXPECT_EQ(control<CComboBox>(dialog, "m_pStrategyCombo")->currentText(), u("日内回转"));
+        EXPECT_NE(control<CComboBox>(dialog, "m_pAccountCombo")->currentText(), "10010002") << "to be chosen";
+        choose(dialog, "m_pAccountCombo", "10010001");
+        clickOk(dialog);
+    });
+    click("m_pCopyButton");
+    const auto copied = framework("2_10010001");
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->m_strMainCode, "SH600000");
+    EXPECT_EQ(copied->m_strUuid.size(), 36u);
+    EXPECT_NE(copied->m_strUuid, framework("2_10010002")->m_strUuid);
+    EXPECT_EQ(framework("2_10010002")->m_strUuid, "6f1c2a0e-3b7d-4c59-9e8a-2d4f5b6c7a81") << "the original stays";
+    EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
+}
+
+TEST_F(StrategyTradeListTest, ASaveChangesItsRowAndNothingElse)
+{
+    auto* shown = table()->model();
+    QSignalSpy resets(shown, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(shown, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(shown, &QAbstractItemModel::dataChanged);
+    selectRow("网格策略");
+    m_dequeSteps.push_back([](QWidget* dialog) {
+        setText(dialog, "m_pRemarkEdit", "edited");
+        clickOk(dialog);
+    });
+    click("m_pEditButton");
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(inserted.count(), 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+    EXPECT_EQ(changed[0][1].toModelIndex().row(), 1);
+    EXPECT_EQ(column(eColRemark)[1], "edited");
+    EXPECT_EQ(table()->selectionModel()->selectedRows().front().row(), 1) << "the saved trade stays selected";
+}
+
+TEST_F(StrategyTradeListTest, ExportWritesTheListAsShown)
+{
+    clickColumnTitle(eColRemark);
+    QTest::keyClicks(filterEdit(), "10010002");
+    const QStringList expected{
+        u("策略,类型,账号,主图代码,周期,运行设置,修改时间,备注"),
+        u("日内回转,交易框架,10010002,SH600000 浦发银行,1分钟,手动运行,,"),
+        u("双均线策略,公式策略,10010002,SH000300 沪深300,日线,手动运行,,'=index"),
+        u("网格策略,网格策略,10010002,SH510300 300ETF,—,手动运行,,ETF grid"),
+    };
+    const QString dir = testhost::tempDir();
+    for (const char* name : {"list.csv", "list.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString path = QDir(dir).filePath(name);
+        CFileDialog::setResponder([&](CFileDialog::EKind kind, const QString&, const QString&, const QString&) {
+            EXPECT_EQ(kind, CFileDialog::eSaveFile);
+            return path;
+        });
+        click("m_pExportButton");
+        EXPECT_TRUE(m_vecMessages.isEmpty()) << m_vecMessages.join('\n').toStdString();
+        QStringList lines;
+        bool ok = false;
+        int request = 0;
+        CFileClient::instance()->setSynchronous(true);
+        QObject::connect(CFileClient::instance(), &CFileClient::sigReadFinished, &window(),
+                         [&](int id, bool done, const QString& message) {
+                             if (id == request)
+                                 ok = done;
+                             EXPECT_TRUE(done) << message.toStdString();
+                         });
+        CFileClient::instance()->readFileByLine(request, eFileTypeCsv, path, [&](const QString& line) {
+            lines << line;
+            return 0;
+        });
+        CFileClient::instance()->setSynchronous(false);
+        QObject::disconnect(CFileClient::instance(), &CFileClient::sigReadFinished, &window(), nullptr);
+        EXPECT_TRUE(ok);
+        if (QByteArray(name).endsWith("xlsx")) {
+            // The workbook's cells as the reader joins them; "=index" is text there.
+            // and a line ends at its last cell that holds a text.
+            QStringList cells = expected;
+            cells[1].chop(2);
+            cells[2].replace(u("'=index"), u("=index"));
+            EXPECT_EQ(lines, cells);
+        } else {
+            EXPECT_EQ(lines, expected);
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().startsWith("\xEF\xBB\xBF")) << "UTF-8 with a byte-order mark";
+        }
+    }
+}
+
+TEST_F(StrategyTradeListTest, AFailedExportSaysSoAndLeavesTheTargetAsItWas)
+{
+    // The target is a folder holding a file: neither writer can put its file there.
+    const QString dir = testhost::tempDir();
+    for (const char* name : {"kept.csv", "kept.xlsx"}) {
+        SCOPED_TRACE(name);
+        m_vecMessages.clear();
+        const QString blocked = QDir(dir).filePath(QString("blocked-") + name);
+        ASSERT_TRUE(QDir().mkpath(blocked + "/inner"));
+        CFileDialog::setResponder([&](CFileDialog::EKind, const QString&, const QString&, const QString&) {
+            return blocked;
+        });
+        click("m_pExportButton");
+        ASSERT_EQ(m_vecMessages.size(), 1);
+        EXPECT_TRUE(m_vecMessages[0].contains(blocked)) << m_vecMessages[0].toStdString();
+        EXPECT_TRUE(QFileInfo(blocked + "/inner").isDir()) << "what was there stays";
+    }
+}
+
+TEST_F(StrategyTradeListTest, UndoDeleteBringsBackTheDeletedTradesWithEveryField)
+{
+    attachDatabase();
+    // Stored once more so that they are in the database, with change times.
+    ASSERT_TRUE(CStrategyTradeManager::instance()->updateStrategy(strategy(4)));
+    QString error;
+    ASSERT_TRUE(CTradeFrameworkSource::instance()->updateInterface(framework("2_10010002"), error, true));
+    const qint64 frameworkChanged = CTradeFrameworkSource::instance()->changedAt(u("日内回转").toStdString(), "2_10010002");
+    const auto formulaBefore = *strategy(4);
+    const qint64 formulaChanged = CStrategyTradeManager::instance()->changedAt(4);
+    EXPECT_FALSE(button("m_pUndoDeleteButton")->isEnabled());
+
+    selectRow("日内回转");
+    click("m_pDeleteButton");
+    ASSERT_EQ(m_vecMessages.size(), 1);
+    EXPECT_TRUE(m_vecMessages[0].contains(u("撤销删除")) && m_vecMessages[0].contains("Ctrl+Z"))
+        << m_vecMessages[0].toStdString();
+    EXPECT_FALSE(m_vecMessages[0].contains(u("不能恢复")));
+    table()->selectRow(3);
+    click("m_pDeleteButton");
+    ASSERT_FALSE(framework("2_10010002"));
+    ASSERT_FALSE(strategy(4));
+    // A new trade takes the highest id meanwhile, the one the deleted had.
+    m_dequeSteps.push_back([](QWidget* dialog) {
+        choose(dialog, "m_pStrategyCombo", "双均线策略");
+        choose(dialog, "m_pAccountCombo", "10010001");
+        setText(dialog, "m_pRemarkEdit", "new one");
+        clickOk(dialog);
+    });
+    click("m_pNewButton");
+    ASSERT_EQ(strategy(4)->m_strRemark, "new one");
+
+    // The last deleted first: by the shortcut, then by the button.
+    QApplication::setActiveWindow(&window());
+    table()->setFocus();
+    QTest::keyClick(&window(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(CStrategyTradeManager::instance()->strategies().size(), 5u);
+    const auto restored = strategy(5);
+    ASSERT_TRUE(restored) << "under a fresh id, the new trade kept";
+    EXPECT_EQ(restored->m_strRemark, formulaBefore.m_strRemark);
+    EXPECT_EQ(restored->m_strMainCode, formulaBefore.m_strMainCode);
+    EXPECT_EQ(restored->m_nPeriod, formulaBefore.m_nPeriod);
+    EXPECT_EQ(restored->m_strAccountDisplayId, formulaBefore.m_strAccountDisplayId);
+    EXPECT_EQ(CStrategyTradeManager::instance()->changedAt(5), formulaChanged);
+    EXPECT_EQ(strategy(4)->m_strRemark, "new one");
+    click("m_pUndoDeleteButton");
+    const auto back = framework("2_10010002");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->m_strUuid, "6f1c2a0e-3b7d-4c59-9e8a-2d4f5b6c7a81");
+    EXPECT_EQ(back->m_nId, 1);
+    EXPECT_EQ(CTradeFrameworkSource::instance()->changedAt(back->m_strName, "2_10010002"), frameworkChanged);
+    EXPECT_FALSE(button("m_pUndoDeleteButton")->isEnabled()) << "nothing left to bring back";
+    EXPECT_EQ(window().tradeCount(), 7);
+
+    // They are stored: a restart finds them.
+    m_pWindow.reset();
+    m_pDatabase.reset();
+    loadProfile();
+    m_pDatabase = std::make_unique<CTradeDatabase>();
+    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
+    ASSERT_TRUE(m_pDatabase->attachStores());
+    EXPECT_TRUE(framework("2_10010002"));
+    ASSERT_TRUE(strategy(5));
+    EXPECT_EQ(strategy(5)->m_strRemark, "=index");
+}
+
+TEST_F(StrategyTradeListTest, AnUndoTheStoreRefusesSaysWhyAndCanBeTriedAgain)
+{
+    attachDatabase();
+    selectRow("网格策略");
+    click("m_pDeleteButton");
+    ASSERT_FALSE(strategy(2));
+    QSqlQuery query(QSqlDatabase::database(m_pDatabase->connectionName(), false));
+    ASSERT_TRUE(query.exec("CREATE TEMP TRIGGER refuse BEFORE INSERT ON strategy_trades "
+                           "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    m_vecMessages.clear();
+    click("m_pUndoDeleteButton");
+    ASSERT_EQ(m_vecMessages.size(), 1);
+    EXPECT_TRUE(m_vecMessages[0].contains("disk full")) << m_vecMessages[0].toStdString();
+    EXPECT_FALSE(strategy(2));
+    EXPECT_TRUE(button("m_pUndoDeleteButton")->isEnabled());
+    ASSERT_TRUE(query.exec("DROP TRIGGER refuse"));
+    click("m_pUndoDeleteButton");
+    ASSERT_TRUE(strategy(2));
+    EXPECT_EQ(strategy(2)->m_strRemark, "ETF grid");
+}
+
+TEST_F(StrategyTradeListTest, TheWindowKeepsItsGeometryColumnsAndSortBetweenStarts)
+{
+    window().setGeometry(60, 50, 1200, 800);
+    header()->resizeSection(eColChanged, 222);
+    clickColumnTitle(eColAccount);
+    clickColumnTitle(eColAccount);
+    const QStringList sorted = column(eColAccount);
+    window().close();
+    EXPECT_TRUE(QFileInfo::exists(QDir(m_strConfigDir).filePath("strategy-host.ini")));
+    m_pWindow.reset();
+
+    EXPECT_EQ(window().size(), QSize(1200, 800));
+    EXPECT_EQ(header()->sectionSize(eColChanged), 222);
+    EXPECT_EQ(header()->sortIndicatorSection(), eColAccount);
+    EXPECT_EQ(header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(column(eColAccount), sorted);
+}
+
+TEST_F(StrategyTradeListTest, ClosingWhileTheDialogHoldsEditsAsksFirst)
+{
+    m_dequeSteps.push_back([this](QWidget* dialog) {
+        // Nothing typed yet: the window closes the dialog without a word.
+        EXPECT_TRUE(window().close());
+        EXPECT_TRUE(m_vecMessages.isEmpty());
+        (void)dialog;
+    });
+    click("m_pNewButton");
+    EXPECT_FALSE(window().isVisible());
+    window().show();
+
+    selectRow("网格策略");
+    m_dequeSteps.push_back([this](QWidget* dialog) {
+        setText(dialog, "m_pRemarkEdit", "typed");
+        m_eAnswer = QMessageBox::No;
+        EXPECT_FALSE(window().close()) << "the trader keeps the window";
+        ASSERT_EQ(m_vecMessages.size(), 1);
+        EXPECT_TRUE(m_vecMessages[0].contains(u("编辑策略交易"))) << m_vecMessages[0].toStdString();
+        EXPECT_TRUE(dialog->isVisible());
+        m_eAnswer = QMessageBox::Yes;
+        EXPECT_TRUE(window().close());
+        EXPECT_EQ(m_vecMessages.size(), 2);
+    });
+    click("m_pEditButton");
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_EQ(strategy(2)->m_strRemark, "ETF grid") << "nothing handed over";
+    EXPECT_EQ(m_nDialogs, 2);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostapi/support/HostApiExport.h"
+
 #include <QColor>
 #include <QStyledItemDelegate>
 
@@ -7,8 +9,9 @@
 // (base, alternate row or selection) and one centred text per cell, elided
 // when it does not fit. The style's item painting (with the host's style
 // sheet) costs several times more, and a table of thousands of rows repaints
-// often. The theme's colours are read once, when the delegate is made.
-class CBaseNormalTableDelegate : public QStyledItemDelegate
+// often. The theme's colours are read once, when the delegate is made. The
+// shell's own lists over their models paint with it too.
+class HOSTAPI_EXPORT CBaseNormalTableDelegate : public QStyledItemDelegate
 {
 public:
     explicit CBaseNormalTableDelegate(QObject* parent);

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QTimeZone>
+
+#include <string>
+#include <vector>
+
+class CTradeStrategyData;
+class TradeInterfaceData;
+
+// The manager's list of stored trades as a table model: one row per formula or
+// grid trade of the strategy-trade manager (in id order), then one per trade
+// of the trade framework store (in its order). A row's texts are made once,
+// when the row is read from its store; reload() reads both stores, and the
+// sync and remove operations change the one row a save or delete touched, so
+// that a change costs one row however many trades are stored. Change times are
+// formatted in one time zone read once per model (QDateTime's local time asks
+// the system for it again on every conversion), with its offset looked up once
+// per span between two of its transitions.
+//
+// A row may also be a damaged one: a record its store could not read, listed
+// with its id, its kind and "无法读取" and the reason; it cannot be opened.
+class CTradeListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum EColumn {
+        eColStrategy,
+        eColKind,
+        eColAccount,
+        eColMainCode,
+        eColPeriod,
+        eColSwitches,
+        eColChanged,
+        eColRemark,
+        eColCount,
+    };
+    // A cell's sort key: the change time in milliseconds for 修改时间, the
+    // shown text for the other columns.
+    static constexpr int eSortRole = Qt::UserRole + 1;
+
+    // How a row's store finds its trade: a formula trade by id, a framework
+    // trade by name and account key.
+    struct CKey {
+        bool m_bFramework = false;
+        int m_nId = 0;
+        std::string m_strName;
+        std::string m_strAccountKey;
+        bool operator==(const CKey& other) const;
+    };
+    struct CRow {
+        CKey m_key;
+        QString m_arrTexts[eColCount];
+        qint64 m_nChangedAt = 0;
+        bool m_bDamaged = false;
+    };
+
+    explicit CTradeListModel(QObject* parent = nullptr);
+    ~CTradeListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // Reads every trade of both stores again (a model reset).
+    void reload();
+    // The formula trade `id` as the strategy-trade manager holds it now: its
+    // row is updated, or added at its place in id order, or removed when the
+    // manager has no such trade any more.
+    void syncStrategy(int id);
+    // The framework trade (name, accountKey) as the framework store holds it
+    // now; `previous` is the row it was listed as (an edit may have moved it to
+    // another name or account), or a key no row has for a new trade. The row
+    // is updated in place, or added at the end, or removed when the store has
+    // no such trade.
+    void syncFramework(const CKey& previous, const std::string& name, const std::string& accountKey);
+    // Adds a damaged row (a record its store could not read): `kind` is the
+    // text of the 类型 column, `reason` why it cannot be read.
+    void addDamagedRow(const CKey& key, const QString& kind, const QString& reason);
+
+    // The row listing `key`; -1 when none does.
+    int rowOf(const CKey& key) const;
+    // The row at `row` (0 <= row < rowCount()).
+    const CRow& rowAt(int row) const;
+    // Numbers of formula and of framework rows.
+    int strategyCount() const { return m_nStrategyRows; }
+    int frameworkCount() const { return static_cast<int>(m_vecRows.size()) - m_nStrategyRows; }
+
+    // The text of the 周期 column for a trade of `strategy` with `period`:
+    // "—" for the grid strategies, which run on their own prices and have no
+    // period (the enhanced grids store 0), else the period list's name.
+    static QString periodText(const QString& strategy, qint64 period);
+    // The same for a trade known to be (`grid`) or not to be a grid trade.
+    static QString periodText(bool grid, qint64 period);
+
+private:
+    CRow strategyRow(const CTradeStrategyData& record, qint64 changedAt) const;
+    CRow frameworkRow(const TradeInterfaceData& record, qint64 changedAt) const;
+    QString changedText(qint64 msecs) const;
+    // Puts `row` at `index`: replaces the row there when `replace`, else
+    // inserts it before.
+    void place(int index, CRow row, bool replace);
+    void removeAt(int index);
+
+    std::vector<CRow> m_vecRows;
+    int m_nStrategyRows = 0;
+    QTimeZone m_timeZone;
+    // The span of times around the last one formatted with the same offset.
+    mutable qint64 m_nOffsetFrom = 0;
+    mutable qint64 m_nOffsetUntil = 0;
+    mutable int m_nOffsetSeconds = 0;
+};
