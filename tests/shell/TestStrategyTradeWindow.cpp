@@ -564,13 +564,14 @@ const char* const kListProfile = R"({
                 "hasShowTradeFrameworkPermission": true, "hasLocalShowTradeFrameworkPermission": true }
   },
   "accounts": [
-    { "key": "2_10010001", "displayId": "10010001", "type": 2 },
+    { "key": "2_10010001", "displayId": "10010001", "type": 2, "usableCash": 100000,
+      "positions": [ { "market": "SH", "code": "510300", "volume": 10000, "canUse": 10000, "enable": 10000 } ] },
     { "key": "2_10010002", "displayId": "10010002", "type": 2 }
   ],
   "instruments": [
-    { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86 },
-    { "market": "SH", "code": "510300", "name": "300ETF", "priceTick": 0.001, "price": 3.91 },
-    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35 }
+    { "market": "SH", "code": "600000", "name": "浦发银行", "priceTick": 0.01, "price": 11.86, "stockTypes": [100001] },
+    { "market": "SH", "code": "510300", "name": "300ETF", "priceTick": 0.001, "price": 3.91, "stockTypes": [100003] },
+    { "market": "SH", "code": "000300", "name": "沪深300", "priceTick": 0.01, "price": 4602.35, "stockTypes": [100004] }
   ],
   "catalogs": { "系统策略": [ { "name": "双均线策略", "scriptType": 1, "modelType": 3 },
                               { "name": "网格策略", "scriptType": 1, "modelType": 5 },
@@ -581,7 +582,10 @@ const char* const kListProfile = R"({
     { "m_nId": 1, "m_nScriptType": 1, "m_strName": "双均线策略", "m_strMainCode": "SH600000", "m_nPeriod": 300,
       "m_strAccountDisplayId": "10010001", "m_nAccountType": 2, "m_strRemark": "浦发均线" },
     { "m_nId": 2, "m_nScriptType": 1, "m_strName": "网格策略", "m_strMainCode": "SH510300", "m_nPeriod": 300,
-      "m_strAccountDisplayId": "10010002", "m_nAccountType": 2, "m_nModelType": 5, "m_strRemark": "ETF grid" },
+      "m_strAccountDisplayId": "10010002", "m_nAccountType": 2, "m_nModelType": 5, "m_strRemark": "ETF grid",
+      "m_pParams": { "m_dBuyBasePrice": 3.9, "m_dBuyLowestPrice": 3.5, "m_nBuyOrderVolume": 1000, "m_nBuyOrderCount": 5,
+                     "m_dSellBasePrice": 3.92, "m_dSellHighestPrice": 4.3, "m_nSellOrderVolume": 1000, "m_nSellOrderCount": 5,
+                     "m_dBaseSpread": 0.02, "m_dGridSpacing": 0.05 } },
     { "m_nId": 3, "m_nScriptType": 1, "m_strName": "增强网格策略", "m_strMainCode": "SH600000", "m_nPeriod": 0,
       "m_strAccountDisplayId": "10010001", "m_nAccountType": 2, "m_nModelType": 5, "m_strRemark": "Bank, enhanced" },
     { "m_nId": 4, "m_nScriptType": 1, "m_strName": "双均线策略", "m_strMainCode": "SH000300", "m_nPeriod": 86400,
