@@ -119,6 +119,9 @@ public:
     std::map<qint64, double> m_mapBenchmarkCloses;
 
     std::function<void(const BarState&)> m_barCallback;
+    std::function<void(const CBackTestFill&)> m_fillCallback;
+    bool m_bKeepFills = true;
+    qint64 m_nFills = 0;
     CBackTestResult m_result;
     QString m_strError;
     QString m_strInvalid;
@@ -139,8 +142,10 @@ private:
     bool fillSlot(const Slot& slot, double reached);
     // Trades up to `want` at `orderPrice` within the market's rules and the
     // account; returns the volume traded (0: nothing could trade now).
+    // *fill receives the fill when one was made.
     qint64 trade(int side, double orderPrice, double reached, qint64 want, bool capped, int queue, int level,
-                 bool reverse, double* fee);
+                 bool reverse, CBackTestFill* fill);
+    void record(const CBackTestFill& fill);
     void restorePosition(const CBar& bar);
     bool isOpening(int side) const;
     double slippageOf(double orderPrice) const;
@@ -350,7 +355,7 @@ bool CGridBackTest::CState::feed(const CBar& bar)
         restorePosition(bar);
     } else if (!m_bRestoredToday && (bar.low <= m_dTopBuy || bar.high >= m_dBottomSell)) {
         m_nCapLeft = qint64(std::floor(m_param.m_dMaxDealRatio * bar.volume + 1e-9));
-        const size_t fillsBefore = m_result.m_vecFills.size();
+        const qint64 fillsBefore = m_nFills;
         // The path: open, the nearer extreme (the low on a tie), the other
         // extreme, close. Orders the open already reaches fill first.
         const bool downFirst = bar.open - bar.low <= bar.high - bar.open;
@@ -360,7 +365,7 @@ bool CGridBackTest::CState::feed(const CBar& bar)
             else
                 sweepUp(bar.open, bar.high) && sweepDown(bar.high, bar.low) && sweepUp(bar.low, bar.close);
         }
-        if (m_result.m_vecFills.size() != fillsBefore)
+        if (m_nFills != fillsBefore)
             refreshExtremes();
     }
     m_pBar = nullptr;
@@ -407,12 +412,12 @@ bool CGridBackTest::CState::fillSlot(const Slot& slot, double reached)
 {
     Level& level = m_vecLevels[size_t(slot.level)];
     const int side = slot.which == 0 ? level.firstSide : 1 - level.firstSide;
-    double fee = 0;
+    CBackTestFill fill;
     const qint64 volume = trade(side, slot.price, reached, level.pending[slot.which], true, level.queue,
-                                level.level, slot.which == 1, &fee);
+                                level.level, slot.which == 1, &fill);
     if (volume <= 0)
         return false;
-    const CBackTestFill& fill = m_result.m_vecFills.back();
+    const double fee = fill.fee;
     level.pending[slot.which] -= volume;
     if (slot.which == 0) {
         if (level.reversePrice > 0)
@@ -489,7 +494,7 @@ double CGridBackTest::CState::stampTax(int side, double amount) const
 }
 
 qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached, qint64 want, bool capped, int queue,
-                                    int levelNo, bool reverse, double* feeOut)
+                                    int levelNo, bool reverse, CBackTestFill* fillOut)
 {
     const CBar& bar = *m_pBar;
     const bool buy = side == CBackTestFill::eBuy;
@@ -590,7 +595,7 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     if (capped)
         m_nCapLeft -= volume;
 
-    CBackTestFill fill;
+    CBackTestFill& fill = *fillOut;
     fill.time = bar.time;
     fill.side = side;
     fill.queue = queue;
@@ -603,14 +608,22 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     fill.slippage = std::abs(price - orderPrice) * double(volume) * m_dMultiplier;
     fill.position = m_nPosition;
     fill.cash = m_dCash;
-    m_result.m_vecFills.push_back(fill);
     CBackTestStats& stats = m_result.m_stats;
     stats.fees += fee;
     stats.stampTax += tax;
     stats.slippage += fill.slippage;
     stats.turnover += amount;
-    *feeOut = fee;
+    record(fill);
     return volume;
+}
+
+void CGridBackTest::CState::record(const CBackTestFill& fill)
+{
+    ++m_nFills;
+    if (m_fillCallback)
+        m_fillCallback(fill);
+    if (m_bKeepFills)
+        m_result.m_vecFills.push_back(fill);
 }
 
 void CGridBackTest::CState::restorePosition(const CBar& bar)
@@ -618,10 +631,10 @@ void CGridBackTest::CState::restorePosition(const CBar& bar)
     m_bRestoredToday = true;
     const qint64 difference = m_nDayStartPosition - m_nPosition;
     if (difference != 0) {
-        double fee = 0;
+        CBackTestFill fill;
         const int side = difference > 0 ? CBackTestFill::eBuy : CBackTestFill::eSell;
         const qint64 want = std::abs(difference);
-        const qint64 traded = trade(side, bar.close, bar.close, want, false, 0, 0, false, &fee);
+        const qint64 traded = trade(side, bar.close, bar.close, want, false, 0, 0, false, &fill);
         if (traded < want) {
             // The orders stay as the fills left them: they still match the
             // position that could not be traded back.
@@ -650,7 +663,7 @@ CBackTestResult CGridBackTest::CState::finish()
 
     CBackTestStats& stats = result.m_stats;
     stats.initialCapital = m_param.m_dInitialCapital;
-    stats.fills = int(result.m_vecFills.size());
+    stats.fills = int(m_nFills);
     stats.winRate = stats.roundTrips > 0 ? double(stats.winningRoundTrips) / stats.roundTrips : 0.0;
     stats.endPosition = m_nPosition;
     stats.endCash = m_dCash;
@@ -756,6 +769,12 @@ bool CGridBackTest::feed(const CBar* bars, std::size_t count)
 void CGridBackTest::setBarCallback(std::function<void(const BarState&)> callback)
 {
     m_pState->m_barCallback = std::move(callback);
+}
+
+void CGridBackTest::setFillCallback(std::function<void(const CBackTestFill&)> callback, bool keepFills)
+{
+    m_pState->m_fillCallback = std::move(callback);
+    m_pState->m_bKeepFills = keepFills;
 }
 
 CBackTestResult CGridBackTest::finish()
