@@ -148,6 +148,25 @@ private:
     void record(const CBackTestFill& fill);
     void restorePosition(const CBar& bar);
     bool isOpening(int side) const;
+    // false when no order of the side can fill now whatever its price: a
+    // closing side without a position to close (sellable, for A shares).
+    bool sideCanTrade(int side) const
+    {
+        if (isOpening(side))
+            return true;
+        if (m_eRule == CBackTestInput::eRuleAShare)
+            return m_nPosition - m_nBoughtToday > 0;
+        return m_nPosition != 0;
+    }
+    // An order of the side now rests at price: keeps the bounds of the fast
+    // path (they may lie beyond the resting orders, never inside them).
+    void rests(int side, double price)
+    {
+        if (side == CBackTestFill::eBuy)
+            m_dTopBuy = std::max(m_dTopBuy, price);
+        else
+            m_dBottomSell = std::min(m_dBottomSell, price);
+    }
     double slippageOf(double orderPrice) const;
     double commission(bool opening, double amountYesterday, double amountToday) const;
     double stampTax(int side, double amount) const;
@@ -353,7 +372,9 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     const int second = CBar::secondOfDay(bar.time);
     if (m_bRestore && !m_bRestoredToday && second > 0 && second >= m_nRestoreSecond) {
         restorePosition(bar);
-    } else if (!m_bRestoredToday && (bar.low <= m_dTopBuy || bar.high >= m_dBottomSell)) {
+    } else if (!m_bRestoredToday
+               && ((bar.low <= m_dTopBuy && sideCanTrade(CBackTestFill::eBuy))
+                   || (bar.high >= m_dBottomSell && sideCanTrade(CBackTestFill::eSell)))) {
         m_nCapLeft = qint64(std::floor(m_param.m_dMaxDealRatio * bar.volume + 1e-9));
         const qint64 fillsBefore = m_nFills;
         // The path: open, the nearer extreme (the low on a tie), the other
@@ -384,7 +405,14 @@ bool CGridBackTest::CState::feed(const CBar& bar)
 
 bool CGridBackTest::CState::sweepDown(double from, double to)
 {
-    for (const Slot& slot : m_vecBuySlots) {
+    if (m_dTopBuy < to || !sideCanTrade(CBackTestFill::eBuy))
+        return m_nCapLeft > 0;
+    // The first slot at or below the highest resting buy: the ones above
+    // it rest no volume.
+    auto first = std::lower_bound(m_vecBuySlots.begin(), m_vecBuySlots.end(), m_dTopBuy + 1e-9,
+                                  [](const Slot& slot, double price) { return slot.price > price; });
+    for (auto it = first; it != m_vecBuySlots.end(); ++it) {
+        const Slot& slot = *it;
         if (slot.price < to)
             break;
         if (m_nCapLeft <= 0)
@@ -397,7 +425,12 @@ bool CGridBackTest::CState::sweepDown(double from, double to)
 
 bool CGridBackTest::CState::sweepUp(double from, double to)
 {
-    for (const Slot& slot : m_vecSellSlots) {
+    if (m_dBottomSell > to || !sideCanTrade(CBackTestFill::eSell))
+        return m_nCapLeft > 0;
+    auto first = std::lower_bound(m_vecSellSlots.begin(), m_vecSellSlots.end(), m_dBottomSell - 1e-9,
+                                  [](const Slot& slot, double price) { return slot.price < price; });
+    for (auto it = first; it != m_vecSellSlots.end(); ++it) {
+        const Slot& slot = *it;
         if (slot.price > to)
             break;
         if (m_nCapLeft <= 0)
@@ -420,14 +453,17 @@ bool CGridBackTest::CState::fillSlot(const Slot& slot, double reached)
     const double fee = fill.fee;
     level.pending[slot.which] -= volume;
     if (slot.which == 0) {
-        if (level.reversePrice > 0)
+        if (level.reversePrice > 0) {
             level.pending[1] += volume;
+            rests(1 - side, level.reversePrice);
+        }
         level.openVolume += volume;
         level.openAmount += fill.price * double(volume);
         level.openFees += fee;
         return true;
     }
     level.pending[0] += volume;
+    rests(level.firstSide, level.price);
     if (level.openVolume <= 0)
         return true;
     const qint64 closed = std::min(volume, level.openVolume);
