@@ -694,6 +694,8 @@ CBackTestResult CGridBackTest::CState::finish()
     result.m_strStrategyName = m_strStrategy;
     result.m_strInstrument = m_strInstrument;
     result.m_param = m_param;
+    if (m_strInvalid.isEmpty() && m_strError.isEmpty() && m_nBars == 0)
+        fail(u("回测区间内没有 K 线"));
     result.m_strError = m_strInvalid.isEmpty() ? m_strError : m_strInvalid;
     result.m_bComplete = result.m_strError.isEmpty();
 

@@ -101,7 +101,8 @@ public:
     void setFillCallback(std::function<void(const CBackTestFill&)> callback, bool keepFills = true);
 
     // Closes the last day and computes the statistics. Call once, after the
-    // last bar; the engine takes no more bars afterwards.
+    // last bar; the engine takes no more bars afterwards. A run without a
+    // bar inside the range is not complete (its error says so).
     CBackTestResult finish();
 
     // Bars replayed so far (inside the range).

@@ -458,6 +458,12 @@ TEST(GridBackTest, OnlyBarsInsideTheSettingsRangeCount)
     EXPECT_EQ(joined(fillLines(result)), joined(lines({"2024-01-04 买1 10.00 x100"})));
     EXPECT_EQ(result.m_stats.days, 2);
     EXPECT_EQ(result.m_stats.bars, 2);
+
+    input.param.m_strStartTime = "2025-01-01 00:00:00";
+    input.param.m_strEndTime = "2025-12-31 00:00:00";
+    const CBackTestResult outside = run(input, {bar("2024-01-02", 10.05, 10.08, 9.95, 10.00)});
+    EXPECT_FALSE(outside.m_bComplete);
+    EXPECT_EQ(outside.m_strError, u("回测区间内没有 K 线"));
 }
 
 TEST(GridBackTest, RefusesInputsThatCannotRunAndSaysWhy)
