@@ -115,6 +115,14 @@ TEST(GridBackTest, TheDealRatioLimitsEachBarsFillsAndTheRestWaits)
     }
 }
 
+// A bar volume beyond any whole number of shares is cut to what a volume can
+// hold, not wrapped round to a negative deal volume that fills nothing.
+TEST(GridBackTest, AnEnormousBarVolumeStillFillsTheOrders)
+{
+    const CBackTestResult result = run(plainGrid(GridShape()), {bar("2024-01-02", 9.85, 9.88, 9.80, 9.86, 1e90)});
+    EXPECT_EQ(joined(fillLines(result)), joined(lines({"2024-01-02 买1 9.85 x100", "2024-01-02 买2 9.85 x100"})));
+}
+
 TEST(GridBackTest, ASharesBoughtToday_AreSoldTomorrowAtTheEarliest)
 {
     struct Case {
