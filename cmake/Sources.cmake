@@ -34,12 +34,14 @@ set(HOSTAPI_SOURCES
   hostapi/events/CTableEditNotice.h
   hostapi/records/BackTestParam.h
   hostapi/records/BackTestParamFields.h
+  hostapi/records/BackTestResultRecordFields.h
   hostapi/records/CAccount.cpp
   hostapi/records/CAccount.h
   hostapi/records/CAccountData.cpp
   hostapi/records/CAccountData.h
   hostapi/records/CAccountInfo.cpp
   hostapi/records/CAccountInfo.h
+  hostapi/records/CBackTestResultRecord.h
   hostapi/records/CCommissionRate.h
   hostapi/records/CDataRecord.cpp
   hostapi/records/CDataRecord.h
@@ -103,6 +105,8 @@ set(HOSTAPI_SOURCES
   hostapi/services/StockTypeCenter.h
   hostapi/services/TraderCenter.cpp
   hostapi/services/TraderCenter.h
+  hostapi/store/CBackTestResultTable.cpp
+  hostapi/store/CBackTestResultTable.h
   hostapi/store/CSqlFieldMap.h
   hostapi/store/CTradeDatabase.cpp
   hostapi/store/CTradeDatabase.h
