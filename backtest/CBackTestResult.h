@@ -103,6 +103,9 @@ public:
     bool m_bComplete = false;
     bool m_bCancelled = false;
     QString m_strError;
+    // What the trader should know about the run, in plain Chinese: the
+    // ladder's warnings (CGridOrderPreview) and the engine's own notes.
+    std::vector<QString> m_vecNotes;
 
     std::vector<CBackTestFill> m_vecFills;
     std::vector<CBackTestDay> m_vecDays;

@@ -41,6 +41,7 @@ private:
     int m_nRequestId = -1;
     bool m_bRunning = false;
     QString m_strPath;
-    std::unique_ptr<CBarFileParser> m_pParser;
+    // Shared with the file client's callback, which may outlive the loader.
+    std::shared_ptr<CBarFileParser> m_pParser;
     std::vector<CBar> m_vecBars;
 };

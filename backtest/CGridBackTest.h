@@ -45,11 +45,13 @@
 //   the buy commission, closing the close-yesterday or close-today one
 //   (futures close yesterday's contracts first; stock sells always close
 //   yesterday's); stamp tax on stock trades only, on A shares on sells only;
-// - "结束前仓位复原" = "是" (ratio grid: switch 1): at the restore time, on
-//   the first bar at or after it, the position is traded back to the day's
-//   opening position at that bar's close with the slippage (as far as T+1 and
-//   the cash allow) and the grid's orders return to their state at the
-//   day's start; daily bars carry no time of day and are never restored.
+// - "结束前仓位复原" = "是" (ratio grid: switch 1): the first bar of a day
+//   at or after the restore time replays no grid order; at its close the
+//   position is traded back to the day's opening position with the slippage
+//   (whole units, as far as T+1, the cash and the margin allow; the deal
+//   ratio does not apply), the grid's orders return to their state at the
+//   day's start and rest until the next day. Daily bars (time 00:00:00)
+//   carry no time of day and are never restored.
 //
 // Cash for futures counts the contracts as if paid in full (a short sale adds
 // its amount), so that cash + position x price x multiplier is the equity for

@@ -220,6 +220,34 @@ set(XLS_READER_SOURCES
   hostapi/files/xlsreader/main.cpp
 )
 
+# The grid ladder: Qt Core only, compiled once into the module and the
+# back-test engine.
+set(GRID_LADDER_SOURCES
+  gridparam/CGridOrderPreview.cpp
+  gridparam/CGridOrderPreview.h
+)
+
+# backtest: the grid back-test engine and its bar files (Qt Core only).
+set(BACKTEST_SOURCES
+  backtest/BackTestExport.h
+  backtest/CBackTestInput.cpp
+  backtest/CBackTestInput.h
+  backtest/CBackTestResult.cpp
+  backtest/CBackTestResult.h
+  backtest/CBackTestRunner.cpp
+  backtest/CBackTestRunner.h
+  backtest/CBar.cpp
+  backtest/CBar.h
+  backtest/CBarFileLoader.cpp
+  backtest/CBarFileLoader.h
+  backtest/CBarFileParser.cpp
+  backtest/CBarFileParser.h
+  backtest/CGridBackTest.cpp
+  backtest/CGridBackTest.h
+  backtest/IBarSource.cpp
+  backtest/IBarSource.h
+)
+
 # strategytrade: the plug-in module.
 set(MODULE_SOURCES
   strategytrade/EGridStrategyMode.h
@@ -236,8 +264,6 @@ set(MODULE_SOURCES
   gridparam/CFutureGridTradeParamWidget.h
   gridparam/CGridHelpBlockList.cpp
   gridparam/CGridHelpBlockList.h
-  gridparam/CGridOrderPreview.cpp
-  gridparam/CGridOrderPreview.h
   gridparam/CGridOrderPreviewDialog.cpp
   gridparam/CGridOrderPreviewDialog.h
   gridparam/CGridParamEditorBase.cpp

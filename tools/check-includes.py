@@ -11,9 +11,12 @@ import re
 import sys
 
 SOURCE_FOLDERS = ["hostapi", "strategytrade", "gridparam", "strategysetting", "revolve",
-                  "strategyparam", "shell"]
+                  "strategyparam", "shell", "backtest"]
 # A folder and the folders it must not include (prefixes: json/ covers its subfolders).
-FORBIDDEN = {"hostapi/records": ["hostapi/json", "hostapi/services", "hostapi/files"]}
+FORBIDDEN = {"hostapi/records": ["hostapi/json", "hostapi/services", "hostapi/files"],
+             # The back-test engine runs on worker threads with Qt Core only.
+             "backtest": ["hostapi/kit", "hostapi/services", "hostapi/store", "strategysetting",
+                          "revolve", "strategyparam", "shell"]}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 
