@@ -325,6 +325,21 @@ set(MODULE_SOURCES
 
 # The shell's windows (strategyhost_windows) and its entry point.
 set(SHELL_SOURCES
+  shell/CBackTestChart.cpp
+  shell/CBackTestChart.h
+  shell/CBackTestFillModel.cpp
+  shell/CBackTestFillModel.h
+  shell/CBackTestJob.cpp
+  shell/CBackTestJob.h
+  shell/CBackTestReport.h
+  shell/CBackTestReportJson.cpp
+  shell/CBackTestReportJson.h
+  shell/CBackTestValuePanel.cpp
+  shell/CBackTestValuePanel.h
+  shell/CBackTestWindow.cpp
+  shell/CBackTestWindow.h
+  shell/CBackTestWorker.cpp
+  shell/CBackTestWorker.h
   shell/CShellWindow.cpp
   shell/CShellWindow.h
   shell/CStrategyTradeWindow.cpp

@@ -26,8 +26,9 @@ class TradeInterfaceData;
 // its store and listed at once. A store that refuses the record (a database
 // write failed, a framework trade with that name and account exists) says why
 // and opens the dialog again with what the trader typed. 回测参数 opens the
-// back-test dialog on a formula trade; the "首页" tab is the strategy panel as
-// the host's home page.
+// back-test dialog on a formula trade (with "运行回测"), 回测 the back-test
+// window on a grid trade; the "首页" tab is the strategy panel as the host's
+// home page.
 class CStrategyTradeWindow : public QMainWindow
 {
     Q_OBJECT
@@ -53,6 +54,11 @@ public:
 
     // Number of listed trades.
     int tradeCount() const;
+
+public slots:
+    // "回测" of the selected grid trade: its back-test window (CBackTestWindow),
+    // on the trade's last stored run.
+    void slotBackTest();
 
 signals:
     // "组件展示": the shell opens its gallery of the module's classes.

@@ -1,0 +1,175 @@
+#include "shell/CBackTestChart.h"
+
+#include "hostapi/kit/theme/CUiResource.h"
+
+#include <QPen>
+
+#include <qwt_date.h>
+#include <qwt_date_scale_draw.h>
+#include <qwt_date_scale_engine.h>
+#include <qwt_legend.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_tradingcurve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <cmath>
+
+namespace {
+
+// Values in yuan: "98.5万" from ten thousand up, so that an account of
+// millions keeps a narrow axis; percent with its sign; prices as they are.
+class CValueScaleDraw : public QwtScaleDraw
+{
+public:
+    explicit CValueScaleDraw(CBackTestChart::EValueUnit unit) : m_eUnit(unit) {}
+
+    QwtText label(double value) const override
+    {
+        switch (m_eUnit) {
+        case CBackTestChart::eUnitYuan:
+            if (std::fabs(value) >= 10000.0)
+                return QString::number(value / 10000.0, 'f', std::fabs(value) >= 1e7 ? 0 : 1) + QString::fromUtf8("万");
+            return QString::number(value, 'f', 0);
+        case CBackTestChart::eUnitPercent:
+            return QString::number(value, 'f', std::fabs(value) < 10.0 ? 1 : 0) + QLatin1Char('%');
+        case CBackTestChart::eUnitPrice:
+            break;
+        }
+        return QwtScaleDraw::label(value);
+    }
+
+private:
+    CBackTestChart::EValueUnit m_eUnit;
+};
+
+QColor themeColour(const char* key)
+{
+    return CUiResource::instance()->getColor(QString::fromLatin1(key));
+}
+
+} // namespace
+
+CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent) : QwtPlot(parent)
+{
+    const QColor text = themeColour("clr_text_normal");
+    const QColor background = themeColour("clr_param_table_bg");
+
+    QwtText titleText(title);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleText.setFont(titleFont);
+    titleText.setColor(text);
+    setTitle(titleText);
+
+    auto* canvas = new QwtPlotCanvas;
+    canvas->setFrameStyle(QFrame::Box | QFrame::Plain);
+    canvas->setLineWidth(1);
+    QPalette canvasPalette = canvas->palette();
+    canvasPalette.setColor(QPalette::Window, background);
+    canvasPalette.setColor(QPalette::WindowText, themeColour("clr_param_table_gridline"));
+    canvas->setPalette(canvasPalette);
+    canvas->setAutoFillBackground(true);
+    setCanvas(canvas);
+    setAutoFillBackground(true);
+    QPalette plotPalette = palette();
+    plotPalette.setColor(QPalette::Window, themeColour("clr_bg_widget"));
+    plotPalette.setColor(QPalette::WindowText, text);
+    plotPalette.setColor(QPalette::Text, text);
+    setPalette(plotPalette);
+
+    auto* grid = new QwtPlotGrid;
+    grid->setPen(themeColour("clr_param_table_gridline"), 0.0, Qt::DotLine);
+    grid->attach(this);
+
+    auto* dateDraw = new QwtDateScaleDraw(Qt::UTC);
+    dateDraw->setDateFormat(QwtDate::Day, QStringLiteral("yyyy-MM-dd"));
+    dateDraw->setDateFormat(QwtDate::Week, QStringLiteral("yyyy-MM-dd"));
+    dateDraw->setDateFormat(QwtDate::Month, QStringLiteral("yyyy-MM"));
+    dateDraw->setDateFormat(QwtDate::Year, QStringLiteral("yyyy"));
+    dateDraw->setDateFormat(QwtDate::Hour, QStringLiteral("MM-dd hh:mm"));
+    dateDraw->setDateFormat(QwtDate::Minute, QStringLiteral("hh:mm"));
+    setAxisScaleDraw(QwtPlot::xBottom, dateDraw);
+    auto* dateEngine = new QwtDateScaleEngine(Qt::UTC);
+    setAxisScaleEngine(QwtPlot::xBottom, dateEngine);
+    setAxisMaxMajor(QwtPlot::xBottom, 6);
+    setAxisScaleDraw(QwtPlot::yLeft, new CValueScaleDraw(unit));
+    setAxisMaxMajor(QwtPlot::yLeft, 5);
+
+    auto* legend = new QwtLegend;
+    insertLegend(legend, QwtPlot::TopLegend);
+    setMinimumSize(320, 180);
+}
+
+CBackTestChart::~CBackTestChart() = default;
+
+QwtPlotCurve* CBackTestChart::newCurve(const QString& name, const QColor& colour)
+{
+    auto* curve = new QwtPlotCurve(name);
+    curve->setPen(colour, 1.5);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setPaintAttribute(QwtPlotCurve::FilterPoints, true);
+    curve->attach(this);
+    return curve;
+}
+
+void CBackTestChart::addLine(const QString& name, const QColor& colour, const QVector<QPointF>& points)
+{
+    newCurve(name, colour)->setSamples(points);
+    replot();
+}
+
+void CBackTestChart::addArea(const QString& name, const QColor& colour, const QVector<QPointF>& points)
+{
+    QwtPlotCurve* curve = newCurve(name, colour);
+    QColor fill = colour;
+    fill.setAlpha(90);
+    curve->setBrush(fill);
+    curve->setBaseline(0.0);
+    curve->setSamples(points);
+    replot();
+}
+
+void CBackTestChart::addCandles(const QString& name, const QVector<QwtOHLCSample>& samples, const QColor& rise,
+                                const QColor& fall)
+{
+    auto* curve = new QwtPlotTradingCurve(name);
+    curve->setSymbolStyle(QwtPlotTradingCurve::CandleStick);
+    curve->setSymbolPen(themeColour("clr_text_normal"));
+    curve->setSymbolBrush(QwtPlotTradingCurve::Increasing, rise);
+    curve->setSymbolBrush(QwtPlotTradingCurve::Decreasing, fall);
+    // A candle a little narrower than a day, however many days are shown.
+    curve->setSymbolExtent(0.7 * 86400000.0);
+    curve->setMinSymbolWidth(1.0);
+    curve->setMaxSymbolWidth(12.0);
+    curve->setSamples(samples);
+    curve->attach(this);
+    replot();
+}
+
+void CBackTestChart::addMarks(const QString& name, const QColor& colour, bool up, const QVector<QPointF>& points)
+{
+    auto* curve = new QwtPlotCurve(name);
+    curve->setStyle(QwtPlotCurve::NoCurve);
+    auto* symbol = new QwtSymbol(up ? QwtSymbol::UTriangle : QwtSymbol::DTriangle, QBrush(colour),
+                                 QPen(colour.darker(140)), QSize(9, 9));
+    curve->setSymbol(symbol);
+    curve->setSamples(points);
+    curve->attach(this);
+    replot();
+}
+
+void CBackTestChart::clear()
+{
+    detachItems(QwtPlotItem::Rtti_PlotCurve, true);
+    detachItems(QwtPlotItem::Rtti_PlotTradingCurve, true);
+    replot();
+}
+
+int CBackTestChart::seriesCount() const
+{
+    return itemList(QwtPlotItem::Rtti_PlotCurve).size() + itemList(QwtPlotItem::Rtti_PlotTradingCurve).size();
+}
