@@ -325,6 +325,7 @@ set(MODULE_SOURCES
 
 # The shell's windows (strategyhost_windows) and its entry point.
 set(SHELL_SOURCES
+  shell/BackTestPages.cpp
   shell/CBackTestChart.cpp
   shell/CBackTestChart.h
   shell/CBackTestFillModel.cpp

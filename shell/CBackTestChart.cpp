@@ -32,7 +32,7 @@ public:
         switch (m_eUnit) {
         case CBackTestChart::eUnitYuan:
             if (std::fabs(value) >= 10000.0)
-                return QString::number(value / 10000.0, 'f', std::fabs(value) >= 1e7 ? 0 : 1) + QString::fromUtf8("万");
+                return QString::number(value / 10000.0, 'g', 6) + QString::fromUtf8("万");
             return QString::number(value, 'f', 0);
         case CBackTestChart::eUnitPercent:
             return QString::number(value, 'f', std::fabs(value) < 10.0 ? 1 : 0) + QLatin1Char('%');
@@ -100,7 +100,7 @@ CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* p
     setAxisMaxMajor(QwtPlot::yLeft, 5);
 
     auto* legend = new QwtLegend;
-    insertLegend(legend, QwtPlot::TopLegend);
+    insertLegend(legend, QwtPlot::BottomLegend);
     setMinimumSize(320, 180);
 }
 
@@ -136,17 +136,32 @@ void CBackTestChart::addArea(const QString& name, const QColor& colour, const QV
 void CBackTestChart::addCandles(const QString& name, const QVector<QwtOHLCSample>& samples, const QColor& rise,
                                 const QColor& fall)
 {
-    auto* curve = new QwtPlotTradingCurve(name);
-    curve->setSymbolStyle(QwtPlotTradingCurve::CandleStick);
-    curve->setSymbolPen(themeColour("clr_text_normal"));
-    curve->setSymbolBrush(QwtPlotTradingCurve::Increasing, rise);
-    curve->setSymbolBrush(QwtPlotTradingCurve::Decreasing, fall);
-    // A candle a little narrower than a day, however many days are shown.
-    curve->setSymbolExtent(0.7 * 86400000.0);
-    curve->setMinSymbolWidth(1.0);
-    curve->setMaxSymbolWidth(12.0);
-    curve->setSamples(samples);
-    curve->attach(this);
+    // Rising and falling candles apart, each outlined in its own colour: a
+    // few years of days leave a candle one pixel wide, which only its pen
+    // draws.
+    QVector<QwtOHLCSample> rising;
+    QVector<QwtOHLCSample> falling;
+    for (const QwtOHLCSample& sample : samples)
+        (sample.close >= sample.open ? rising : falling) << sample;
+    const struct {
+        const QVector<QwtOHLCSample>& samples;
+        QColor colour;
+        bool legend;
+    } sides[] = {{rising, rise, true}, {falling, fall, false}};
+    for (const auto& side : sides) {
+        auto* curve = new QwtPlotTradingCurve(name);
+        curve->setSymbolStyle(QwtPlotTradingCurve::CandleStick);
+        curve->setSymbolPen(side.colour);
+        curve->setSymbolBrush(QwtPlotTradingCurve::Increasing, side.colour);
+        curve->setSymbolBrush(QwtPlotTradingCurve::Decreasing, side.colour);
+        // A candle a little narrower than a day, however many days are shown.
+        curve->setSymbolExtent(0.7 * 86400000.0);
+        curve->setMinSymbolWidth(1.0);
+        curve->setMaxSymbolWidth(12.0);
+        curve->setItemAttribute(QwtPlotItem::Legend, side.legend);
+        curve->setSamples(side.samples);
+        curve->attach(this);
+    }
     replot();
 }
 

@@ -93,7 +93,8 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
         return {};
     switch (index.column()) {
     case eColTime:
-        return CBar::timeText(fill.time);
+        // Daily bars carry no time of day.
+        return CBar::secondOfDay(fill.time) == 0 ? CBar::timeText(fill.time).left(10) : CBar::timeText(fill.time);
     case eColSide:
         return sideText(fill, m_bFutures);
     case eColLevel:

@@ -132,6 +132,15 @@ QColor signColour(double value)
     return QColor();
 }
 
+// The engine's remarks on a run (the ladder's warnings...), one line.
+QString notesText(const CBackTestResult& result)
+{
+    QStringList notes;
+    for (const QString& note : result.m_vecNotes)
+        notes << note;
+    return notes.join(QLatin1Char(' '));
+}
+
 QPushButton* makeButton(const char* text, const char* name, int width)
 {
     auto* button = new QPushButton(u(text));
@@ -248,7 +257,7 @@ void CBackTestWindow::createUi()
     side->setSpacing(8);
     side->addWidget(m_pSettingsPanel);
     side->addWidget(m_pStatisticsPanel);
-    sideWidget->setFixedWidth(310);
+    sideWidget->setFixedWidth(360);
 
     m_pEquityChart = new CBackTestChart(u("资金曲线"), CBackTestChart::eUnitYuan);
     m_pEquityChart->setObjectName("m_pEquityChart");
@@ -262,6 +271,10 @@ void CBackTestWindow::createUi()
 
     m_pPriceChart = new CBackTestChart(u("价格与成交"), CBackTestChart::eUnitPrice);
     m_pPriceChart->setObjectName("m_pPriceChart");
+    auto* price = new QWidget;
+    auto* priceLayout = new QVBoxLayout(price);
+    priceLayout->setContentsMargins(4, 4, 4, 4);
+    priceLayout->addWidget(m_pPriceChart);
 
     m_pFillModel = new CBackTestFillModel(this);
     m_pFillProxy = new QSortFilterProxyModel(this);
@@ -294,7 +307,7 @@ void CBackTestWindow::createUi()
     m_pTabs = new QTabWidget;
     m_pTabs->setObjectName("m_pTabs");
     m_pTabs->addTab(curves, u("资金与回撤"));
-    m_pTabs->addTab(m_pPriceChart, u("价格与成交"));
+    m_pTabs->addTab(price, u("价格与成交"));
     m_pTabs->addTab(fills, u("成交明细"));
 
     auto* body = new QHBoxLayout;
@@ -448,6 +461,11 @@ const CBackTestReport* CBackTestWindow::report() const
     return m_pReport.get();
 }
 
+void CBackTestWindow::showTab(int index)
+{
+    m_pTabs->setCurrentIndex(index);
+}
+
 QString CBackTestWindow::statusText() const
 {
     return m_pStatusLabel->text();
@@ -566,13 +584,15 @@ void CBackTestWindow::slotFinished(const CBackTestResult& result)
     m_pProgress->setValue(100);
     showReport(report, false);
 
+    const QString notes = notesText(result);
+    const QString tail = notes.isEmpty() ? QString() : QLatin1Char(' ') + notes;
     CTradeDatabase* database = CTradeDatabase::attached();
     if (!database) {
-        showStatus(u("回测完成。没有连接策略交易数据库, 结果只保留在本窗口。"), false);
+        showStatus(u("回测完成。没有连接策略交易数据库, 结果只保留在本窗口。") + tail, false);
     } else {
         QString error;
         if (database->saveBackTestResult(CBackTestReportJson::toRecord(report), error)) {
-            showStatus(u("回测完成, 结果已保存到 %1。").arg(QDir::toNativeSeparators(database->path())), false);
+            showStatus(u("回测完成, 结果已保存到 %1。").arg(QDir::toNativeSeparators(database->path())) + tail, false);
         } else {
             // The run stays on screen; the store keeps the run before.
             showStatus(u("回测完成, 但结果没有保存: %1").arg(error), true);
@@ -660,6 +680,8 @@ void CBackTestWindow::showReport(const CBackTestReport& report, bool stored)
             changed = true;
         }
         showStatus(notes.join(QLatin1Char(' ')), changed);
+    } else {
+        showStatus(notesText(result), false);
     }
     updateButtons();
 }
@@ -717,7 +739,9 @@ void CBackTestWindow::showCharts(const CBackTestResult& result)
     QVector<QPointF> benchmark;
     QVector<QPointF> drawdown;
     QVector<QwtOHLCSample> candles;
-    double peak = 0.0;
+    // The drawdown as the statistics count it: from the highest equity so
+    // far, the initial capital included.
+    double peak = result.m_stats.initialCapital;
     for (const CBackTestDay& day : result.m_vecDays) {
         const double x = dayAxis(day.day);
         equity << QPointF(x, day.equity);

@@ -93,6 +93,8 @@ public:
     void showReport(const CBackTestReport& report, bool stored);
     // The report shown; null before any.
     const CBackTestReport* report() const;
+    // Shows the tab of the charts (0), the price (1) or the fills (2).
+    void showTab(int index);
     // The text of the status line: what happened to the last run.
     QString statusText() const;
     // "导出 CSV...": the fill list in the view's order to a CSV file chosen
