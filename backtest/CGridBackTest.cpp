@@ -130,16 +130,17 @@ private:
     void refreshExtremes();
     void closeDay();
     void startDay(qint64 day);
-    // Fills the orders the price reaches moving down to `bound` (buys at or
-    // above it) or up to it (sells at or below it), in the order it reaches
-    // them; false once the bar's deal volume is used up.
-    bool sweepDown(double bound);
-    bool sweepUp(double bound);
-    bool fillSlot(const Slot& slot);
+    // Fills the orders the price reaches moving down from `from` to `to`
+    // (buys at or above `to`) or up (sells at or below `to`), in the order it
+    // reaches them: an order beyond `from` is reached at `from`, the others
+    // at their own price. false once the bar's deal volume is used up.
+    bool sweepDown(double from, double to);
+    bool sweepUp(double from, double to);
+    bool fillSlot(const Slot& slot, double reached);
     // Trades up to `want` at `orderPrice` within the market's rules and the
     // account; returns the volume traded (0: nothing could trade now).
-    qint64 trade(int side, double orderPrice, qint64 want, bool capped, int queue, int level, bool reverse,
-                 double* fee);
+    qint64 trade(int side, double orderPrice, double reached, qint64 want, bool capped, int queue, int level,
+                 bool reverse, double* fee);
     void restorePosition(const CBar& bar);
     bool isOpening(int side) const;
     double slippageOf(double orderPrice) const;
@@ -353,11 +354,12 @@ bool CGridBackTest::CState::feed(const CBar& bar)
         // The path: open, the nearer extreme (the low on a tie), the other
         // extreme, close. Orders the open already reaches fill first.
         const bool downFirst = bar.open - bar.low <= bar.high - bar.open;
-        bool more = sweepDown(bar.open) && sweepUp(bar.open);
-        if (downFirst)
-            more = more && sweepDown(bar.low) && sweepUp(bar.high) && sweepDown(bar.close);
-        else
-            more = more && sweepUp(bar.high) && sweepDown(bar.low) && sweepUp(bar.close);
+        if (sweepDown(bar.open, bar.open) && sweepUp(bar.open, bar.open)) {
+            if (downFirst)
+                sweepDown(bar.open, bar.low) && sweepUp(bar.low, bar.high) && sweepDown(bar.high, bar.close);
+            else
+                sweepUp(bar.open, bar.high) && sweepDown(bar.high, bar.low) && sweepUp(bar.low, bar.close);
+        }
         if (m_result.m_vecFills.size() != fillsBefore)
             refreshExtremes();
     }
@@ -375,39 +377,39 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     return true;
 }
 
-bool CGridBackTest::CState::sweepDown(double bound)
+bool CGridBackTest::CState::sweepDown(double from, double to)
 {
     for (const Slot& slot : m_vecBuySlots) {
-        if (slot.price < bound)
+        if (slot.price < to)
             break;
         if (m_nCapLeft <= 0)
             return false;
         if (m_vecLevels[size_t(slot.level)].pending[slot.which] > 0)
-            fillSlot(slot);
+            fillSlot(slot, std::min(slot.price, from));
     }
     return m_nCapLeft > 0;
 }
 
-bool CGridBackTest::CState::sweepUp(double bound)
+bool CGridBackTest::CState::sweepUp(double from, double to)
 {
     for (const Slot& slot : m_vecSellSlots) {
-        if (slot.price > bound)
+        if (slot.price > to)
             break;
         if (m_nCapLeft <= 0)
             return false;
         if (m_vecLevels[size_t(slot.level)].pending[slot.which] > 0)
-            fillSlot(slot);
+            fillSlot(slot, std::max(slot.price, from));
     }
     return m_nCapLeft > 0;
 }
 
-bool CGridBackTest::CState::fillSlot(const Slot& slot)
+bool CGridBackTest::CState::fillSlot(const Slot& slot, double reached)
 {
     Level& level = m_vecLevels[size_t(slot.level)];
     const int side = slot.which == 0 ? level.firstSide : 1 - level.firstSide;
     double fee = 0;
-    const qint64 volume = trade(side, slot.price, level.pending[slot.which], true, level.queue, level.level,
-                                slot.which == 1, &fee);
+    const qint64 volume = trade(side, slot.price, reached, level.pending[slot.which], true, level.queue,
+                                level.level, slot.which == 1, &fee);
     if (volume <= 0)
         return false;
     const CBackTestFill& fill = m_result.m_vecFills.back();
@@ -486,8 +488,8 @@ double CGridBackTest::CState::stampTax(int side, double amount) const
     }
 }
 
-qint64 CGridBackTest::CState::trade(int side, double orderPrice, qint64 want, bool capped, int queue, int levelNo,
-                                    bool reverse, double* feeOut)
+qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached, qint64 want, bool capped, int queue,
+                                    int levelNo, bool reverse, double* feeOut)
 {
     const CBar& bar = *m_pBar;
     const bool buy = side == CBackTestFill::eBuy;
@@ -495,11 +497,10 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, qint64 want, bo
     if ((bar.upperLimit > 0 && orderPrice > bar.upperLimit + 1e-9)
         || (bar.lowerLimit > 0 && orderPrice < bar.lowerLimit - 1e-9))
         return 0;
-    double price = buy ? orderPrice + slippageOf(orderPrice) : orderPrice - slippageOf(orderPrice);
-    if (buy && bar.upperLimit > 0)
-        price = std::min(price, bar.upperLimit);
-    if (!buy && bar.lowerLimit > 0)
-        price = std::max(price, bar.lowerLimit);
+    // The slippage moves the price against the trader, never out of the
+    // bar's range (which lies within the day's limits).
+    double price = buy ? reached + slippageOf(reached) : reached - slippageOf(reached);
+    price = std::max(bar.low, std::min(bar.high, price));
     if (!(price > 0))
         return 0;
 
@@ -620,12 +621,15 @@ void CGridBackTest::CState::restorePosition(const CBar& bar)
         double fee = 0;
         const int side = difference > 0 ? CBackTestFill::eBuy : CBackTestFill::eSell;
         const qint64 want = std::abs(difference);
-        const qint64 traded = trade(side, bar.close, want, false, 0, 0, false, &fee);
+        const qint64 traded = trade(side, bar.close, bar.close, want, false, 0, 0, false, &fee);
         if (traded < want) {
-            m_result.m_vecNotes.push_back(u("%1 仓位复原只成交 %2（应为 %3）")
+            // The orders stay as the fills left them: they still match the
+            // position that could not be traded back.
+            m_result.m_vecNotes.push_back(u("%1 仓位复原只成交 %2（应为 %3），网格委托保持不变")
                                               .arg(CBar::timeText(bar.time))
                                               .arg(traded)
                                               .arg(want));
+            return;
         }
     }
     // The grid starts the next day from the orders it held this morning.

@@ -25,8 +25,9 @@
 // - within a bar the price runs open, the extreme nearer the open (the low
 //   on a tie), the other extreme, close; a resting order fills when that path
 //   reaches its price, in the order the path reaches them, at the order's
-//   price with the settings' slippage (ticks, yuan or a ratio of the price)
-//   against the trader: buys higher, sells lower;
+//   price (at the open when the bar opens beyond it) with the settings'
+//   slippage (ticks, yuan or a ratio of the price) against the trader: buys
+//   higher, sells lower, never outside the bar's range;
 // - the bar's fills together take at most the maximum deal ratio x the bar's
 //   volume, in whole trading units; what is left of an order rests for later
 //   bars;
@@ -38,8 +39,8 @@
 //   close in both directions (a long grid buys to open and sells to close, a
 //   short one the other way) and open only while the equity covers the
 //   margin of the whole position;
-// - with limit prices on the bar, no order fills at a price beyond them, and
-//   the slippage never takes a fill beyond them;
+// - with limit prices on the bar, an order priced beyond them does not fill
+//   that day (the exchange refuses it);
 // - fees: commission by rate of the traded amount (or a fixed amount per
 //   fill), not below the minimum commission where one is set; opening uses
 //   the buy commission, closing the close-yesterday or close-today one
@@ -50,7 +51,8 @@
 //   position is traded back to the day's opening position with the slippage
 //   (whole units, as far as T+1, the cash and the margin allow; the deal
 //   ratio does not apply), the grid's orders return to their state at the
-//   day's start and rest until the next day. Daily bars (time 00:00:00)
+//   day's start and rest until the next day; a restore that cannot trade in
+//   full leaves the orders as they are (a note says so). Daily bars (00:00:00)
 //   carry no time of day and are never restored.
 //
 // Cash for futures counts the contracts as if paid in full (a short sale adds
