@@ -1,6 +1,7 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
 
+#include "backtest/CBar.h"
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/controls/CParameterCell.h"
@@ -57,6 +58,25 @@ const char* const kProfile = R"({
       "m_pParams": { "m_dGridSpacing": 0.05, "m_nGridNum": 5 } },
     { "m_nId": 2, "m_nScriptType": 1, "m_strName": "双均线策略", "m_strMainCode": "SH600000", "m_nPeriod": 300,
       "m_strAccountDisplayId": "10010001", "m_nAccountType": 2 } ]
+})";
+
+// A grid on an instrument priced like the real bars of tests/data/bars
+// (Google's daily bars of 2004 to 2008, around 100 to 700).
+const char* const kRealBarsProfile = R"({
+  "instruments": [ { "market": "SZ", "code": "000001", "name": "样本", "priceTick": 0.01, "price": 200 } ],
+  "catalogs": { "系统策略": [ { "name": "网格策略", "scriptType": 1, "modelType": 5 } ] },
+  "formulas": [ { "name": "网格策略", "mainCode": "SZ000001", "period": 86400,
+                  "backTest": { "m_strBenchmark": "000300.SH", "m_dInitialCapital": 1000000, "m_dMaxDealRatio": 0.25,
+                                "m_nSlippageType": 0, "m_dSlippageValue": 1, "m_dSellStampTax": 0.001,
+                                "m_dBuyCommission": 0.0003, "m_dCloseYesterdayCommission": 0.0003,
+                                "m_dMinCommission": 5 } } ],
+  "strategyTrades": [
+    { "m_nId": 1, "m_nScriptType": 1, "m_strName": "网格策略", "m_strMainCode": "SZ000001", "m_nPeriod": 86400,
+      "m_strAccountDisplayId": "10010001", "m_nAccountType": 2,
+      "m_pParams": { "m_dBuyBasePrice": 195, "m_dBuyLowestPrice": 100, "m_nBuyOrderVolume": 300,
+                     "m_nBuyOrderCount": 10, "m_dSellBasePrice": 205, "m_dSellHighestPrice": 600,
+                     "m_nSellOrderVolume": 300, "m_nSellOrderCount": 10, "m_dBaseSpread": 10,
+                     "m_dGridSpacing": 15, "m_strRestoreBeforeEnd": "否" } } ]
 })";
 
 CBackTestFill fill(qint64 day, int side, int level, double price, qint64 volume, double fee, qint64 position)
@@ -354,6 +374,50 @@ TEST_F(BackTestWindowTest, ARunIsStoredAndShownAgainAfterARestart)
     }
     m_pWindow->setTrade(edited);
     EXPECT_TRUE(m_pWindow->statusText().contains(u("已变化"))) << m_pWindow->statusText().toStdString();
+}
+
+TEST_F(BackTestWindowTest, ARunOverRealBarsGoesThroughTheEngineAndSurvivesARestart)
+{
+    testhost::loadProfile(kRealBarsProfile);
+    testhost::tempAppDir();
+    attachDatabase();
+    const QString bars = QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv");
+    openWindow();
+    m_pWindow->setBarsFile(bars);
+    runAndWait();
+    ASSERT_TRUE(m_pWindow->report()) << m_pWindow->statusText().toStdString();
+    const CBackTestResult ran = m_pWindow->report()->m_result;
+    EXPECT_TRUE(ran.m_bComplete);
+    EXPECT_EQ(ran.m_stats.bars, 1047) << "every bar of the file was replayed";
+    ASSERT_FALSE(ran.m_vecFills.empty());
+    EXPECT_EQ(ran.m_strBarsChecksum, CBackTestJob::fileChecksum(bars));
+    EXPECT_EQ(ran.m_param.m_dInitialCapital, 1000000.0);
+    ASSERT_FALSE(ran.m_vecDays.empty());
+    for (const CBackTestFill& fill : ran.m_vecFills) {
+        EXPECT_GE(CBar::dayOf(fill.time), ran.m_vecDays.front().day);
+        EXPECT_LE(CBar::dayOf(fill.time), ran.m_vecDays.back().day);
+    }
+    EXPECT_EQ(find<QTableView>("m_pFillView")->model()->rowCount(), static_cast<int>(ran.m_vecFills.size()));
+    EXPECT_TRUE(m_pWindow->statusText().contains(m_strDatabase)) << m_pWindow->statusText().toStdString();
+
+    m_pWindow.reset();
+    m_pDatabase.reset();
+    testhost::loadProfile(kRealBarsProfile);
+    testhost::tempAppDir();
+    attachDatabase();
+    m_pWindow.reset(CBackTestWindow::openFor(1, nullptr));
+    ASSERT_TRUE(m_pWindow && m_pWindow->report());
+    const CBackTestResult& stored = m_pWindow->report()->m_result;
+    ASSERT_EQ(stored.m_vecFills.size(), ran.m_vecFills.size());
+    for (std::size_t i = 0; i < ran.m_vecFills.size(); ++i) {
+        EXPECT_EQ(stored.m_vecFills[i].time, ran.m_vecFills[i].time);
+        EXPECT_EQ(stored.m_vecFills[i].price, ran.m_vecFills[i].price);
+        EXPECT_EQ(stored.m_vecFills[i].volume, ran.m_vecFills[i].volume);
+    }
+    EXPECT_EQ(stored.m_vecDays.size(), ran.m_vecDays.size());
+    EXPECT_EQ(stored.m_stats.endEquity, ran.m_stats.endEquity);
+    EXPECT_EQ(stored.m_stats.maxDrawdown, ran.m_stats.maxDrawdown);
+    EXPECT_FALSE(m_pWindow->statusText().contains(u("已变化"))) << m_pWindow->statusText().toStdString();
 }
 
 TEST_F(BackTestWindowTest, ARunTheStoreRefusesStaysShownAndTheStoreKeepsTheOneBefore)
