@@ -14,12 +14,14 @@
 class CTradeStrategyData;
 
 // What one back-test run needs: the trade (its grid parameter set, main code
-// and direction), the settings and the bars file of the main code.
+// and direction), the settings, the bars file of the main code and, when the
+// host names one, the benchmark's bars file.
 struct CBackTestRequest
 {
     boost::shared_ptr<CTradeStrategyData> m_pTrade;
     BackTestParam m_settings;
     QString m_strBarsFile;
+    QString m_strBenchmarkFile;
 };
 
 // The back-test engine as a job of the worker: replays bars already read

@@ -517,7 +517,16 @@ bool CBackTestWindow::runBackTest()
         showStatus(u("上一次的行情读取还没有结束, 请稍后再试。"), true);
         return false;
     }
+    // The benchmark's own bars when the profile names a file for it; else
+    // the engine holds the instrument itself.
+    const QStringList benchmark = QString::fromStdString(m_settings.m_strBenchmark).split(QLatin1Char('.'));
+    if (benchmark.size() == 2) {
+        const QString file = CBackTestJob::barsFileOf(benchmark[1] + benchmark[0]);
+        if (!file.isEmpty() && QFileInfo(file) != QFileInfo(m_strBarsFile))
+            request->m_strBenchmarkFile = file;
+    }
     m_pPending = std::move(request);
+    m_pPendingBars.reset();
     showStatus(u("正在读取行情 %1 ...").arg(QDir::toNativeSeparators(m_strBarsFile)), false);
     // Reading has no measure of its own: the bar moves until the run starts.
     m_pProgress->setRange(0, 0);
@@ -527,20 +536,30 @@ bool CBackTestWindow::runBackTest()
 
 void CBackTestWindow::slotBarsRead(bool ok, const QString& message)
 {
-    m_pProgress->setRange(0, 100);
-    std::unique_ptr<CBackTestRequest> request = std::move(m_pPending);
-    if (!request) {
+    if (!m_pPending) {
         // Cancelled while reading: what was read is dropped.
         m_pLoader->takeBars();
         return;
     }
+    const bool benchmark = m_pPendingBars != nullptr;
     if (!ok) {
         m_pLoader->takeBars();
-        slotFailed(u("行情文件读取失败: %1").arg(message));
+        m_pPending.reset();
+        m_pPendingBars.reset();
+        slotFailed(u("%1读取失败: %2").arg(benchmark ? u("基准行情") : u("行情文件"), message));
         return;
     }
     auto bars = std::make_shared<const std::vector<CBar>>(m_pLoader->takeBars());
-    startJob(CBackTestJob::make(*request, bars, nullptr));
+    if (!benchmark && !m_pPending->m_strBenchmarkFile.isEmpty() && m_pLoader->load(m_pPending->m_strBenchmarkFile)) {
+        m_pPendingBars = bars;
+        showStatus(u("正在读取基准行情 %1 ...").arg(QDir::toNativeSeparators(m_pPending->m_strBenchmarkFile)), false);
+        return;
+    }
+    const std::unique_ptr<CBackTestRequest> request = std::move(m_pPending);
+    const CBackTestJob::Bars main = benchmark ? m_pPendingBars : bars;
+    m_pPendingBars.reset();
+    m_pProgress->setRange(0, 100);
+    startJob(CBackTestJob::make(*request, main, benchmark ? bars : nullptr));
 }
 
 void CBackTestWindow::startJob(CBackTestWorker::Job job)
@@ -557,6 +576,7 @@ void CBackTestWindow::cancelBackTest()
 {
     if (m_pPending) {
         m_pPending.reset();
+        m_pPendingBars.reset();
         slotCanceled();
         return;
     }

@@ -129,8 +129,10 @@ private:
     QString m_strBarsFile;
     JobFactory m_jobFactory;
     std::unique_ptr<CBackTestReport> m_pReport;
-    // The request whose bars are being read.
+    // The request whose bars are being read, and its bars once read while
+    // the benchmark's are.
     std::unique_ptr<CBackTestRequest> m_pPending;
+    CBackTestJob::Bars m_pPendingBars;
 
     CBackTestWorker* m_pWorker = nullptr;
     CBarFileLoader* m_pLoader = nullptr;
