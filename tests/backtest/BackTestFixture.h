@@ -12,6 +12,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <stdexcept>
 #include <vector>
 
 // Small builders for the back-test tests: bars from text times, grid inputs
@@ -139,6 +140,12 @@ inline QStringList lines(std::initializer_list<const char*> texts)
     for (const char* text : texts)
         list << u(text);
     return list;
+}
+
+// One line per entry, for readable failures.
+inline std::string joined(const QStringList& list)
+{
+    return list.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace backtesting

@@ -13,11 +13,6 @@ namespace {
 
 using namespace backtesting;
 
-std::string joined(const QStringList& list)
-{
-    return list.join(QLatin1Char('\n')).toStdString();
-}
-
 struct FillCase {
     const char* name;
     std::vector<CBar> bars;
