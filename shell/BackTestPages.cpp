@@ -5,10 +5,13 @@
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
-#include "hostapi/support/Utf8Text.h"
 #include "gridparam/CGridOrderPreview.h"
+#include "hostapi/kit/CStandardTabControl.h"
+#include "hostapi/support/Utf8Text.h"
 #include "shell/CBackTestJob.h"
 #include "shell/CBackTestWindow.h"
+#include "strategyparam/CStrategyBackParamSettingDialog.h"
+#include "strategyparam/CStrategyParamSettingWidget.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -70,6 +73,34 @@ QWidget* sampleRunWindow(QWidget* parent, int tab)
     return window;
 }
 
+// 回测参数 of the stored grid trade as the manager opens it, with 运行回测.
+QWidget* runnableSettingsDialog(QWidget* parent)
+{
+    auto* dialog = new CStrategyBackParamSettingDialog(parent);
+    boost::shared_ptr<CTradeStrategyData> trade;
+    for (const auto& record : CStrategyTradeManager::instance()->strategies()) {
+        if (record && CGridOrderPreview::kindOfStrategy(record->m_strName, nullptr)) {
+            trade = record;
+            break;
+        }
+    }
+    const auto known = trade ? CFormulaOperateManager::instance()->getFormula(trade->m_strName) : nullptr;
+    if (!known)
+        return dialog;
+    // Copies, so that looking at the page changes nothing of the host's.
+    boost::shared_ptr<CFormulaDetail> formula(new CFormulaDetail(*known));
+    if (formula->m_pBackTestParam)
+        formula->m_pBackTestParam = std::make_shared<BackTestParam>(*formula->m_pBackTestParam);
+    dialog->setFormulaDetail(formula);
+    dialog->paramWidget()->setParam(boost::shared_ptr<CTradeStrategyData>(new CTradeStrategyData(*trade)));
+    dialog->paramWidget()->setMode(eGridStrategyModeEdit);
+    CBackTestWindow::addRunButton(*dialog, trade);
+    if (auto* tabs = dialog->findChild<CStandardTabControl*>("tab_control"))
+        tabs->setCurrentIndex(1);
+    dialog->resize(790, 640);
+    return dialog;
+}
+
 } // namespace
 
 void addBackTestPages(std::vector<ShellPage>& pages)
@@ -79,4 +110,6 @@ void addBackTestPages(std::vector<ShellPage>& pages)
                      [](QWidget* parent) { return sampleRunWindow(parent, 1); }});
     pages.push_back({"CBackTestWindow-fills", u("回测结果: 成交明细"),
                      [](QWidget* parent) { return sampleRunWindow(parent, 2); }});
+    pages.push_back({"CStrategyBackParamSettingDialog-run", u("回测参数设置: 从策略交易打开, 带“运行回测”"),
+                     [](QWidget* parent) { return runnableSettingsDialog(parent); }});
 }

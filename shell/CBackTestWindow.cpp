@@ -214,7 +214,10 @@ void CBackTestWindow::createUi()
     m_pTradeLabel->setObjectName("m_pTradeLabel");
     QFont titleFont = m_pTradeLabel->font();
     titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() + 1.0);
+    if (titleFont.pixelSize() > 0)
+        titleFont.setPixelSize(titleFont.pixelSize() + 1);
+    else
+        titleFont.setPointSizeF(titleFont.pointSizeF() + 1.0);
     m_pTradeLabel->setFont(titleFont);
     m_pBarsLabel = new QLabel;
     m_pBarsLabel->setObjectName("m_pBarsLabel");
