@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -130,6 +131,27 @@ QColor signColour(double value)
     if (value < 0.0)
         return themeColour("clr_global_fall");
     return QColor();
+}
+
+// Why a run over `bars` would replay nothing: the file is empty, or no bar
+// lies in the settings' range (an empty bound is open); empty when some bar
+// does.
+QString rangeMiss(const BackTestParam& settings, const std::vector<CBar>& bars)
+{
+    if (bars.empty())
+        return u("行情文件中没有K线");
+    qint64 start = std::numeric_limits<qint64>::min();
+    qint64 end = std::numeric_limits<qint64>::max();
+    if (!settings.m_strStartTime.empty())
+        CBar::parseTime(QString::fromStdString(settings.m_strStartTime), &start);
+    if (!settings.m_strEndTime.empty())
+        CBar::parseTime(QString::fromStdString(settings.m_strEndTime), &end);
+    const auto first = std::lower_bound(bars.begin(), bars.end(), start,
+                                        [](const CBar& bar, qint64 time) { return bar.time < time; });
+    if (first != bars.end() && first->time <= end)
+        return QString();
+    return u("回测区间 %1 内没有行情: 行情文件的K线从 %2 到 %3, 请在回测参数中调整开始和结束时间。")
+        .arg(rangeText(settings), CBar::timeText(bars.front().time).left(10), CBar::timeText(bars.back().time).left(10));
 }
 
 // The engine's remarks on a run (the ladder's warnings...), one line.
@@ -562,6 +584,11 @@ void CBackTestWindow::slotBarsRead(bool ok, const QString& message)
     const CBackTestJob::Bars main = benchmark ? m_pPendingBars : bars;
     m_pPendingBars.reset();
     m_pProgress->setRange(0, 100);
+    const QString outside = rangeMiss(request->m_settings, *main);
+    if (!outside.isEmpty()) {
+        slotFailed(outside);
+        return;
+    }
     startJob(CBackTestJob::make(*request, main, benchmark ? bars : nullptr));
 }
 

@@ -504,6 +504,42 @@ TEST_F(BackTestWindowTest, AFailedRunSaysWhyAndARunWithoutBarsDoesNotStart)
     EXPECT_FALSE(m_pWindow->report());
 }
 
+TEST_F(BackTestWindowTest, ARunThatWouldReplayNoBarSaysWhyInsteadOfShowingAnEmptyResult)
+{
+    const QString headerOnly = QDir(testhost::tempDir()).filePath("header-only.csv");
+    {
+        QFile file(headerOnly);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("date,open,high,low,close,volume\n");
+    }
+    struct Case {
+        const char* what;
+        QString bars;
+        const char* start;
+        const char* end;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a range after the bars", QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"), "2025-01-02 09:30:00",
+         "2025-12-31 15:00:00", "2004-08-19"},
+        {"a range between two bars", QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"), "2004-08-21 00:00:00",
+         "2004-08-22 00:00:00", "没有行情"},
+        {"a file of a header only", headerOnly, "", "", "没有K线"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow();
+        BackTestParam settings = m_pWindow->settings();
+        settings.m_strStartTime = c.start;
+        settings.m_strEndTime = c.end;
+        m_pWindow->setSettings(settings);
+        m_pWindow->setBarsFile(c.bars);
+        runAndWait();
+        EXPECT_FALSE(m_pWindow->report());
+        EXPECT_TRUE(m_pWindow->statusText().contains(u(c.said))) << m_pWindow->statusText().toStdString();
+    }
+}
+
 TEST_F(BackTestWindowTest, TheManagersButtonOpensTheWindowOfAGridTradeOnly)
 {
     testhost::MessageBoxAnswers answers(QMessageBox::Ok);
