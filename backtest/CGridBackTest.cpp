@@ -119,6 +119,9 @@ public:
     std::map<qint64, double> m_mapBenchmarkCloses;
 
     std::function<void(const BarState&)> m_barCallback;
+    std::function<void(const CBackTestFill&)> m_fillCallback;
+    bool m_bKeepFills = true;
+    qint64 m_nFills = 0;
     CBackTestResult m_result;
     QString m_strError;
     QString m_strInvalid;
@@ -139,10 +142,31 @@ private:
     bool fillSlot(const Slot& slot, double reached);
     // Trades up to `want` at `orderPrice` within the market's rules and the
     // account; returns the volume traded (0: nothing could trade now).
+    // *fill receives the fill when one was made.
     qint64 trade(int side, double orderPrice, double reached, qint64 want, bool capped, int queue, int level,
-                 bool reverse, double* fee);
+                 bool reverse, CBackTestFill* fill);
+    void record(const CBackTestFill& fill);
     void restorePosition(const CBar& bar);
     bool isOpening(int side) const;
+    // false when no order of the side can fill now whatever its price: a
+    // closing side without a position to close (sellable, for A shares).
+    bool sideCanTrade(int side) const
+    {
+        if (isOpening(side))
+            return true;
+        if (m_eRule == CBackTestInput::eRuleAShare)
+            return m_nPosition - m_nBoughtToday > 0;
+        return m_nPosition != 0;
+    }
+    // An order of the side now rests at price: keeps the bounds of the fast
+    // path (they may lie beyond the resting orders, never inside them).
+    void rests(int side, double price)
+    {
+        if (side == CBackTestFill::eBuy)
+            m_dTopBuy = std::max(m_dTopBuy, price);
+        else
+            m_dBottomSell = std::min(m_dBottomSell, price);
+    }
     double slippageOf(double orderPrice) const;
     double commission(bool opening, double amountYesterday, double amountToday) const;
     double stampTax(int side, double amount) const;
@@ -348,9 +372,11 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     const int second = CBar::secondOfDay(bar.time);
     if (m_bRestore && !m_bRestoredToday && second > 0 && second >= m_nRestoreSecond) {
         restorePosition(bar);
-    } else if (!m_bRestoredToday && (bar.low <= m_dTopBuy || bar.high >= m_dBottomSell)) {
+    } else if (!m_bRestoredToday
+               && ((bar.low <= m_dTopBuy && sideCanTrade(CBackTestFill::eBuy))
+                   || (bar.high >= m_dBottomSell && sideCanTrade(CBackTestFill::eSell)))) {
         m_nCapLeft = qint64(std::floor(m_param.m_dMaxDealRatio * bar.volume + 1e-9));
-        const size_t fillsBefore = m_result.m_vecFills.size();
+        const qint64 fillsBefore = m_nFills;
         // The path: open, the nearer extreme (the low on a tie), the other
         // extreme, close. Orders the open already reaches fill first.
         const bool downFirst = bar.open - bar.low <= bar.high - bar.open;
@@ -360,7 +386,7 @@ bool CGridBackTest::CState::feed(const CBar& bar)
             else
                 sweepUp(bar.open, bar.high) && sweepDown(bar.high, bar.low) && sweepUp(bar.low, bar.close);
         }
-        if (m_result.m_vecFills.size() != fillsBefore)
+        if (m_nFills != fillsBefore)
             refreshExtremes();
     }
     m_pBar = nullptr;
@@ -379,7 +405,14 @@ bool CGridBackTest::CState::feed(const CBar& bar)
 
 bool CGridBackTest::CState::sweepDown(double from, double to)
 {
-    for (const Slot& slot : m_vecBuySlots) {
+    if (m_dTopBuy < to || !sideCanTrade(CBackTestFill::eBuy))
+        return m_nCapLeft > 0;
+    // The first slot at or below the highest resting buy: the ones above
+    // it rest no volume.
+    auto first = std::lower_bound(m_vecBuySlots.begin(), m_vecBuySlots.end(), m_dTopBuy + 1e-9,
+                                  [](const Slot& slot, double price) { return slot.price > price; });
+    for (auto it = first; it != m_vecBuySlots.end(); ++it) {
+        const Slot& slot = *it;
         if (slot.price < to)
             break;
         if (m_nCapLeft <= 0)
@@ -392,7 +425,12 @@ bool CGridBackTest::CState::sweepDown(double from, double to)
 
 bool CGridBackTest::CState::sweepUp(double from, double to)
 {
-    for (const Slot& slot : m_vecSellSlots) {
+    if (m_dBottomSell > to || !sideCanTrade(CBackTestFill::eSell))
+        return m_nCapLeft > 0;
+    auto first = std::lower_bound(m_vecSellSlots.begin(), m_vecSellSlots.end(), m_dBottomSell - 1e-9,
+                                  [](const Slot& slot, double price) { return slot.price < price; });
+    for (auto it = first; it != m_vecSellSlots.end(); ++it) {
+        const Slot& slot = *it;
         if (slot.price > to)
             break;
         if (m_nCapLeft <= 0)
@@ -407,22 +445,25 @@ bool CGridBackTest::CState::fillSlot(const Slot& slot, double reached)
 {
     Level& level = m_vecLevels[size_t(slot.level)];
     const int side = slot.which == 0 ? level.firstSide : 1 - level.firstSide;
-    double fee = 0;
+    CBackTestFill fill;
     const qint64 volume = trade(side, slot.price, reached, level.pending[slot.which], true, level.queue,
-                                level.level, slot.which == 1, &fee);
+                                level.level, slot.which == 1, &fill);
     if (volume <= 0)
         return false;
-    const CBackTestFill& fill = m_result.m_vecFills.back();
+    const double fee = fill.fee;
     level.pending[slot.which] -= volume;
     if (slot.which == 0) {
-        if (level.reversePrice > 0)
+        if (level.reversePrice > 0) {
             level.pending[1] += volume;
+            rests(1 - side, level.reversePrice);
+        }
         level.openVolume += volume;
         level.openAmount += fill.price * double(volume);
         level.openFees += fee;
         return true;
     }
     level.pending[0] += volume;
+    rests(level.firstSide, level.price);
     if (level.openVolume <= 0)
         return true;
     const qint64 closed = std::min(volume, level.openVolume);
@@ -489,7 +530,7 @@ double CGridBackTest::CState::stampTax(int side, double amount) const
 }
 
 qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached, qint64 want, bool capped, int queue,
-                                    int levelNo, bool reverse, double* feeOut)
+                                    int levelNo, bool reverse, CBackTestFill* fillOut)
 {
     const CBar& bar = *m_pBar;
     const bool buy = side == CBackTestFill::eBuy;
@@ -590,7 +631,7 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     if (capped)
         m_nCapLeft -= volume;
 
-    CBackTestFill fill;
+    CBackTestFill& fill = *fillOut;
     fill.time = bar.time;
     fill.side = side;
     fill.queue = queue;
@@ -603,14 +644,22 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     fill.slippage = std::abs(price - orderPrice) * double(volume) * m_dMultiplier;
     fill.position = m_nPosition;
     fill.cash = m_dCash;
-    m_result.m_vecFills.push_back(fill);
     CBackTestStats& stats = m_result.m_stats;
     stats.fees += fee;
     stats.stampTax += tax;
     stats.slippage += fill.slippage;
     stats.turnover += amount;
-    *feeOut = fee;
+    record(fill);
     return volume;
+}
+
+void CGridBackTest::CState::record(const CBackTestFill& fill)
+{
+    ++m_nFills;
+    if (m_fillCallback)
+        m_fillCallback(fill);
+    if (m_bKeepFills)
+        m_result.m_vecFills.push_back(fill);
 }
 
 void CGridBackTest::CState::restorePosition(const CBar& bar)
@@ -618,10 +667,10 @@ void CGridBackTest::CState::restorePosition(const CBar& bar)
     m_bRestoredToday = true;
     const qint64 difference = m_nDayStartPosition - m_nPosition;
     if (difference != 0) {
-        double fee = 0;
+        CBackTestFill fill;
         const int side = difference > 0 ? CBackTestFill::eBuy : CBackTestFill::eSell;
         const qint64 want = std::abs(difference);
-        const qint64 traded = trade(side, bar.close, bar.close, want, false, 0, 0, false, &fee);
+        const qint64 traded = trade(side, bar.close, bar.close, want, false, 0, 0, false, &fill);
         if (traded < want) {
             // The orders stay as the fills left them: they still match the
             // position that could not be traded back.
@@ -650,7 +699,7 @@ CBackTestResult CGridBackTest::CState::finish()
 
     CBackTestStats& stats = result.m_stats;
     stats.initialCapital = m_param.m_dInitialCapital;
-    stats.fills = int(result.m_vecFills.size());
+    stats.fills = int(m_nFills);
     stats.winRate = stats.roundTrips > 0 ? double(stats.winningRoundTrips) / stats.roundTrips : 0.0;
     stats.endPosition = m_nPosition;
     stats.endCash = m_dCash;
@@ -756,6 +805,12 @@ bool CGridBackTest::feed(const CBar* bars, std::size_t count)
 void CGridBackTest::setBarCallback(std::function<void(const BarState&)> callback)
 {
     m_pState->m_barCallback = std::move(callback);
+}
+
+void CGridBackTest::setFillCallback(std::function<void(const CBackTestFill&)> callback, bool keepFills)
+{
+    m_pState->m_fillCallback = std::move(callback);
+    m_pState->m_bKeepFills = keepFills;
 }
 
 CBackTestResult CGridBackTest::finish()

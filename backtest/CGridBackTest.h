@@ -94,6 +94,11 @@ public:
 
     // Called after every bar inside the range, on the caller's thread.
     void setBarCallback(std::function<void(const BarState&)> callback);
+    // Called with every fill as it is made, on the caller's thread. With
+    // keepFills false the result's fill list stays empty (the statistics
+    // still count every fill): for a caller that writes the fills away
+    // itself, so that memory grows with the days only.
+    void setFillCallback(std::function<void(const CBackTestFill&)> callback, bool keepFills = true);
 
     // Closes the last day and computes the statistics. Call once, after the
     // last bar; the engine takes no more bars afterwards.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the benchmarks (offscreen): the revolve stock list
 # and the strategy setting dialog against their plain-Qt baselines, then the
-# white-list import, then the grid order preview. Arguments go to each
+# white-list import, then the grid order preview, then the grid back-test
+# engine over a million minute bars. Arguments go to each
 # benchmark program (e.g. --benchmark_filter=FirstFrame). The list and dialog
 # programs end with a table of their target figures: kit, baseline, ratio and
 # whether the target is met.
@@ -9,6 +10,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 "$root/tools/build.sh"
-for bench in revolve_bench dialog_bench import_bench preview_bench; do
+for bench in revolve_bench dialog_bench import_bench preview_bench backtest_bench; do
   QT_QPA_PLATFORM=offscreen "$build/bench/$bench" "$@"
 done

@@ -499,6 +499,23 @@ TEST(GridBackTest, RefusesInputsThatCannotRunAndSaysWhy)
     }
 }
 
+TEST(GridBackTest, AFillCallbackSeesEveryFillAndMayKeepThemOutOfTheResult)
+{
+    const std::vector<CBar> bars = {bar("2024-01-02", 10.05, 10.25, 9.95, 10.20),
+                                    bar("2024-01-03", 10.10, 10.12, 9.85, 10.00)};
+    const CBackTestResult kept = run(plainGrid(GridShape()), bars);
+    CGridBackTest engine(plainGrid(GridShape()));
+    CBackTestResult seen;
+    engine.setFillCallback([&seen](const CBackTestFill& fill) { seen.m_vecFills.push_back(fill); }, false);
+    engine.feed(bars.data(), bars.size());
+    const CBackTestResult streamed = engine.finish();
+    EXPECT_TRUE(streamed.m_vecFills.empty());
+    EXPECT_EQ(joined(fillLines(seen)), joined(fillLines(kept)));
+    EXPECT_EQ(streamed.m_stats.fills, 4);
+    EXPECT_EQ(streamed.m_stats.roundTrips, kept.m_stats.roundTrips);
+    EXPECT_DOUBLE_EQ(streamed.m_stats.endEquity, kept.m_stats.endEquity);
+}
+
 TEST(GridBackTest, ABarOutOfOrderStopsTheRunAndNamesItsTime)
 {
     CGridBackTest engine(plainGrid(GridShape()));

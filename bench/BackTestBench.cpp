@@ -1,0 +1,265 @@
+// The grid back-test engine over 1,000,000 one-minute bars with a 100-level
+// grid, against the bare loop that scans the same bars for the same level
+// crossings and does nothing else (two binary searches per bar in the sorted
+// order prices), timed alternating in one run; and the engine's peak memory
+// at 100,000 and 1,000,000 bars, each in a fresh child process that streams
+// the bars from a generator (no bar is stored), fills kept and fills handed
+// to a callback. Ends with the target table.
+
+#include "BenchSupport.h"
+
+#include "backtest/CBackTestInput.h"
+#include "backtest/CGridBackTest.h"
+#include "hostapi/records/CFromulaExpandData.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const qint64 kMinutesPerDay = 240;
+
+// One-minute bars of a price that wanders around 10.00 on a 0.01 tick (a
+// mean-reverting walk, so that a fixed grid keeps trading for years of
+// minutes), with a volume of 5,000 to 15,000.
+class CMinuteBars
+{
+public:
+    bool next(CBar* bar)
+    {
+        const qint64 day = m_nIndex / kMinutesPerDay;
+        const qint64 minute = m_nIndex % kMinutesPerDay;
+        bar->time = m_nStart + day * 86400 + (9 * 60 + 31 + minute) * 60;
+        int ticks = m_nTicks;
+        int high = ticks;
+        int low = ticks;
+        for (int step = 0; step < 3; ++step) {
+            ticks += int(random() % 5) - 2 - (ticks - 1000) / 150;
+            high = std::max(high, ticks);
+            low = std::min(low, ticks);
+        }
+        bar->open = m_nTicks / 100.0;
+        bar->high = high / 100.0;
+        bar->low = low / 100.0;
+        bar->close = ticks / 100.0;
+        bar->volume = 5000 + double(random() % 10001);
+        m_nTicks = ticks;
+        ++m_nIndex;
+        return true;
+    }
+
+private:
+    quint64 random()
+    {
+        m_nState ^= m_nState << 13;
+        m_nState ^= m_nState >> 7;
+        m_nState ^= m_nState << 17;
+        return m_nState;
+    }
+
+    quint64 m_nState = 0x9E3779B97F4A7C15ULL;
+    qint64 m_nIndex = 0;
+    int m_nTicks = 1000;
+    qint64 m_nStart = CBar::timeOf(QDate(2020, 1, 2));
+};
+
+// 50 buys from 9.98 down and 50 sells from 10.02 up, 0.05 apart, 100 shares
+// each, reverse orders 0.05 away; T+0 so that both sides trade all day.
+CBackTestInput hundredLevelGrid()
+{
+    auto set = boost::make_shared<CFromulaExpandData>(QString::fromUtf8("网格策略"));
+    set->m_dBuyBasePrice = 9.98;
+    set->m_dBuyLowestPrice = 0.01;
+    set->m_nBuyOrderVolume = 100;
+    set->m_nBuyOrderCount = 50;
+    set->m_dSellBasePrice = 10.02;
+    set->m_dSellHighestPrice = 1000;
+    set->m_nSellOrderVolume = 100;
+    set->m_nSellOrderCount = 50;
+    set->m_dGridSpacing = 0.05;
+    set->m_dBaseSpread = 0.05;
+    CBackTestInput input;
+    input.trade.m_strName = QString::fromUtf8("网格策略");
+    input.trade.m_pParams = set;
+    input.instrument.m_strExchangeId = "SH";
+    input.instrument.m_strInstrumentId = "600000";
+    input.instrument.m_dPriceTick = 0.01;
+    input.instrument.m_nMinTradeUnit = 100;
+    input.marketRule = CBackTestInput::eRuleStock;
+    input.param.m_dInitialCapital = 1e7;
+    input.param.m_dMaxDealRatio = 0.25;
+    input.param.m_nSlippageType = 0;
+    input.param.m_dSlippageValue = 1;
+    input.param.m_dBuyCommission = 0.0003;
+    input.param.m_dCloseYesterdayCommission = 0.0003;
+    input.param.m_dMinCommission = 5;
+    input.param.m_dSellStampTax = 0.001;
+    return input;
+}
+
+// Every price an order of the grid may rest at: the levels and their
+// reverse prices, sorted (what the bare scan looks for).
+std::vector<double> orderPrices()
+{
+    std::vector<double> prices;
+    for (int i = 0; i < 50; ++i) {
+        const double buy = 9.98 - 0.05 * i;
+        const double sell = 10.02 + 0.05 * i;
+        prices.insert(prices.end(), {buy, buy + 0.05, sell, sell - 0.05});
+    }
+    std::sort(prices.begin(), prices.end());
+    prices.erase(std::unique(prices.begin(), prices.end(),
+                             [](double a, double b) { return std::abs(a - b) < 1e-9; }),
+                 prices.end());
+    return prices;
+}
+
+const std::vector<CBar>& millionBars()
+{
+    static const std::vector<CBar> bars = [] {
+        std::vector<CBar> made(1000000);
+        CMinuteBars source;
+        for (CBar& bar : made)
+            source.next(&bar);
+        return made;
+    }();
+    return bars;
+}
+
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The engine, then the bare scan, once per iteration; the iteration time is
+// the engine's.
+void B0_MillionMinuteBars(benchmark::State& state)
+{
+    const std::vector<CBar>& bars = millionBars();
+    const CBackTestInput input = hundredLevelGrid();
+    const std::vector<double> prices = orderPrices();
+    std::vector<double> engineTimes;
+    std::vector<double> scanTimes;
+    qint64 fills = 0;
+    qint64 crossings = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        CGridBackTest engine(input);
+        engine.feed(bars.data(), bars.size());
+        const CBackTestResult result = engine.finish();
+        benchmark::DoNotOptimize(result.m_stats.endEquity);
+        const double engineMs = elapsedMs(timer);
+        fills = result.m_stats.fills;
+
+        timer.restart();
+        qint64 count = 0;
+        for (const CBar& bar : bars) {
+            const auto from = std::lower_bound(prices.begin(), prices.end(), bar.low);
+            const auto to = std::upper_bound(from, prices.end(), bar.high);
+            count += to - from;
+        }
+        benchmark::DoNotOptimize(count);
+        const double scanMs = elapsedMs(timer);
+        crossings = count;
+
+        engineTimes.push_back(engineMs);
+        scanTimes.push_back(scanMs);
+        state.SetIterationTime(engineMs / 1000.0);
+    }
+    const double engineMedian = bench::median(engineTimes);
+    const double scanMedian = bench::median(scanTimes);
+    state.counters["kit"] = engineMedian;
+    state.counters["base"] = scanMedian;
+    state.counters["ratio"] = scanMedian > 0 ? engineMedian / scanMedian : 0;
+    state.counters["fills"] = double(fills);
+    state.counters["crossings"] = double(crossings);
+}
+
+// A child process: streams `count` bars through the engine and prints its
+// peak resident memory in KB.
+int memoryChild(qint64 count, bool keepFills)
+{
+    CGridBackTest engine(hundredLevelGrid());
+    qint64 fills = 0;
+    if (!keepFills)
+        engine.setFillCallback([&fills](const CBackTestFill&) { ++fills; }, false);
+    CMinuteBars source;
+    std::vector<CBar> chunk(4096);
+    for (qint64 done = 0; done < count;) {
+        const qint64 n = std::min<qint64>(qint64(chunk.size()), count - done);
+        for (qint64 i = 0; i < n; ++i)
+            source.next(&chunk[size_t(i)]);
+        if (!engine.feed(chunk.data(), size_t(n)))
+            return 2;
+        done += n;
+    }
+    const CBackTestResult result = engine.finish();
+    const long long peak = bench::peakRss();
+    if (peak < 0 || !result.m_bComplete)
+        return 2;
+    std::fprintf(stderr, "%lld bars: %d fills, %d days, peak %lld KB\n", count, result.m_stats.fills,
+                 result.m_stats.days, peak / 1024);
+    std::printf("%.1f\n", double(peak) / 1024.0);
+    return 0;
+}
+
+// Peak RSS at 1,000,000 bars ("kit") against 100,000 bars ("base"), three
+// fresh processes each, alternating.
+void peakRss(benchmark::State& state, const char* fills)
+{
+    std::vector<double> million;
+    std::vector<double> hundredThousand;
+    for (auto _ : state) {
+        for (int run = 0; run < 3; ++run) {
+            million.push_back(bench::runChild({QStringLiteral("--child-rss=1000000"), QString::fromLatin1(fills)}));
+            hundredThousand.push_back(
+                bench::runChild({QStringLiteral("--child-rss=100000"), QString::fromLatin1(fills)}));
+        }
+    }
+    if (*std::min_element(million.begin(), million.end()) < 0
+        || *std::min_element(hundredThousand.begin(), hundredThousand.end()) < 0) {
+        state.SkipWithError("a child process failed");
+        return;
+    }
+    state.counters["kit"] = bench::median(million);
+    state.counters["base"] = bench::median(hundredThousand);
+    state.counters["ratio"] = bench::median(million) / bench::median(hundredThousand);
+}
+
+void B1_PeakRssFillsStreamed(benchmark::State& state)
+{
+    peakRss(state, "stream");
+}
+
+void B2_PeakRssFillsKept(benchmark::State& state)
+{
+    peakRss(state, "keep");
+}
+
+} // namespace
+
+BENCHMARK(B0_MillionMinuteBars)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(B1_PeakRssFillsStreamed)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(B2_PeakRssFillsKept)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strncmp(argv[1], "--child-rss=", 12) == 0)
+        return memoryChild(std::atoll(argv[1] + 12), std::strcmp(argv[2], "keep") == 0);
+    QCoreApplication app(argc, argv);
+    bench::addTarget({"B0_MillionMinuteBars/iterations:7/manual_time",
+                      "1,000,000 minute bars, 100-level grid, vs bare crossing scan", "ms", 3.0, 0});
+    bench::addTarget({"B1_PeakRssFillsStreamed/iterations:1",
+                      "Peak RSS, 1,000,000 vs 100,000 bars, fills streamed", "KB", 1.10, 0});
+    bench::addTarget({"B2_PeakRssFillsKept/iterations:1", "Peak RSS, 1,000,000 vs 100,000 bars, fills kept", "KB",
+                      1.10, 0});
+    return bench::runAndReport(argc, argv);
+}
