@@ -75,6 +75,8 @@ set(HOSTAPI_SOURCES
   hostapi/services/CAlgorithmAuthorityConfig.h
   hostapi/services/CAppConfig.cpp
   hostapi/services/CAppConfig.h
+  hostapi/services/CBarFileCatalog.cpp
+  hostapi/services/CBarFileCatalog.h
   hostapi/services/CDataCenter.cpp
   hostapi/services/CDataCenter.h
   hostapi/services/CExchangeClient.cpp

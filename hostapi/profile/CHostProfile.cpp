@@ -8,6 +8,7 @@
 #include "hostapi/records/TradeStrategyDataFields.h"
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
 #include "hostapi/services/CAppConfig.h"
+#include "hostapi/services/CBarFileCatalog.h"
 #include "hostapi/services/CDataCenter.h"
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CFormulaManager.h"
@@ -290,6 +291,14 @@ void CProfileLoad::readInstruments(const QJsonObject& root)
         const QJsonArray types = arrayOf(json, QStringLiteral("stockTypes"), path);
         for (int t = 0; t < types.size(); ++t)
             detail->m_vecStockTypes.push_back(R::toInt(types.at(t), R::index(typesPath, t)));
+        // Our addition: the instrument's history for the back-test, a path
+        // taken from the profile's folder like the directories.
+        QString barsFile;
+        R::read(json, QStringLiteral("barsFile"), path, barsFile);
+        if (!barsFile.isEmpty() && !QDir::isAbsolutePath(barsFile))
+            barsFile = QDir(m_strBaseDir.isEmpty() ? QDir::currentPath() : m_strBaseDir).absoluteFilePath(barsFile);
+        CBarFileCatalog::instance()->setBarsFile(
+            QString::fromStdString(detail->m_strExchangeId + detail->m_strInstrumentId), QDir::cleanPath(barsFile));
         CStockManager::instance()->addInstrument(detail);
     }
 }
@@ -594,6 +603,7 @@ void CHostProfile::reset()
     TraderCenter::instance()->setCommissionLookup(true);
     CAlgorithmAuthorityConfig::instance()->clear();
     CStockManager::instance()->clear();
+    CBarFileCatalog::instance()->clear();
     CExchangeClient::instance()->clear();
     CSectorManager::instance()->clear();
     CFormulaOperateManager::instance()->clear();

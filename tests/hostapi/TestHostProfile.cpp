@@ -3,6 +3,7 @@
 #include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
 #include "hostapi/services/CAppConfig.h"
+#include "hostapi/services/CBarFileCatalog.h"
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CFormulaManager.h"
 #include "hostapi/services/CFormulaOperateManager.h"
@@ -414,6 +415,34 @@ TEST_F(HostProfileTest, LoadFromFile)
     expectEmptyHost();
 }
 
+TEST_F(HostProfileTest, NamesEachInstrumentsBarsFileFromTheProfilesFolder)
+{
+    const QString dir = testhost::tempDir();
+    const QString path = QDir(dir).filePath(QStringLiteral("host.json"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_GT(file.write(R"({"instruments": [
+        {"market": "SH", "code": "600000", "barsFile": "bars/../bars/600000.csv"},
+        {"market": "SZ", "code": "000001", "barsFile": "/data/000001.xlsx"},
+        {"market": "SH", "code": "600519"}]})"),
+              0);
+    file.close();
+
+    testhost::loadProfileFile(path);
+    CBarFileCatalog* catalog = CBarFileCatalog::instance();
+    EXPECT_EQ(catalog->barsFile(QStringLiteral("SH600000")), QDir(dir).filePath(QStringLiteral("bars/600000.csv")));
+    EXPECT_EQ(catalog->barsFile(QStringLiteral("600000.SH")), QDir(dir).filePath(QStringLiteral("bars/600000.csv")));
+    EXPECT_EQ(catalog->barsFile(QStringLiteral("SZ000001")), QStringLiteral("/data/000001.xlsx"));
+    EXPECT_TRUE(catalog->barsFile(QStringLiteral("SH600519")).isEmpty());
+    EXPECT_TRUE(catalog->barsFile(QStringLiteral("SH600001")).isEmpty());
+
+    QString error;
+    EXPECT_FALSE(CHostProfile::loadJson(R"({"instruments": [{"market": "SH", "code": "600000", "barsFile": 5}]})",
+                                        &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("instruments[0].barsFile"))) << error.toStdString();
+    EXPECT_TRUE(catalog->barsFile(QStringLiteral("SH600000")).isEmpty());
+}
+
 TEST_F(HostProfileTest, SampleProfileLoads)
 {
     testhost::loadSampleProfile();
@@ -436,6 +465,8 @@ TEST_F(HostProfileTest, SampleProfileLoads)
                 << position->m_strExchangeId << position->m_strInstrumentId;
         }
     }
+    // The sample's instrument with history: its bars file is there.
+    EXPECT_TRUE(QFile::exists(CBarFileCatalog::instance()->barsFile(QStringLiteral("USGOOG"))));
     EXPECT_FALSE(CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority("2_10010002"));
     EXPECT_TRUE(CFormulaOperateManager::instance()->getCatalog(QStringLiteral("增强网格策略V2")));
     const auto frameworks = CTradeFrameworkSource::instance()->getInterfaceWhiteList();
