@@ -4,6 +4,7 @@
 #include "backtest/CBackTestRunner.h"
 #include "backtest/IBarSource.h"
 #include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/services/CBarFileCatalog.h"
 #include "hostapi/services/CStockManager.h"
 
 #include <QCryptographicHash>
@@ -32,14 +33,18 @@ CBackTestWorker::Job CBackTestJob::make(const CBackTestRequest& request, Bars ba
             CBackTestRunner::run(*input, source, benchmarkSource.get(), control.progress, control.cancel);
         result.m_strBarsFile = path;
         result.m_strBarsChecksum = checksum;
+        if (!benchmarkSource && !input->param.m_strBenchmark.empty()) {
+            result.m_vecNotes.push_back(
+                QStringLiteral("基准 %1 没有行情文件, 以本品种的买入持有为基准。")
+                    .arg(QString::fromStdString(input->param.m_strBenchmark)));
+        }
         return result;
     };
 }
 
 QString CBackTestJob::barsFileOf(const QString& stockKey)
 {
-    Q_UNUSED(stockKey);
-    return QString();
+    return CBarFileCatalog::instance()->barsFile(stockKey);
 }
 
 QString CBackTestJob::fileChecksum(const QString& path)

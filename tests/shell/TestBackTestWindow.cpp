@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
@@ -576,6 +577,42 @@ TEST_F(BackTestWindowTest, TheManagersButtonOpensTheWindowOfAGridTradeOnly)
     EXPECT_TRUE(window->isVisible());
     button->click();
     EXPECT_EQ(manager.findChildren<CBackTestWindow*>().size(), 1) << "the open window is raised, not doubled";
+}
+
+TEST_F(BackTestWindowTest, TheSamplesGridTradeRunsOverTheSampleBarsFromTheManager)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    attachDatabase();
+    CStrategyTradeWindow manager;
+    manager.show();
+    auto* table = manager.findChild<QAbstractItemView*>("m_pTradeTable");
+    ASSERT_TRUE(table);
+    int sampleRow = -1;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        if (table->model()->index(row, 3).data().toString().startsWith("USGOOG"))
+            sampleRow = row;
+    }
+    ASSERT_GE(sampleRow, 0) << "the sample has a grid trade on the instrument with bars";
+    table->selectionModel()->select(table->model()->index(sampleRow, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->setCurrentIndex(table->model()->index(sampleRow, 0));
+    manager.findChild<QPushButton*>("m_pRunBackTestButton")->click();
+    const auto windows = manager.findChildren<CBackTestWindow*>();
+    ASSERT_EQ(windows.size(), 1);
+    CBackTestWindow* window = windows[0];
+    EXPECT_TRUE(QFileInfo(window->barsFile()).isFile()) << window->barsFile().toStdString();
+    QSignalSpy ended(window, &CBackTestWindow::sigRunEnded);
+    auto* run = window->findChild<QPushButton*>("m_pRunButton");
+    ASSERT_TRUE(run && run->isEnabled()) << window->statusText().toStdString();
+    run->click();
+    ASSERT_TRUE(ended.wait(kWait));
+    ASSERT_TRUE(window->report()) << window->statusText().toStdString();
+    const CBackTestResult& result = window->report()->m_result;
+    EXPECT_EQ(result.m_stats.bars, 1047);
+    EXPECT_GT(result.m_stats.roundTrips, 0);
+    EXPECT_TRUE(window->statusText().contains(m_strDatabase)) << window->statusText().toStdString();
+    EXPECT_TRUE(window->statusText().contains("000300.SH")) << "the benchmark without bars is said";
 }
 
 TEST_F(BackTestWindowTest, TheSettingsDialogRunsWithTheSettingsItShowsWithoutSavingThem)
