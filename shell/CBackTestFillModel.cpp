@@ -21,6 +21,16 @@ QString csvField(QString text)
     return text;
 }
 
+// The level by the side its queue first trades: "买3" for the third buy
+// level, "买3 反向" for the sale that the fill of that level placed.
+QString levelText(const CBackTestFill& fill)
+{
+    const bool buy = fill.side == CBackTestFill::eBuy;
+    const bool queueBuys = fill.reverse ? !buy : buy;
+    return QString::fromUtf8(queueBuys ? "买%1" : "卖%1").arg(fill.level)
+        + (fill.reverse ? QString::fromUtf8(" 反向") : QString());
+}
+
 } // namespace
 
 CBackTestFillModel::CBackTestFillModel(QObject* parent) : QAbstractTableModel(parent)
@@ -100,10 +110,7 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
     case eColLevel:
         if (fill.level == 0)
             return QString::fromUtf8("复原");
-        return QString::fromUtf8("%1%2%3")
-            .arg(QString::fromUtf8(fill.queue == 0 ? "一" : "二"))
-            .arg(fill.level)
-            .arg(fill.reverse ? QString::fromUtf8(" 反向") : QString());
+        return levelText(fill);
     case eColOrderPrice:
         return QString::number(fill.orderPrice, 'f', m_nPriceDecimals);
     case eColPrice:

@@ -278,7 +278,7 @@ TEST_F(BackTestWindowTest, TheFillListSortsByTheClickedColumnAndExportsInThatOrd
     for (int i = 1; i < lines.size(); ++i)
         exportedPrices << lines[i].split(',').value(CBackTestFillModel::eColPrice);
     EXPECT_EQ(exportedPrices, shown) << "the file has the view's order";
-    EXPECT_EQ(lines[shown.indexOf("9.80") + 1], u("2004-08-21,买入,一3,9.80,9.80,1200,11760.00,5.00,1400"));
+    EXPECT_EQ(lines[shown.indexOf("9.80") + 1], u("2004-08-21,买入,买3,9.80,9.80,1200,11760.00,5.00,1400"));
 }
 
 TEST_F(BackTestWindowTest, AnExportThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile)
