@@ -14,7 +14,11 @@
 // (fractions, as BackTestParam stores them).
 //
 // The engine takes what it needs from these at construction and keeps no
-// pointer into them, so the caller may drop or change them afterwards.
+// pointer into them, so the caller may drop or change them afterwards. The
+// trade's m_pParams is shared, not copied, with the input: a caller that
+// hands the input to a worker thread gives it a parameter set of its own
+// (boost::make_shared<CFromulaExpandData>(*set)) so that no edit races the
+// engine's copy.
 struct BACKTEST_EXPORT CBackTestInput
 {
     // The market rules that apply to the instrument.

@@ -30,6 +30,17 @@ int restoreSecond(const QString& text)
     return -1;
 }
 
+// A count of shares or contracts from a computed figure: the whole part,
+// cut to [0, 10^15] (a NaN counts 0) so that no bar volume or amount of
+// cash, however large, wraps round to a negative volume.
+qint64 wholeVolume(double value)
+{
+    const double most = 1e15;
+    if (!(value > 0))
+        return 0;
+    return value >= most ? qint64(most) : qint64(std::floor(value));
+}
+
 bool validTime(const std::string& text, qint64* time)
 {
     return !text.empty() && CBar::parseTime(QString::fromStdString(text), time);
@@ -375,7 +386,7 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     } else if (!m_bRestoredToday
                && ((bar.low <= m_dTopBuy && sideCanTrade(CBackTestFill::eBuy))
                    || (bar.high >= m_dBottomSell && sideCanTrade(CBackTestFill::eSell)))) {
-        m_nCapLeft = qint64(std::floor(m_param.m_dMaxDealRatio * bar.volume + 1e-9));
+        m_nCapLeft = wholeVolume(m_param.m_dMaxDealRatio * bar.volume + 1e-9);
         const qint64 fillsBefore = m_nFills;
         // The path: open, the nearer extreme (the low on a tie), the other
         // extreme, close. Orders the open already reaches fill first.
@@ -581,7 +592,7 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
         if (unitValue * double(volume) + fee > m_dCash + 1e-9) {
             const double rate = std::max(0.0, m_param.m_nFeeType == 0 ? m_param.m_dBuyCommission : 0.0)
                                 + std::max(0.0, stampTax(side, 1.0));
-            volume = std::min(volume, floorLot(qint64(std::floor(m_dCash / (unitValue * (1 + rate))))));
+            volume = std::min(volume, floorLot(wholeVolume(m_dCash / (unitValue * (1 + rate)))));
             fee = volume > 0 ? feesOf(volume, &tax) : 0;
             while (volume > 0 && unitValue * double(volume) + fee > m_dCash + 1e-9) {
                 volume -= m_nLot;
@@ -597,7 +608,7 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
                 return equity - f + 1e-9 >= margin * unitValue * double(std::abs(m_nPosition) + v);
             };
             if (!covered(volume, fee)) {
-                const qint64 most = qint64(std::floor(equity / (margin * unitValue))) - std::abs(m_nPosition);
+                const qint64 most = wholeVolume(equity / (margin * unitValue)) - std::abs(m_nPosition);
                 volume = std::min(volume, floorLot(std::max<qint64>(0, most)));
                 fee = volume > 0 ? feesOf(volume, &tax) : 0;
                 while (volume > 0 && !covered(volume, fee)) {
@@ -694,6 +705,8 @@ CBackTestResult CGridBackTest::CState::finish()
     result.m_strStrategyName = m_strStrategy;
     result.m_strInstrument = m_strInstrument;
     result.m_param = m_param;
+    if (m_strInvalid.isEmpty() && m_strError.isEmpty() && m_nBars == 0)
+        fail(u("回测区间内没有 K 线"));
     result.m_strError = m_strInvalid.isEmpty() ? m_strError : m_strInvalid;
     result.m_bComplete = result.m_strError.isEmpty();
 

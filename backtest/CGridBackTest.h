@@ -17,7 +17,11 @@
 //
 // The ladder is CGridOrderPreview's: its two initial queues (every grid
 // editor: plain, option, enhanced in both forms, ratio, futures long and
-// short) rest as orders, each with the reverse order its fill places.
+// short) rest as orders, each with the reverse order its fill places. The
+// ratio grid's base is the first bar's open (bars carry no previous close);
+// a queue rests its first 500 levels, the ones the ladder lists (a note says
+// when more were asked for). The account starts with the initial capital
+// and no position, so a stock grid's sell queue sells what its buys bought.
 //
 // Replay rules:
 // - bars outside the settings' start and end times are skipped; the others
@@ -47,8 +51,8 @@
 //   (futures close yesterday's contracts first; stock sells always close
 //   yesterday's); stamp tax on stock trades only, on A shares on sells only;
 // - "结束前仓位复原" = "是" (ratio grid: switch 1): the first bar of a day
-//   at or after the restore time replays no grid order; at its close the
-//   position is traded back to the day's opening position with the slippage
+//   at or after the restore time replays no grid order; at its close (the
+//   restore price type is not modelled) the position is traded back to the day's opening position with the slippage
 //   (whole units, as far as T+1, the cash and the margin allow; the deal
 //   ratio does not apply), the grid's orders return to their state at the
 //   day's start and rest until the next day; a restore that cannot trade in
@@ -101,7 +105,8 @@ public:
     void setFillCallback(std::function<void(const CBackTestFill&)> callback, bool keepFills = true);
 
     // Closes the last day and computes the statistics. Call once, after the
-    // last bar; the engine takes no more bars afterwards.
+    // last bar; the engine takes no more bars afterwards. A run without a
+    // bar inside the range is not complete (its error says so).
     CBackTestResult finish();
 
     // Bars replayed so far (inside the range).

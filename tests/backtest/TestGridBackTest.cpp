@@ -115,6 +115,14 @@ TEST(GridBackTest, TheDealRatioLimitsEachBarsFillsAndTheRestWaits)
     }
 }
 
+// A bar volume beyond any whole number of shares is cut to what a volume can
+// hold, not wrapped round to a negative deal volume that fills nothing.
+TEST(GridBackTest, AnEnormousBarVolumeStillFillsTheOrders)
+{
+    const CBackTestResult result = run(plainGrid(GridShape()), {bar("2024-01-02", 9.85, 9.88, 9.80, 9.86, 1e90)});
+    EXPECT_EQ(joined(fillLines(result)), joined(lines({"2024-01-02 买1 9.85 x100", "2024-01-02 买2 9.85 x100"})));
+}
+
 TEST(GridBackTest, ASharesBoughtToday_AreSoldTomorrowAtTheEarliest)
 {
     struct Case {
@@ -458,6 +466,12 @@ TEST(GridBackTest, OnlyBarsInsideTheSettingsRangeCount)
     EXPECT_EQ(joined(fillLines(result)), joined(lines({"2024-01-04 买1 10.00 x100"})));
     EXPECT_EQ(result.m_stats.days, 2);
     EXPECT_EQ(result.m_stats.bars, 2);
+
+    input.param.m_strStartTime = "2025-01-01 00:00:00";
+    input.param.m_strEndTime = "2025-12-31 00:00:00";
+    const CBackTestResult outside = run(input, {bar("2024-01-02", 10.05, 10.08, 9.95, 10.00)});
+    EXPECT_FALSE(outside.m_bComplete);
+    EXPECT_EQ(outside.m_strError, u("回测区间内没有 K 线"));
 }
 
 TEST(GridBackTest, RefusesInputsThatCannotRunAndSaysWhy)
