@@ -5,6 +5,7 @@
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/controls/CParameterCell.h"
+#include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/services/CFormulaOperateManager.h"
@@ -482,6 +483,45 @@ TEST_F(BackTestWindowTest, CancelStopsTheRunAndKeepsWhatWasShown)
     EXPECT_EQ(m_pWindow->report()->m_result.m_stats.endEquity, 512000.0);
     EXPECT_TRUE(find<QPushButton>("m_pRunButton")->isEnabled());
     EXPECT_FALSE(find<QPushButton>("m_pCancelButton")->isEnabled());
+}
+
+TEST_F(BackTestWindowTest, AWindowClosedDuringARunStopsItAndStoresNothing)
+{
+    attachDatabase();
+    auto started = std::make_shared<std::atomic<bool>>(false);
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    for (bool whileReading : {true, false}) {
+        SCOPED_TRACE(whileReading ? "while the bars are read" : "while the engine runs");
+        openWindow();
+        if (whileReading) {
+            m_pWindow->setBarsFile(QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"));
+        } else {
+            m_pWindow->setBarsFile(QDir(testhost::tempDir()).filePath("bars.csv"));
+            m_pWindow->setJobFactory([started, stopped](const CBackTestRequest&) {
+                return [started, stopped](const CBackTestWorker::CControl& control) {
+                    *started = true;
+                    while (!control.cancel->load())
+                        control.progress(5);
+                    *stopped = true;
+                    CBackTestResult result = sampleResult(512000);
+                    return result;
+                };
+            });
+        }
+        ASSERT_TRUE(m_pWindow->runBackTest()) << m_pWindow->statusText().toStdString();
+        if (!whileReading)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return started->load(); }, kWait));
+        m_pWindow.reset();
+        if (!whileReading)
+            EXPECT_TRUE(stopped->load()) << "the window waited for its run";
+        // Whatever the run had posted goes nowhere.
+        QTest::qWait(50);
+    }
+    CBackTestResultRecord record;
+    bool found = true;
+    QString error;
+    ASSERT_TRUE(m_pDatabase->readBackTestResult(1, record, found, error));
+    EXPECT_FALSE(found);
 }
 
 TEST_F(BackTestWindowTest, AFailedRunSaysWhyAndARunWithoutBarsDoesNotStart)
