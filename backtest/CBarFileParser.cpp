@@ -47,7 +47,7 @@ bool readDate(const QString& text, QDate* date, QTime* time, bool* hasTime)
     }
     bool number = false;
     const double value = datePart.toDouble(&number);
-    if (!number || blank >= 0)
+    if (!number || blank >= 0 || !std::isfinite(value))
         return false;
     if (datePart.size() == 8 && value >= 19000101 && value <= 29991231) {
         *date = QDate::fromString(datePart, QLatin1String("yyyyMMdd"));
@@ -164,7 +164,7 @@ bool CBarFileParser::readRow(const QStringList& cells)
             // A workbook's time cell is a fraction of a day.
             bool number = false;
             const double fraction = clock.toDouble(&number);
-            if (!number || fraction < 0 || fraction >= 1)
+            if (!number || !(fraction >= 0 && fraction < 1))
                 return fail(u("时间“%1”无法识别").arg(clock));
             time = QTime(0, 0).addSecs(int(std::lround(fraction * 86400)));
         }
