@@ -11,6 +11,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_plot_textlabel.h>
 #include <qwt_plot_tradingcurve.h>
 #include <qwt_scale_draw.h>
 #include <qwt_symbol.h>
@@ -102,9 +103,32 @@ CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* p
     auto* legend = new QwtLegend;
     insertLegend(legend, QwtPlot::BottomLegend);
     setMinimumSize(320, 180);
+
+    QwtText empty(QString::fromUtf8("还没有回测结果"));
+    empty.setColor(themeColour("clr_param_table_label_text"));
+    m_pEmptyLabel = new QwtPlotTextLabel;
+    m_pEmptyLabel->setText(empty);
+    showEmpty(true);
 }
 
-CBackTestChart::~CBackTestChart() = default;
+void CBackTestChart::showEmpty(bool empty)
+{
+    // An empty chart shows its note instead of axes over nothing (the time
+    // axis would count milliseconds of 1970).
+    if (empty)
+        m_pEmptyLabel->attach(this);
+    else
+        m_pEmptyLabel->detach();
+    enableAxis(QwtPlot::xBottom, !empty);
+    enableAxis(QwtPlot::yLeft, !empty);
+}
+
+CBackTestChart::~CBackTestChart()
+{
+    // Not attached while the chart shows data; the plot deletes it otherwise.
+    if (!m_pEmptyLabel->plot())
+        delete m_pEmptyLabel;
+}
 
 QwtPlotCurve* CBackTestChart::newCurve(const QString& name, const QColor& colour)
 {
@@ -113,6 +137,7 @@ QwtPlotCurve* CBackTestChart::newCurve(const QString& name, const QColor& colour
     curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
     curve->setPaintAttribute(QwtPlotCurve::FilterPoints, true);
     curve->attach(this);
+    showEmpty(false);
     return curve;
 }
 
@@ -162,6 +187,7 @@ void CBackTestChart::addCandles(const QString& name, const QVector<QwtOHLCSample
         curve->setSamples(side.samples);
         curve->attach(this);
     }
+    showEmpty(false);
     replot();
 }
 
@@ -174,6 +200,7 @@ void CBackTestChart::addMarks(const QString& name, const QColor& colour, bool up
     curve->setSymbol(symbol);
     curve->setSamples(points);
     curve->attach(this);
+    showEmpty(false);
     replot();
 }
 
@@ -181,10 +208,6 @@ void CBackTestChart::clear()
 {
     detachItems(QwtPlotItem::Rtti_PlotCurve, true);
     detachItems(QwtPlotItem::Rtti_PlotTradingCurve, true);
+    showEmpty(true);
     replot();
-}
-
-int CBackTestChart::seriesCount() const
-{
-    return itemList(QwtPlotItem::Rtti_PlotCurve).size() + itemList(QwtPlotItem::Rtti_PlotTradingCurve).size();
 }

@@ -7,8 +7,9 @@
 
 #include <qwt_plot.h>
 
-class QwtPlotCurve;
 class QwtOHLCSample;
+class QwtPlotCurve;
+class QwtPlotTextLabel;
 
 // One chart of the back-test window: a Qwt plot over time (x: milliseconds
 // since 1970-01-01 on the exchange's clock, shown as UTC dates, as the
@@ -16,7 +17,8 @@ class QwtOHLCSample;
 // a legend at the top and a value axis in the unit the window chooses (yuan
 // with 万 for large amounts, percent, or plain prices). The window adds its
 // series once per result; clear() removes them all. Series are shown as
-// given: the caller thins them (the window passes one point a day).
+// given: the caller thins them (the window passes one point a day). A chart
+// without series says that there is no result yet.
 class CBackTestChart : public QwtPlot
 {
     Q_OBJECT
@@ -39,9 +41,11 @@ public:
     void addMarks(const QString& name, const QColor& colour, bool up, const QVector<QPointF>& points);
     // Removes every series and draws the empty chart.
     void clear();
-    // The number of series shown (for the window's checks).
-    int seriesCount() const;
 
 private:
     QwtPlotCurve* newCurve(const QString& name, const QColor& colour);
+    void showEmpty(bool empty);
+
+    // "还没有回测结果", shown while the chart has no series.
+    QwtPlotTextLabel* m_pEmptyLabel = nullptr;
 };
