@@ -40,12 +40,14 @@ set(HOSTAPI_SOURCES
   hostapi/events/CTableEditNotice.h
   hostapi/records/BackTestParam.h
   hostapi/records/BackTestParamFields.h
+  hostapi/records/BackTestResultRecordFields.h
   hostapi/records/CAccount.cpp
   hostapi/records/CAccount.h
   hostapi/records/CAccountData.cpp
   hostapi/records/CAccountData.h
   hostapi/records/CAccountInfo.cpp
   hostapi/records/CAccountInfo.h
+  hostapi/records/CBackTestResultRecord.h
   hostapi/records/CCommissionRate.h
   hostapi/records/CDataRecord.cpp
   hostapi/records/CDataRecord.h
@@ -111,6 +113,8 @@ set(HOSTAPI_SOURCES
   hostapi/services/StockTypeCenter.h
   hostapi/services/TraderCenter.cpp
   hostapi/services/TraderCenter.h
+  hostapi/store/CBackTestResultTable.cpp
+  hostapi/store/CBackTestResultTable.h
   hostapi/store/CSqlFieldMap.h
   hostapi/store/CTradeDatabase.cpp
   hostapi/store/CTradeDatabase.h
@@ -331,6 +335,22 @@ set(MODULE_SOURCES
 
 # The shell's windows (strategyhost_windows) and its entry point.
 set(SHELL_SOURCES
+  shell/BackTestPages.cpp
+  shell/CBackTestChart.cpp
+  shell/CBackTestChart.h
+  shell/CBackTestFillModel.cpp
+  shell/CBackTestFillModel.h
+  shell/CBackTestJob.cpp
+  shell/CBackTestJob.h
+  shell/CBackTestReport.h
+  shell/CBackTestReportJson.cpp
+  shell/CBackTestReportJson.h
+  shell/CBackTestValuePanel.cpp
+  shell/CBackTestValuePanel.h
+  shell/CBackTestWindow.cpp
+  shell/CBackTestWindow.h
+  shell/CBackTestWorker.cpp
+  shell/CBackTestWorker.h
   shell/CShellWindow.cpp
   shell/CShellWindow.h
   shell/CCentredPlacement.cpp

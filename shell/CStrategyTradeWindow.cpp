@@ -19,6 +19,7 @@
 #include "hostapi/services/ITradeStore.h"
 #include "hostapi/support/HostLogger.h"
 #include "hostapi/support/Utf8Text.h"
+#include "shell/CBackTestWindow.h"
 #include "shell/CCentredPlacement.h"
 #include "shell/CControlSnapshot.h"
 #include "shell/CTradeFilterModel.h"
@@ -203,6 +204,16 @@ void CStrategyTradeWindow::createUi()
         connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
         buttonRow->addWidget(button);
     }
+    // 回测 runs a grid trade over history; like 回测参数 it needs a formula
+    // trade, and the slot turns away the formulas that are no grid.
+    auto* backTestButton = new QPushButton(u("回测"));
+    backTestButton->setObjectName("m_pRunBackTestButton");
+    backTestButton->setFixedSize(76, 26);
+    backTestButton->setFocusPolicy(Qt::NoFocus);
+    connect(backTestButton, &QPushButton::clicked, this, &CStrategyTradeWindow::slotBackTest);
+    connect(m_pBackTestAction, &QAction::changed, backTestButton,
+            [this, backTestButton] { backTestButton->setEnabled(m_pBackTestAction->isEnabled()); });
+    buttonRow->addWidget(backTestButton);
     buttonRow->addStretch(1);
 
     // The filter: a text over strategy, account, code and remark, and an account.
@@ -682,6 +693,7 @@ void CStrategyTradeWindow::backTestParams()
     // alone would show a new trade of the formula, which an edit cannot store).
     dialog.paramWidget()->setParam(boost::shared_ptr<CTradeStrategyData>(new CTradeStrategyData(*stored)));
     dialog.paramWidget()->setMode(eGridStrategyModeEdit);
+    CBackTestWindow::addRunButton(dialog, stored);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return;
@@ -708,6 +720,21 @@ void CStrategyTradeWindow::backTestParams()
         CMessageBox::warning(nullptr, this, u("保存失败"),
                              u("策略交易已保存, 回测参数没有保存: %1\n对话框将重新打开, 已填写的内容都在。").arg(error));
     }
+}
+
+void CStrategyTradeWindow::slotBackTest()
+{
+    const CListedTrade* trade = selectedTrade();
+    if (!trade || trade->m_bFramework)
+        return;
+    boost::shared_ptr<CTradeStrategyData> stored;
+    if (!CStrategyTradeManager::instance()->getStrategy(trade->m_nId, stored) || !stored)
+        return;
+    if (!CGridOrderPreview::kindOfStrategy(stored->m_strName, nullptr)) {
+        CMessageBox::warning(nullptr, this, u("回测"), u("回测只支持网格策略, “%1”不是网格策略。").arg(stored->m_strName));
+        return;
+    }
+    CBackTestWindow::openFor(trade->m_nId, this);
 }
 
 void CStrategyTradeWindow::saveHomePageTrade()

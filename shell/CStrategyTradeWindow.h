@@ -43,7 +43,8 @@ class TradeInterfaceData;
 // 删除 asks first; 撤销删除 (Ctrl+Z) stores the deleted trades again, the last
 // first, with every field, for as long as the window lives. 导出 writes the
 // list as shown to CSV or XLSX (CTradeListExport). 回测参数 opens the back-test
-// dialog on a formula trade; the "首页" tab is the strategy panel as the
+// dialog on a formula trade (with "运行回测"), 回测 the back-test window on a
+// grid trade; the "首页" tab is the strategy panel as the
 // host's home page.
 //
 // The window's geometry, its column widths and order and the sort order are
@@ -89,6 +90,11 @@ public:
     int tradeCount() const;
     // The file the window's settings are kept in.
     static QString settingsPath();
+
+public slots:
+    // "回测" of the selected grid trade: its back-test window (CBackTestWindow),
+    // on the trade's last stored run.
+    void slotBackTest();
 
 signals:
     // "组件展示": the shell opens its gallery of the module's classes.

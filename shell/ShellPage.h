@@ -27,6 +27,7 @@ void addGridPages(std::vector<ShellPage>& pages);
 void addRevolvePages(std::vector<ShellPage>& pages);
 void addSettingPages(std::vector<ShellPage>& pages);
 void addStrategyParamPages(std::vector<ShellPage>& pages);
+void addBackTestPages(std::vector<ShellPage>& pages);
 
 // All pages of the shell.
 std::vector<ShellPage> allShellPages();

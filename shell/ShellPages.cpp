@@ -19,5 +19,6 @@ std::vector<ShellPage> allShellPages()
     addRevolvePages(pages);
     addSettingPages(pages);
     addStrategyParamPages(pages);
+    addBackTestPages(pages);
     return pages;
 }

@@ -10,6 +10,7 @@ packages=(
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
   libfreexl-dev libzip-dev libxlsxwriter-dev
+  libqwt-qt5-dev  # the shell's back-test charts
   fonts-wqy-microhei
   xvfb x11-utils
   python3  # tools/check-includes.py, the include-layers test

@@ -1,11 +1,18 @@
 #include "hostapi/store/CTradeDatabase.h"
 
+#include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/store/CTradeStoreBinding.h"
 #include "hostapi/store/CTradeStoreSchema.h"
 
 const int CTradeDatabase::kSchemaVersion = CTradeStoreSchema::kVersion;
 
-CTradeDatabase::CTradeDatabase() : m_tables(m_connection)
+namespace {
+
+CTradeDatabase* g_pAttached = nullptr;
+
+} // namespace
+
+CTradeDatabase::CTradeDatabase() : m_tables(m_connection), m_backTestResults(m_connection)
 {
 }
 
@@ -36,6 +43,8 @@ CTradeDatabase::EOpenResult CTradeDatabase::open(const QString& path)
 
 void CTradeDatabase::close()
 {
+    if (g_pAttached == this)
+        g_pAttached = nullptr;
     m_pBinding.reset();
     m_connection.close();
 }
@@ -76,13 +85,21 @@ bool CTradeDatabase::attachStores()
         m_strMessage = error;
         return false;
     }
+    g_pAttached = this;
     return true;
 }
 
 void CTradeDatabase::detachStores()
 {
+    if (g_pAttached == this)
+        g_pAttached = nullptr;
     if (m_pBinding)
         m_pBinding->detach();
+}
+
+CTradeDatabase* CTradeDatabase::attached()
+{
+    return g_pAttached;
 }
 
 bool CTradeDatabase::saveBackTest(const QString& formula, const BackTestParam& param, QString& error)
@@ -93,4 +110,19 @@ bool CTradeDatabase::saveBackTest(const QString& formula, const BackTestParam& p
 bool CTradeDatabase::readBackTests(std::vector<CStoredBackTest>& out, QString& error) const
 {
     return m_tables.readBackTests(out, error);
+}
+
+bool CTradeDatabase::saveBackTestResult(const CBackTestResultRecord& record, QString& error)
+{
+    return m_backTestResults.save(record, error);
+}
+
+bool CTradeDatabase::readBackTestResult(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const
+{
+    return m_backTestResults.read(tradeId, out, found, error);
+}
+
+bool CTradeDatabase::removeBackTestResult(int tradeId, QString& error)
+{
+    return m_backTestResults.remove(tradeId, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/records/BackTestParam.h"
+#include "hostapi/store/CBackTestResultTable.h"
 #include "hostapi/store/CTradeStoreConnection.h"
 #include "hostapi/store/CTradeStoreTables.h"
 #include "hostapi/support/HostApiExport.h"
@@ -10,12 +11,15 @@
 #include <memory>
 #include <vector>
 
+class CBackTestResultRecord;
 class CTradeStoreBinding;
 
 // The host's embedded database of strategy trades: one SQLite file that holds
 // both record kinds, formula strategy trades (CTradeStrategyData) and trade
 // framework trades (TradeInterfaceData, with their stock lists), and the
-// formulas' back-test settings (BackTestParam, by formula name). The
+// formulas' back-test settings (BackTestParam, by formula name), and the
+// last back-test run of each formula strategy trade (CBackTestResultRecord,
+// by trade id; CBackTestResultTable). The
 // strategy-trade manager and the trade framework store write through it while
 // it is attached (attachStores); without it they stay in memory, as in tests.
 // The back-test settings are loaded into the formula service on attach and
@@ -84,6 +88,11 @@ public:
     bool attachStores();
     // The stores go back to memory only.
     void detachStores();
+    // The database whose stores are attached now (the services are the
+    // host's singletons, so there is at most one); null when none is. The
+    // shell's windows find the store of what the services do not keep (the
+    // back-test runs) through it.
+    static CTradeDatabase* attached();
 
     // Stores the back-test settings of the formula, replacing those stored;
     // one transaction, false (with error set, naming the file) when it did
@@ -92,9 +101,17 @@ public:
     // Every stored formula's back-test settings, by formula name.
     bool readBackTests(std::vector<CStoredBackTest>& out, QString& error) const;
 
+    // The last back-test run of a formula strategy trade
+    // (CBackTestResultTable): stored replacing the one before, read by the
+    // trade's id (found false when there is none), removed.
+    bool saveBackTestResult(const CBackTestResultRecord& record, QString& error);
+    bool readBackTestResult(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const;
+    bool removeBackTestResult(int tradeId, QString& error);
+
 private:
     CTradeStoreConnection m_connection;
     CTradeStoreTables m_tables;
+    CBackTestResultTable m_backTestResults;
     // While a file is open.
     std::unique_ptr<CTradeStoreBinding> m_pBinding;
     QString m_strMessage;

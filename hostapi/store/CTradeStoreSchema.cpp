@@ -4,6 +4,7 @@
 #include "hostapi/records/FrameWorkInstrumentWhiteListFields.h"
 #include "hostapi/records/TradeInterfaceDataFields.h"
 #include "hostapi/records/TradeStrategyDataFields.h"
+#include "hostapi/store/CBackTestResultTable.h"
 #include "hostapi/store/CSqlFieldMap.h"
 #include "hostapi/store/SqlErrorText.h"
 
@@ -18,7 +19,8 @@ namespace {
 // One schema step per version: the statements that take a store of version
 // n - 1 to version n. Version 1 holds the records' members as they were
 // then; version 2 added the time of each trade's last change; version 3 the
-// formulas' back-test settings.
+// formulas' back-test settings; version 4 the last back-test run of each
+// trade (its own table, CBackTestResultTable).
 std::vector<QStringList> schemaSteps()
 {
     const QStringList version1{
@@ -40,7 +42,8 @@ std::vector<QStringList> schemaSteps()
         QStringLiteral("CREATE TABLE formula_backtests (m_strName TEXT PRIMARY KEY NOT NULL, %1)")
             .arg(CTradeStoreSchema::backTestColumns().columnDefinitions()),
     };
-    return {version1, version2, version3};
+    const QStringList version4 = CBackTestResultTable::createStatements();
+    return {version1, version2, version3, version4};
 }
 
 } // namespace

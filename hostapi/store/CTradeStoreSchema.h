@@ -23,6 +23,8 @@ class CSqlFieldMap;
 //   framework_stocks   the entries of its two stock lists by (trade_row,
 //                      list, position), with their account
 //   formula_backtests  one BackTestParam per formula, key m_strName
+//   backtest_results   the last back-test run of each formula strategy
+//                      trade, key m_nTradeId (CBackTestResultTable)
 //
 // The records' columns are their members' names, from the records' field
 // lists (records/*Fields.h), typed and bound by CSqlFieldMap.
@@ -30,7 +32,7 @@ class CTradeStoreSchema
 {
 public:
     // The version this build writes.
-    static constexpr int kVersion = 3;
+    static constexpr int kVersion = 4;
     // The version that brought the formulas' back-test settings.
     static constexpr int kBackTestsVersion = 3;
 

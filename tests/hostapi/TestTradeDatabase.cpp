@@ -1,6 +1,7 @@
 #include "common/TestHost.h"
 #include "common/TradeRecords.h"
 
+#include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
@@ -306,6 +307,117 @@ TEST_F(TradeDatabaseTest, BackTestSettingsKeepEveryFieldAndOverrideTheProfile)
     std::vector<CTradeDatabase::CStoredBackTest> stored;
     ASSERT_TRUE(m_pDatabase->readBackTests(stored, error));
     EXPECT_EQ(stored.size(), 3u) << "settings of a formula the host no longer lists are kept";
+}
+
+// A back-test run whose texts need quoting and whose numbers need every bit.
+CBackTestResultRecord unusualRun(int tradeId, const char* result)
+{
+    CBackTestResultRecord run;
+    run.m_nTradeId = tradeId;
+    run.m_strStrategyName = "网格策略";
+    run.m_strMainCode = "SH600000";
+    run.m_strTradeParams = R"({"m_dGridSpacing":0.05,"m_strName":"it's"})";
+    run.m_strBarsFile = "/data/行情/goog'; DROP TABLE backtest_results; --.csv";
+    run.m_strBarsChecksum = "sha256:9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08";
+    run.m_nRunAt = 1766520000123LL;
+    run.m_strResult = result;
+    run.m_settings = unusualBackTest();
+    return run;
+}
+
+void expectSameRun(const CBackTestResultRecord& expected, const CBackTestResultRecord& actual)
+{
+    EXPECT_EQ(actual.m_nTradeId, expected.m_nTradeId);
+    EXPECT_EQ(actual.m_strStrategyName, expected.m_strStrategyName);
+    EXPECT_EQ(actual.m_strMainCode, expected.m_strMainCode);
+    EXPECT_EQ(actual.m_strTradeParams, expected.m_strTradeParams);
+    EXPECT_EQ(actual.m_strBarsFile, expected.m_strBarsFile);
+    EXPECT_EQ(actual.m_strBarsChecksum, expected.m_strBarsChecksum);
+    EXPECT_EQ(actual.m_nRunAt, expected.m_nRunAt);
+    EXPECT_EQ(actual.m_strResult, expected.m_strResult);
+    expectSameBackTest(expected.m_settings, actual.m_settings);
+}
+
+TEST_F(TradeDatabaseTest, BackTestRunsAreKeptPerTradeAcrossARestart)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    ASSERT_TRUE(m_pDatabase->saveBackTestResult(unusualRun(3, "first"), error)) << error.toStdString();
+    const CBackTestResultRecord later = unusualRun(3, "{\"fills\":[]}");
+    ASSERT_TRUE(m_pDatabase->saveBackTestResult(later, error)) << "a run replaces the trade's last";
+    ASSERT_TRUE(m_pDatabase->saveBackTestResult(unusualRun(4, "other"), error));
+    ASSERT_TRUE(m_pDatabase->removeBackTestResult(4, error));
+    ASSERT_TRUE(m_pDatabase->removeBackTestResult(99, error)) << "removing none is no failure";
+
+    restart();
+    struct Case {
+        int tradeId;
+        bool found;
+    };
+    for (const Case& c : {Case{3, true}, Case{4, false}, Case{5, false}}) {
+        SCOPED_TRACE(c.tradeId);
+        CBackTestResultRecord read = unusualRun(77, "untouched");
+        bool found = !c.found;
+        ASSERT_TRUE(m_pDatabase->readBackTestResult(c.tradeId, read, found, error)) << error.toStdString();
+        EXPECT_EQ(found, c.found);
+        if (c.found)
+            expectSameRun(later, read);
+        else
+            EXPECT_EQ(read.m_strResult, "untouched") << "a read that finds nothing leaves the record";
+    }
+}
+
+TEST_F(TradeDatabaseTest, ARefusedBackTestRunKeepsTheOneBeforeAndNamesTheFile)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    const CBackTestResultRecord before = unusualRun(3, "before");
+    ASSERT_TRUE(m_pDatabase->saveBackTestResult(before, error));
+    for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
+        sql(*m_pDatabase, QString("CREATE TRIGGER refuse_%1 BEFORE %1 ON backtest_results BEGIN "
+                                  "SELECT RAISE(ABORT, 'disk full'); END").arg(op));
+    }
+    const std::vector<std::pair<const char*, std::function<bool(QString&)>>> writes{
+        {"replace", [&](QString& e) { return m_pDatabase->saveBackTestResult(unusualRun(3, "after"), e); }},
+        {"add", [&](QString& e) { return m_pDatabase->saveBackTestResult(unusualRun(8, "new"), e); }},
+        {"remove", [&](QString& e) { return m_pDatabase->removeBackTestResult(3, e); }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.first);
+        QString message;
+        EXPECT_FALSE(write.second(message));
+        EXPECT_TRUE(message.contains(m_strPath)) << message.toStdString();
+        EXPECT_TRUE(message.contains("disk full")) << message.toStdString();
+    }
+    restart();
+    CBackTestResultRecord read;
+    bool found = false;
+    ASSERT_TRUE(m_pDatabase->readBackTestResult(3, read, found, error));
+    ASSERT_TRUE(found);
+    expectSameRun(before, read);
+    ASSERT_TRUE(m_pDatabase->readBackTestResult(8, read, found, error));
+    EXPECT_FALSE(found);
+}
+
+TEST_F(TradeDatabaseTest, TheAttachedDatabaseIsKnownUntilItDetachesOrCloses)
+{
+    EXPECT_EQ(CTradeDatabase::attached(), nullptr);
+    openAndAttach(CTradeDatabase::eCreated);
+    EXPECT_EQ(CTradeDatabase::attached(), m_pDatabase.get());
+    m_pDatabase->detachStores();
+    EXPECT_EQ(CTradeDatabase::attached(), nullptr);
+    ASSERT_TRUE(m_pDatabase->attachStores());
+    m_pDatabase.reset();
+    EXPECT_EQ(CTradeDatabase::attached(), nullptr);
+
+    // A closed database answers reads with a failure, not with "none".
+    CTradeDatabase closed;
+    CBackTestResultRecord read;
+    bool found = true;
+    QString error;
+    EXPECT_FALSE(closed.readBackTestResult(3, read, found, error));
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST_F(TradeDatabaseTest, ProfileTradesSeedOnlyANewStore)

@@ -153,11 +153,15 @@ TEST(HostShell, ManagerSeedsItsStoreFromTheProfileAndQuitsCleanlyOnSigterm)
         EXPECT_EQ(shell.process().exitCode(), 0);
         EXPECT_TRUE(shell.output().contains("strategy-host: closed")) << shell.output().toStdString();
     }
+    // What the shell ran on: the sample profile's trades.
+    testhost::loadSampleProfile();
+    const std::size_t sampleTrades = CStrategyTradeManager::instance()->strategies().size();
+    ASSERT_GE(sampleTrades, 4u);
     testhost::loadProfile("{}");
     CTradeDatabase database;
     ASSERT_EQ(database.open(defaultDatabase(dataHome.path())), CTradeDatabase::eOpened) << database.message().toStdString();
     ASSERT_TRUE(database.attachStores());
-    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), 4u) << "the sample profile's trades";
+    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), sampleTrades) << "the sample profile's trades";
     EXPECT_EQ(CTradeFrameworkSource::instance()->interfaces().size(), 1u);
     database.close();
     testhost::resetHost();

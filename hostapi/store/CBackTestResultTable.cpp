@@ -1,0 +1,139 @@
+#include "hostapi/store/CBackTestResultTable.h"
+
+#include "hostapi/records/BackTestParamFields.h"
+#include "hostapi/records/BackTestResultRecordFields.h"
+#include "hostapi/store/CSqlFieldMap.h"
+#include "hostapi/store/CTradeStoreConnection.h"
+#include "hostapi/store/SqlErrorText.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+
+// The run's own columns besides its key, and its settings' columns.
+const CSqlFieldMap<CBackTestResultRecord>& runColumns()
+{
+    static const CSqlFieldMap<CBackTestResultRecord> map(
+        backTestResultRecordFields().without(&CBackTestResultRecord::m_nTradeId));
+    return map;
+}
+
+const CSqlFieldMap<BackTestParam>& settingColumns()
+{
+    static const CSqlFieldMap<BackTestParam> map(backTestParamFields());
+    return map;
+}
+
+bool run(QSqlQuery& query, QString& failure)
+{
+    if (query.exec())
+        return true;
+    failure = sqlErrorText(query.lastError());
+    return false;
+}
+
+bool prepare(QSqlQuery& query, const QString& sql, QString& failure)
+{
+    if (query.prepare(sql))
+        return true;
+    failure = sqlErrorText(query.lastError());
+    return false;
+}
+
+} // namespace
+
+QStringList CBackTestResultTable::createStatements()
+{
+    return {QStringLiteral("CREATE TABLE backtest_results (m_nTradeId INTEGER PRIMARY KEY NOT NULL, %1, %2)")
+                .arg(runColumns().columnDefinitions(), settingColumns().columnDefinitions())};
+}
+
+CBackTestResultTable::CBackTestResultTable(const CTradeStoreConnection& connection) : m_connection(connection)
+{
+}
+
+bool CBackTestResultTable::save(const CBackTestResultRecord& record, QString& error)
+{
+    QString failure;
+    const bool ok = m_connection.transaction(
+        [&](QSqlDatabase& db, QString& stepFailure) {
+            QSqlQuery query(db);
+            if (!prepare(query,
+                         QStringLiteral("INSERT OR REPLACE INTO backtest_results (m_nTradeId, %1, %2) "
+                                        "VALUES (?, %3, %4)")
+                             .arg(runColumns().columnNames(), settingColumns().columnNames(),
+                                  runColumns().placeholders(), settingColumns().placeholders()),
+                         stepFailure))
+                return false;
+            query.addBindValue(record.m_nTradeId);
+            runColumns().bind(query, record);
+            settingColumns().bind(query, record.m_settings);
+            return run(query, stepFailure);
+        },
+        failure);
+    if (!ok) {
+        error = QStringLiteral("无法把策略交易 %1 的回测结果保存到策略交易数据库 %2: %3")
+                    .arg(record.m_nTradeId)
+                    .arg(m_connection.path(), failure);
+    }
+    return ok;
+}
+
+bool CBackTestResultTable::read(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const
+{
+    found = false;
+    QSqlDatabase db = m_connection.database();
+    QSqlQuery query(db);
+    QString failure;
+    const auto fail = [&](const QString& what) {
+        error = QStringLiteral("无法读取策略交易数据库 %1 中策略交易 %2 的回测结果: %3")
+                    .arg(m_connection.path())
+                    .arg(tradeId)
+                    .arg(what);
+        return false;
+    };
+    if (!db.isOpen())
+        return fail(QStringLiteral("数据库未打开"));
+    if (!prepare(query,
+                 QStringLiteral("SELECT %1, %2 FROM backtest_results WHERE m_nTradeId = ?")
+                     .arg(runColumns().columnNames(), settingColumns().columnNames()),
+                 failure))
+        return fail(failure);
+    query.addBindValue(tradeId);
+    if (!run(query, failure))
+        return fail(failure);
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            return fail(sqlErrorText(query.lastError()));
+        return true;
+    }
+    CBackTestResultRecord record;
+    record.m_nTradeId = tradeId;
+    runColumns().read(query, 0, record);
+    settingColumns().read(query, runColumns().size(), record.m_settings);
+    out = record;
+    found = true;
+    return true;
+}
+
+bool CBackTestResultTable::remove(int tradeId, QString& error)
+{
+    QString failure;
+    const bool ok = m_connection.transaction(
+        [&](QSqlDatabase& db, QString& stepFailure) {
+            QSqlQuery query(db);
+            if (!prepare(query, QStringLiteral("DELETE FROM backtest_results WHERE m_nTradeId = ?"), stepFailure))
+                return false;
+            query.addBindValue(tradeId);
+            return run(query, stepFailure);
+        },
+        failure);
+    if (!ok) {
+        error = QStringLiteral("无法从策略交易数据库 %1 删除策略交易 %2 的回测结果: %3")
+                    .arg(m_connection.path())
+                    .arg(tradeId)
+                    .arg(failure);
+    }
+    return ok;
+}
