@@ -724,17 +724,18 @@ void CStrategyTradeWindow::backTestParams()
 
 void CStrategyTradeWindow::slotBackTest()
 {
-    const CListedTrade* trade = selectedTrade();
-    if (!trade || trade->m_bFramework)
+    const CTradeListModel::CRow* trade = selectedTrade();
+    if (!trade || trade->m_bDamaged || trade->m_key.m_bFramework)
         return;
+    const int id = trade->m_key.m_nId;
     boost::shared_ptr<CTradeStrategyData> stored;
-    if (!CStrategyTradeManager::instance()->getStrategy(trade->m_nId, stored) || !stored)
+    if (!CStrategyTradeManager::instance()->getStrategy(id, stored) || !stored)
         return;
     if (!CGridOrderPreview::kindOfStrategy(stored->m_strName, nullptr)) {
         CMessageBox::warning(nullptr, this, u("回测"), u("回测只支持网格策略, “%1”不是网格策略。").arg(stored->m_strName));
         return;
     }
-    CBackTestWindow::openFor(trade->m_nId, this);
+    CBackTestWindow::openFor(id, this);
 }
 
 void CStrategyTradeWindow::saveHomePageTrade()
