@@ -26,7 +26,7 @@ struct BACKTEST_EXPORT CBackTestFill
     double price = 0;      // the price filled at: order price with the slippage
     qint64 volume = 0;
     double fee = 0;        // commission and stamp tax
-    double slippage = 0;   // |price - order price| x volume (x multiplier)
+    double slippage = 0;   // |price - price reached| x volume (x multiplier): the cost of the slippage
     // The position (signed: short is negative) and the cash after the fill.
     qint64 position = 0;
     double cash = 0;

@@ -652,7 +652,9 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     fill.price = price;
     fill.volume = volume;
     fill.fee = fee;
-    fill.slippage = std::abs(price - orderPrice) * double(volume) * m_dMultiplier;
+    // What the slippage cost: the move from the price the path reached (the
+    // order's own, or the open it gapped to), never the gain of a gap.
+    fill.slippage = std::abs(price - reached) * double(volume) * m_dMultiplier;
     fill.position = m_nPosition;
     fill.cash = m_dCash;
     CBackTestStats& stats = m_result.m_stats;

@@ -259,6 +259,25 @@ TEST(GridBackTest, SlippageMovesEachFillAgainstTheTrader)
     }
 }
 
+// A bar that opens beyond an order fills it at the open: the price gained on
+// the gap is the trader's, and only the set slippage counts as paid.
+TEST(GridBackTest, SlippagePaidIsTheMoveFromThePriceReachedNotAGapsGain)
+{
+    GridShape one;
+    one.buyCount = 1;
+    CBackTestInput input = plainGrid(one);
+    input.param.m_nSlippageType = 0;
+    input.param.m_dSlippageValue = 2;
+    const CBackTestResult result = run(input, {bar("2024-01-02", 9.80, 9.85, 9.70, 9.75),
+                                               bar("2024-01-03", 10.40, 10.45, 10.30, 10.35)});
+    ASSERT_EQ(result.m_vecFills.size(), 2u);
+    EXPECT_NEAR(result.m_vecFills[0].price, 9.82, 1e-9) << "the open plus two ticks";
+    EXPECT_NEAR(result.m_vecFills[1].price, 10.38, 1e-9) << "the open less two ticks";
+    EXPECT_NEAR(result.m_vecFills[0].slippage, 0.02 * 100, 1e-9);
+    EXPECT_NEAR(result.m_vecFills[1].slippage, 0.02 * 100, 1e-9);
+    EXPECT_NEAR(result.m_stats.slippage, 0.04 * 100, 1e-9);
+}
+
 // A short futures grid on an index future: sells to open at 4000 and 4010
 // (one contract each, the open table's base 4000, spacing 10), buys to close
 // one spread (20) lower, at 3980 and 3990; 300 yuan a point, margin 10 %.
