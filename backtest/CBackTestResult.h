@@ -23,7 +23,7 @@ struct BACKTEST_EXPORT CBackTestFill
     // true when the fill is the reverse order that an earlier fill placed.
     bool reverse = false;
     double orderPrice = 0; // the resting order's price
-    double price = 0;      // the price filled at: order price with the slippage
+    double price = 0;      // the price filled at: the order's (or the open it gapped past) with the slippage
     qint64 volume = 0;
     double fee = 0;        // commission and stamp tax
     double slippage = 0;   // |price - price reached| x volume (x multiplier): the cost of the slippage
