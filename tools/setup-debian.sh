@@ -9,7 +9,7 @@ packages=(
   qtbase5-dev libqt5sql5-sqlite
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
-  libfreexl-dev libzip-dev
+  libfreexl-dev libzip-dev libsqlite3-dev
   fonts-wqy-microhei
   xvfb x11-utils
   python3  # tools/check-includes.py, the include-layers test
