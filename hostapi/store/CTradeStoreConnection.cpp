@@ -25,6 +25,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -60,6 +61,10 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// Free bytes below which a file system counts as full (a few of SQLite's
+// pages).
+constexpr unsigned long long kNearlyFull = 64 * 1024;
+
 // What the system said about SQLite's last failed call on the connection,
 // when that failure came from the file (a full disk, a failed write, a file
 // that cannot be opened or written); empty otherwise. Asked before anything
@@ -76,7 +81,16 @@ QString systemErrorText(const QSqlDatabase& db)
     if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN && code != SQLITE_READONLY)
         return QString();
     const int error = sqlite3_system_errno(connection);
-    return error == 0 ? QString() : systemText(error);
+    if (error != 0)
+        return systemText(error);
+    // A write the system cut short is SQLITE_FULL without an errno: the
+    // file system says whether it is full.
+    struct statvfs fileSystem = {};
+    const QByteArray directory = QFile::encodeName(QFileInfo(db.databaseName()).absolutePath());
+    if (code == SQLITE_FULL && ::statvfs(directory.constData(), &fileSystem) == 0
+        && static_cast<unsigned long long>(fileSystem.f_bavail) * fileSystem.f_frsize < kNearlyFull)
+        return systemText(ENOSPC);
+    return QString();
 }
 
 // failure, with the system's word on it where it has one.
