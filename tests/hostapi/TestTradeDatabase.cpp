@@ -912,7 +912,7 @@ TEST_F(TradeDatabaseTest, RowsThatDoNotReadAreKeptListedAndTheOthersLoad)
 TEST_F(TradeDatabaseTest, TwoShellsStartedTogetherOneOpensTheOtherIsRefused)
 {
     // Half the rounds on a fresh path, half on an existing store.
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 40; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
         if (round % 2 == 0)
             m_strPath = QDir(testhost::tempDir()).filePath("strategytrades.db");
