@@ -48,6 +48,20 @@ public:
             parts << QString::fromLatin1(field.m_szName);
         return parts.join(QStringLiteral(", "));
     }
+    // The columns as a SELECT reads them: the texts as the bytes SQLite
+    // holds (CAST ... AS BLOB), since QtSql would hand a TEXT that is no
+    // UTF-8 over changed.
+    QString selectList() const
+    {
+        QStringList parts;
+        for (const Field& field : m_fields) {
+            const QString name = QString::fromLatin1(field.m_szName);
+            const bool text = std::holds_alternative<QString T::*>(field.m_member)
+                || std::holds_alternative<std::string T::*>(field.m_member);
+            parts << (text ? QStringLiteral("CAST(%1 AS BLOB)").arg(name) : name);
+        }
+        return parts.join(QStringLiteral(", "));
+    }
     // "?, ?, ..." as many as there are columns.
     QString placeholders() const
     {
@@ -106,8 +120,8 @@ public:
         }
         return true;
     }
-    // Reads the columns from the query's current row, starting at `first`.
-    // False, with failure naming the column, when a value is not of its
+    // Reads the columns (selectList()) from the query's current row, starting
+    // at `first`. False, with failure naming the column, when a value is not of its
     // member's type; the record is then partly read and must not be used.
     bool read(const QSqlQuery& query, int first, T& record, QString& failure) const
     {

@@ -297,7 +297,6 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
         return failed(query.lastError());
     query.finish();
     created = version == 0;
-    m_nFoundVersion = version;
     // All steps in one transaction: an older store is either fully migrated
     // or left as it was.
     const auto upgrade = [version](QSqlDatabase& tx, QString& stepFailure) {
@@ -348,7 +347,6 @@ void CTradeStoreConnection::close()
     }
     m_bOpen = false;
     m_bCreated = false;
-    m_nFoundVersion = 0;
     m_strPath.clear();
 }
 
@@ -380,11 +378,6 @@ QString CTradeStoreConnection::message() const
 bool CTradeStoreConnection::created() const
 {
     return m_bCreated;
-}
-
-int CTradeStoreConnection::foundVersion() const
-{
-    return m_nFoundVersion;
 }
 
 QSqlDatabase CTradeStoreConnection::database() const

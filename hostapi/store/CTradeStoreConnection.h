@@ -55,10 +55,9 @@ public:
     // The text of the last open that did not simply succeed; empty after a
     // plain open.
     QString message() const;
-    // Whether this open made the store (the file was missing or empty).
+    // Whether this open made the store (the file was missing, or held no
+    // table yet).
     bool created() const;
-    // The schema version the file had when this open found it (0: new).
-    int foundVersion() const;
 
     // The open connection, for reads; not open when the file is not.
     QSqlDatabase database() const;
@@ -79,7 +78,6 @@ private:
     QString m_strMessage;
     bool m_bOpen = false;
     bool m_bCreated = false;
-    int m_nFoundVersion = 0;
     // The lock file, held while open; -1 when not.
     int m_nLockFd = -1;
 };

@@ -178,7 +178,9 @@ qint64 tradeRow(QSqlDatabase& db, const std::string& name, const std::string& ac
 {
     QSqlQuery query(db);
     if (!prepare(query,
-                 QStringLiteral("SELECT row_id FROM framework_trades WHERE m_strName = ? AND m_strAccountKey = ?"),
+                 // By the bytes, whichever storage class another program left them in.
+                 QStringLiteral("SELECT row_id FROM framework_trades "
+                                "WHERE CAST(m_strName AS BLOB) = ? AND CAST(m_strAccountKey AS BLOB) = ?"),
                  failure))
         return -1;
     query.addBindValue(sqlvalues::bytesValue(name));
@@ -261,11 +263,11 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
     const int paramsColumn = 1 + strategyColumns().size();
     const QVariant params = query.value(paramsColumn);
     if (!params.isNull()) {
-        QString text;
-        if (!sqlvalues::readText(params, text, why))
+        QByteArray text;
+        if (!sqlvalues::readRawText(params, text, why))
             return columnFailed("m_pParams", why);
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
         record.m_pParams.reset(new CFromulaExpandData(record.m_strName));
         QString paramsError;
         if (parseError.error != QJsonParseError::NoError || !doc.isObject()
@@ -288,8 +290,9 @@ bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CT
 {
     QSqlQuery query(db);
     if (!selectRows(query,
-                    QStringLiteral("SELECT m_nId, %1, m_pParams, changed_at FROM strategy_trades %2 ORDER BY m_nId")
-                        .arg(strategyColumns().columnNames(), QStringLiteral("%1")),
+                    QStringLiteral("SELECT m_nId, %1, CAST(m_pParams AS BLOB), changed_at FROM strategy_trades %2 "
+                                   "ORDER BY m_nId")
+                        .arg(strategyColumns().selectList(), QStringLiteral("%1")),
                     filter, failure))
         return false;
     while (query.next()) {
@@ -338,7 +341,7 @@ bool readInterfaceRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<C
     QSqlQuery trades(db);
     if (!selectRows(trades,
                     QStringLiteral("SELECT row_id, %1, changed_at FROM framework_trades %2 ORDER BY row_id")
-                        .arg(tradeColumns().columnNames(), QStringLiteral("%1")),
+                        .arg(tradeColumns().selectList(), QStringLiteral("%1")),
                     filter, failure))
         return false;
     std::vector<std::pair<qint64, CTradeStoreTables::CStoredInterface>> read;
@@ -371,9 +374,10 @@ bool readInterfaceRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<C
     QSqlQuery stocks(db);
     const CRowFilter stockFilter{filter.m_strColumn.isEmpty() ? QString() : QStringLiteral("trade_row"), filter.m_value};
     if (!selectRows(stocks,
-                    QStringLiteral("SELECT trade_row, list, %1, account_key, account_type, account_display "
-                                   "FROM framework_stocks %2 ORDER BY trade_row, list, position")
-                        .arg(stockColumns().columnNames(), QStringLiteral("%1")),
+                    QStringLiteral("SELECT trade_row, list, %1, CAST(account_key AS BLOB), account_type, "
+                                   "CAST(account_display AS BLOB) FROM framework_stocks %2 "
+                                   "ORDER BY trade_row, list, position")
+                        .arg(stockColumns().selectList(), QStringLiteral("%1")),
                     stockFilter, failure))
         return false;
     // One account record per account, shared by the stocks that name it.
@@ -422,8 +426,9 @@ bool readBackTestRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CT
 {
     QSqlQuery query(db);
     if (!selectRows(query,
-                    QStringLiteral("SELECT rowid, m_strName, %1 FROM formula_backtests %2 ORDER BY m_strName")
-                        .arg(backTestColumns().columnNames(), QStringLiteral("%1")),
+                    QStringLiteral("SELECT rowid, CAST(m_strName AS BLOB), %1 FROM formula_backtests %2 "
+                                   "ORDER BY m_strName")
+                        .arg(backTestColumns().selectList(), QStringLiteral("%1")),
                     filter, failure))
         return false;
     while (query.next()) {

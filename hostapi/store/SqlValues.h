@@ -17,8 +17,10 @@
 //
 // Reading: a value must be of its member's type. Text or a blob in an
 // integer column, an integer out of its member's range, a NULL where a value
-// belongs: the reader gets false and a reason, never a silent 0, so that the
-// row can be kept aside as damaged. QtSql hands SQLite's INTEGER as a
+// belongs, a QString's text that is no UTF-8: the reader gets false and a
+// reason, never a silent 0, so that the row can be kept aside as damaged.
+// Text columns are selected as their bytes (CSqlFieldMap::selectList), TEXT
+// and BLOB alike (a column declared TEXT holds no numbers). QtSql hands SQLite's INTEGER as a
 // qlonglong, REAL as a double, BLOB as a QByteArray (a null one when the
 // blob is empty), TEXT as a QString and NULL as a null QVariant of type
 // QString.
@@ -93,30 +95,46 @@ inline bool readReal(const QVariant& value, double& out, QString& why)
     return false;
 }
 
-inline bool readText(const QVariant& value, QString& out, QString& why)
-{
-    if (value.isNull() || value.userType() != QMetaType::QString) {
-        why = nullOrType(value, "文字");
-        return false;
-    }
-    out = value.toString();
-    return true;
-}
-
-// A byte string: a BLOB, or TEXT as an older store wrote it (its UTF-8).
-inline bool readBytes(const QVariant& value, std::string& out, QString& why)
+// The bytes of a text column as the store selects them (CAST ... AS BLOB),
+// or its QString; a NULL is no text.
+inline bool readRawText(const QVariant& value, QByteArray& out, QString& why)
 {
     if (value.userType() == QMetaType::QByteArray) {
-        const QByteArray bytes = value.toByteArray();
-        out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        out = value.toByteArray();
         return true;
     }
     if (!value.isNull() && value.userType() == QMetaType::QString) {
-        out = value.toString().toStdString();
+        out = value.toString().toUtf8();
         return true;
     }
     why = nullOrType(value, "文字");
     return false;
+}
+
+// A QString column: its bytes must be UTF-8 (a text that is not would read
+// back changed, and be saved so).
+inline bool readText(const QVariant& value, QString& out, QString& why)
+{
+    QByteArray bytes;
+    if (!readRawText(value, bytes, why))
+        return false;
+    const QString text = QString::fromUtf8(bytes);
+    if (text.toUtf8() != bytes) {
+        why = QStringLiteral("不是有效的 UTF-8 文字");
+        return false;
+    }
+    out = text;
+    return true;
+}
+
+// A byte string: the bytes as they are.
+inline bool readBytes(const QVariant& value, std::string& out, QString& why)
+{
+    QByteArray bytes;
+    if (!readRawText(value, bytes, why))
+        return false;
+    out.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return true;
 }
 
 } // namespace sqlvalues

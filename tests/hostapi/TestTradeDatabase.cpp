@@ -811,6 +811,29 @@ TEST_F(TradeDatabaseTest, TextsReadBackAsWrittenOrAreRefused)
     EXPECT_EQ(stored[0].m_param.m_strBenchmark, backTest.m_strBenchmark);
 }
 
+TEST_F(TradeDatabaseTest, ByteStringsAnotherProgramLeftAsTextReadAsTheyAre)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    ASSERT_TRUE(frameworks()->addInterface(testhost::makeFrameworkTrade(1), error, true)) << error.toStdString();
+    sql(*m_pDatabase, "UPDATE framework_trades SET m_strName = CAST(x'ff41fe' AS TEXT)");
+    sql(*m_pDatabase, "UPDATE framework_stocks SET m_strInstrumentId = CAST(x'3630c0' AS TEXT) WHERE position = 0");
+
+    restart();
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    const auto stored = frameworks()->interfaces()[0];
+    EXPECT_EQ(stored->m_strName, "\xff\x41\xfe");
+    EXPECT_EQ(stored->m_vecStocks[0]->m_strInstrumentId, "60\xc0");
+    // Saved again, it replaces its own row.
+    stored->m_nPeriod = 300;
+    ASSERT_TRUE(frameworks()->updateInterface(stored, error, true)) << error.toStdString();
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM framework_trades").toInt(), 1);
+    restart();
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_strName, "\xff\x41\xfe");
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_nPeriod, 300);
+}
+
 TEST_F(TradeDatabaseTest, RowsThatDoNotReadAreKeptListedAndTheOthersLoad)
 {
     struct Case {
@@ -833,6 +856,9 @@ TEST_F(TradeDatabaseTest, RowsThatDoNotReadAreKeptListedAndTheOthersLoad)
          "SELECT quote(m_nHiddenA) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_nHiddenA"},
         {"a NULL flag", "UPDATE strategy_trades SET m_bAutoRun = NULL WHERE m_nId = 2",
          "SELECT quote(m_bAutoRun) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_bAutoRun"},
+        {"a remark that is no UTF-8", "UPDATE strategy_trades SET m_strRemark = CAST(x'ff41' AS TEXT) WHERE m_nId = 2",
+         "SELECT quote(CAST(m_strRemark AS BLOB)) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade,
+         "m_strRemark"},
         {"text in a framework trade's integer", "UPDATE framework_trades SET m_nAccountType = 'x' WHERE row_id = 2",
          "SELECT quote(m_nAccountType) FROM framework_trades WHERE row_id = 2", CDamagedTradeRow::eFrameworkTrade,
          "m_nAccountType"},
