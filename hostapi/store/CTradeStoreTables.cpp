@@ -262,7 +262,7 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
         return false;
     const int paramsColumn = 1 + strategyColumns().size();
     const QVariant params = query.value(paramsColumn);
-    if (!params.isNull()) {
+    if (!sqlvalues::isSqlNull(params)) {
         QByteArray text;
         if (!sqlvalues::readRawText(params, text, why))
             return columnFailed("m_pParams", why);
@@ -270,12 +270,16 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
         const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
         record.m_pParams.reset(new CFromulaExpandData(record.m_strName));
         QString paramsError;
-        if (parseError.error != QJsonParseError::NoError || !doc.isObject()
-            || !record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
-            why = paramsError.isEmpty() ? QStringLiteral("m_pParams: %1").arg(
-                      doc.isObject() || parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                                     : QStringLiteral("不是对象"))
-                                        : paramsError;
+        if (parseError.error != QJsonParseError::NoError) {
+            why = QStringLiteral("m_pParams: %1").arg(parseError.errorString());
+            return false;
+        }
+        if (!doc.isObject()) {
+            why = QStringLiteral("m_pParams: 不是对象");
+            return false;
+        }
+        if (!record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
+            why = paramsError.isEmpty() ? QStringLiteral("m_pParams: 无法读取") : paramsError;
             return false;
         }
     }
@@ -317,7 +321,7 @@ bool readStockRow(const QSqlQuery& query, CFrameWorkInstrumentWhiteList& stock, 
     if (!stockColumns().read(query, 2, stock, why))
         return false;
     const int accountColumn = 2 + stockColumns().size();
-    if (query.value(accountColumn).isNull())
+    if (sqlvalues::isSqlNull(query.value(accountColumn)))
         return true;
     std::string key;
     std::string display;

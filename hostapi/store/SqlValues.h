@@ -55,10 +55,17 @@ inline QVariant bytesValue(const std::string& bytes)
     return bytes.empty() ? QVariant(QByteArray("")) : QVariant(QByteArray(bytes.data(), static_cast<int>(bytes.size())));
 }
 
-// What is wrong with a value read for a member; empty when it fits.
+// Whether the value is SQL's NULL (an empty blob comes as a null
+// QByteArray, and is no NULL).
+inline bool isSqlNull(const QVariant& value)
+{
+    return value.isNull() && value.userType() != QMetaType::QByteArray;
+}
+
+// What is wrong with a value read for a member.
 inline QString nullOrType(const QVariant& value, const char* expected)
 {
-    if (value.isNull())
+    if (isSqlNull(value))
         return QStringLiteral("空值 (应为%1)").arg(QString::fromUtf8(expected));
     return QStringLiteral("类型不符 (应为%1)").arg(QString::fromUtf8(expected));
 }
@@ -103,7 +110,7 @@ inline bool readRawText(const QVariant& value, QByteArray& out, QString& why)
         out = value.toByteArray();
         return true;
     }
-    if (!value.isNull() && value.userType() == QMetaType::QString) {
+    if (!isSqlNull(value) && value.userType() == QMetaType::QString) {
         out = value.toString().toUtf8();
         return true;
     }

@@ -740,6 +740,9 @@ TEST_F(TradeDatabaseTest, TextsReadBackAsWrittenOrAreRefused)
     first->m_vecStocks[0]->m_strInstrumentId = "60\xe6\x00" "01";
     const auto second = testhost::makeFrameworkTrade(2);
     second->m_strName = "\xff\xfd回转";
+    // Empty texts are texts, not missing ones: an account of empty key.
+    second->m_vecStocks[0]->m_pAccountInfo.reset(new CAccountInfo("", 2, ""));
+    second->m_strUuid.clear();
     QString error;
     ASSERT_TRUE(frameworks()->addInterface(first, error, true)) << error.toStdString();
     ASSERT_TRUE(frameworks()->addInterface(second, error, true)) << error.toStdString();
