@@ -182,7 +182,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto database = start(path);
     const int strategies = static_cast<int>(CStrategyTradeManager::instance()->strategies().size());
     const int frameworks = static_cast<int>(CTradeFrameworkSource::instance()->interfaces().size());
-    const bool backTest = static_cast<bool>(CFormulaOperateManager::instance()->getFormula(kFormula)->m_pBackTestParam);
+    // Settings stored under a name the formula service does not know are kept
+    // in the file, not given to a formula.
+    std::vector<CTradeDatabase::CStoredBackTest> backTests;
+    QString error;
+    FUZZ_CHECK(database->readBackTests(backTests, error), error);
     {
         const QSqlDatabase db = QSqlDatabase::database(database->connectionName(), false);
         FUZZ_CHECK(strategies + damagedOf(*database, CDamagedTradeRow::eStrategyTrade) == count(db, "strategy_trades"),
@@ -190,16 +194,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(frameworks + damagedOf(*database, CDamagedTradeRow::eFrameworkTrade)
                        == count(db, "framework_trades"),
                    QStringLiteral("a framework trade was dropped"));
-        FUZZ_CHECK(int(backTest) + damagedOf(*database, CDamagedTradeRow::eBackTest) == count(db, "formula_backtests"),
+        FUZZ_CHECK(static_cast<int>(backTests.size()) + damagedOf(*database, CDamagedTradeRow::eBackTest)
+                       == count(db, "formula_backtests"),
                    QStringLiteral("back-test settings were dropped"));
     }
 
     // What loaded saves again as it is; what did not is deleted on request.
-    QString error;
     for (const auto& record : CStrategyTradeManager::instance()->strategies())
         FUZZ_CHECK(CStrategyTradeManager::instance()->updateStrategy(record), CStrategyTradeManager::instance()->lastError());
     for (const auto& record : CTradeFrameworkSource::instance()->interfaces())
         FUZZ_CHECK(CTradeFrameworkSource::instance()->updateInterface(record, error, true), error);
+    for (const CTradeDatabase::CStoredBackTest& backTest : backTests)
+        FUZZ_CHECK(database->saveBackTest(backTest.m_strFormula, backTest.m_param, error), error);
     for (const CDamagedTradeRow& row : database->damagedRows())
         FUZZ_CHECK(database->deleteDamagedRow(row.m_eKind, row.m_nId, error), error);
     database.reset();
@@ -210,6 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                QStringLiteral("strategy trades changed in number"));
     FUZZ_CHECK(static_cast<int>(CTradeFrameworkSource::instance()->interfaces().size()) == frameworks,
                QStringLiteral("framework trades changed in number"));
+    std::vector<CTradeDatabase::CStoredBackTest> backTestsAgain;
+    FUZZ_CHECK(database->readBackTests(backTestsAgain, error) && backTestsAgain.size() == backTests.size(),
+               QStringLiteral("back-test settings changed in number"));
     database.reset();
     resetServices();
     return 0;

@@ -22,6 +22,7 @@ seeds = {
     "name-not-utf8": change(24, 2, b"\xff\xfe\xe5\x9b\x9e"),
     "stock-list-unknown": change(48, 0, struct.pack("<q", 7)),
     "backtest-text-in-real": change(61, 2, b"lots"),
+    "backtest-name-blob": change(57, 3, b"ts"),
     "changed-at-null": change(21, 4),
     "int-beyond-int": change(4, 0, struct.pack("<q", 1 << 40)),
     "account-null": change(54, 4) + change(55, 4) + change(56, 4),

@@ -190,10 +190,16 @@ qint64 tradeRow(QSqlDatabase& db, const std::string& name, const std::string& ac
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
-// Stores the back-test settings of a formula, replacing those stored.
+// Stores the back-test settings of a formula, replacing those stored (by
+// the name's bytes, whichever storage class another program left it in).
 bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam& param, QString& failure)
 {
     QSqlQuery query(db);
+    if (!prepare(query, QStringLiteral("DELETE FROM formula_backtests WHERE CAST(m_strName AS BLOB) = ?"), failure))
+        return false;
+    query.addBindValue(formula.toUtf8());
+    if (!run(query, failure))
+        return false;
     if (!prepare(query,
                  QStringLiteral("INSERT OR REPLACE INTO formula_backtests (m_strName, %1) VALUES (?, %2)")
                      .arg(backTestColumns().columnNames(), backTestColumns().placeholders()),
@@ -209,7 +215,8 @@ bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam
     return run(query, failure);
 }
 
-// The rows a read takes: every row, or those whose column holds the value.
+// The rows a read takes: every row, or those whose column (or expression)
+// holds the value.
 struct CRowFilter
 {
     QString m_strColumn;
@@ -614,7 +621,8 @@ bool CTradeStoreTables::saveBackTest(const QString& formula, const BackTestParam
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
-            return refuseDamaged(db, CDamagedTradeRow::eBackTest, {QStringLiteral("m_strName"), formula}, stepFailure)
+            return refuseDamaged(db, CDamagedTradeRow::eBackTest,
+                                 {QStringLiteral("CAST(m_strName AS BLOB)"), formula.toUtf8()}, stepFailure)
                 && writeBackTest(db, formula, param, stepFailure);
         },
         failure);

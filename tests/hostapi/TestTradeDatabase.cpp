@@ -821,16 +821,24 @@ TEST_F(TradeDatabaseTest, ByteStringsAnotherProgramLeftAsTextReadAsTheyAre)
     ASSERT_TRUE(frameworks()->addInterface(testhost::makeFrameworkTrade(1), error, true)) << error.toStdString();
     sql(*m_pDatabase, "UPDATE framework_trades SET m_strName = CAST(x'ff41fe' AS TEXT)");
     sql(*m_pDatabase, "UPDATE framework_stocks SET m_strInstrumentId = CAST(x'3630c0' AS TEXT) WHERE position = 0");
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error));
+    sql(*m_pDatabase, "UPDATE formula_backtests SET m_strName = CAST(m_strName AS BLOB)");
 
     restart();
     ASSERT_EQ(frameworks()->interfaces().size(), 1u);
     const auto stored = frameworks()->interfaces()[0];
     EXPECT_EQ(stored->m_strName, "\xff\x41\xfe");
     EXPECT_EQ(stored->m_vecStocks[0]->m_strInstrumentId, "60\xc0");
-    // Saved again, it replaces its own row.
+    std::vector<CTradeDatabase::CStoredBackTest> backTests;
+    ASSERT_TRUE(m_pDatabase->readBackTests(backTests, error));
+    ASSERT_EQ(backTests.size(), 1u);
+    EXPECT_EQ(backTests[0].m_strFormula, QString::fromUtf8("双均线策略"));
+    // Saved again, each replaces its own row.
     stored->m_nPeriod = 300;
     ASSERT_TRUE(frameworks()->updateInterface(stored, error, true)) << error.toStdString();
     EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM framework_trades").toInt(), 1);
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), BackTestParam(), error));
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM formula_backtests").toInt(), 1);
     restart();
     ASSERT_EQ(frameworks()->interfaces().size(), 1u);
     EXPECT_EQ(frameworks()->interfaces()[0]->m_strName, "\xff\x41\xfe");
