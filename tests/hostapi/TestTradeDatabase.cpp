@@ -730,6 +730,22 @@ TEST_F(TradeDatabaseTest, AVersion3StoreIsMigratedKeepingEveryRow)
     EXPECT_EQ(strategies()->strategies().size(), 2u);
 }
 
+TEST_F(TradeDatabaseTest, AVersion3StoreWithoutTradesTakesTheProfilesOnItsUpgrade)
+{
+    // As a first start that failed after its schema committed left it: it
+    // cannot be told from one emptied later, and a seed only adds.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/store/trades-v3.db"), m_strPath));
+    QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    sqlOnFile(m_strPath, {"DELETE FROM framework_stocks", "DELETE FROM framework_trades", "DELETE FROM strategy_trades"});
+    testhost::loadProfile(R"({ "formulas": [ { "name": "网格策略", "backTest": { "m_dMarginRatio": 0.2 } } ],
+                               "strategyTrades": [ { "m_nId": 9, "m_strName": "网格策略" } ] })");
+    openAndAttach(CTradeDatabase::eOpened);
+    ASSERT_EQ(strategies()->strategies().size(), 1u);
+    EXPECT_EQ(strategies()->strategies()[0]->m_nId, 9);
+    ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+    EXPECT_EQ(formula("网格策略")->m_pBackTestParam->m_strBenchmark, "000300.SH") << "its stored settings stay";
+}
+
 TEST_F(TradeDatabaseTest, TextsReadBackAsWrittenOrAreRefused)
 {
     openAndAttach(CTradeDatabase::eCreated);
