@@ -147,22 +147,25 @@ bool writeStrategy(QSqlDatabase& db, const CTradeStrategyData& record, qint64 ch
     return run(query, failure);
 }
 
-// Inserts a framework trade's own row (not its stock lists); the new row id,
-// -1 on a failed statement.
-qint64 insertTrade(QSqlDatabase& db, const TradeInterfaceData& record, qint64 changedAt, QString& failure)
+// Inserts a framework trade's own row (not its stock lists) and sets row to
+// its id (any integer: another program may have numbered rows from 0 or
+// below).
+bool insertTrade(QSqlDatabase& db, const TradeInterfaceData& record, qint64 changedAt, qint64& row,
+                 QString& failure)
 {
     QSqlQuery query(db);
     if (!prepare(query,
                  QStringLiteral("INSERT INTO framework_trades (%1, changed_at) VALUES (%2, ?)")
                      .arg(tradeColumns().columnNames(), tradeColumns().placeholders()),
                  failure))
-        return -1;
+        return false;
     if (!tradeColumns().bind(query, record, failure))
-        return -1;
+        return false;
     query.addBindValue(static_cast<qlonglong>(changedAt));
     if (!run(query, failure))
-        return -1;
-    return query.lastInsertId().toLongLong();
+        return false;
+    row = query.lastInsertId().toLongLong();
+    return true;
 }
 
 // Inserts both stock lists of a framework trade under its row.
@@ -172,9 +175,10 @@ bool insertStockLists(QSqlDatabase& db, qint64 row, const TradeInterfaceData& re
         && insertStocks(db, row, eListWhiteList, record.m_vecWhiteList, failure);
 }
 
-// The row of the framework trade (name, accountKey); 0 when there is none,
-// -1 on a failed statement.
-qint64 tradeRow(QSqlDatabase& db, const std::string& name, const std::string& accountKey, QString& failure)
+// Finds the row of the framework trade (name, accountKey): found tells
+// whether there is one; false on a failed statement.
+bool tradeRow(QSqlDatabase& db, const std::string& name, const std::string& accountKey, bool& found, qint64& row,
+              QString& failure)
 {
     QSqlQuery query(db);
     if (!prepare(query,
@@ -182,12 +186,14 @@ qint64 tradeRow(QSqlDatabase& db, const std::string& name, const std::string& ac
                  QStringLiteral("SELECT row_id FROM framework_trades "
                                 "WHERE CAST(m_strName AS BLOB) = ? AND CAST(m_strAccountKey AS BLOB) = ?"),
                  failure))
-        return -1;
+        return false;
     query.addBindValue(sqlvalues::bytesValue(name));
     query.addBindValue(sqlvalues::bytesValue(accountKey));
     if (!run(query, failure))
-        return -1;
-    return query.next() ? query.value(0).toLongLong() : 0;
+        return false;
+    found = query.next();
+    row = found ? query.value(0).toLongLong() : 0;
+    return true;
 }
 
 // Stores the back-test settings of a formula, replacing those stored (by
@@ -553,12 +559,12 @@ bool CTradeStoreTables::saveInterface(const std::string& name, const std::string
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
-            qint64 row = tradeRow(db, name, accountKey, stepFailure);
-            if (row < 0)
+            bool found = false;
+            qint64 row = 0;
+            if (!tradeRow(db, name, accountKey, found, row, stepFailure))
                 return false;
-            if (row == 0) {
-                row = insertTrade(db, record, changedAt, stepFailure);
-                if (row < 0)
+            if (!found) {
+                if (!insertTrade(db, record, changedAt, row, stepFailure))
                     return false;
             } else {
                 if (!refuseDamaged(db, CDamagedTradeRow::eFrameworkTrade,
@@ -596,9 +602,12 @@ bool CTradeStoreTables::deleteInterface(const std::string& name, const std::stri
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
-            const qint64 row = tradeRow(db, name, accountKey, stepFailure);
-            if (row <= 0)
-                return row == 0;
+            bool found = false;
+            qint64 row = 0;
+            if (!tradeRow(db, name, accountKey, found, row, stepFailure))
+                return false;
+            if (!found)
+                return true;
             QSqlQuery query(db);
             for (const QString& sql : {QStringLiteral("DELETE FROM framework_stocks WHERE trade_row = ?"),
                                        QStringLiteral("DELETE FROM framework_trades WHERE row_id = ?")}) {
@@ -644,8 +653,9 @@ bool CTradeStoreTables::seedTrades(const std::vector<boost::shared_ptr<CTradeStr
                     return false;
             }
             for (const auto& record : interfaces) {
-                const qint64 row = insertTrade(db, *record, changedAt, stepFailure);
-                if (row < 0 || !insertStockLists(db, row, *record, stepFailure))
+                qint64 row = 0;
+                if (!insertTrade(db, *record, changedAt, row, stepFailure)
+                    || !insertStockLists(db, row, *record, stepFailure))
                     return false;
             }
             return markSeed(db, CTradeStoreSchema::kSeedTrades, stepFailure);

@@ -830,7 +830,7 @@ TEST_F(TradeDatabaseTest, TextsReadBackAsWrittenOrAreRefused)
     EXPECT_EQ(stored[0].m_param.m_strBenchmark, backTest.m_strBenchmark);
 }
 
-TEST_F(TradeDatabaseTest, ByteStringsAnotherProgramLeftAsTextReadAsTheyAre)
+TEST_F(TradeDatabaseTest, RowsAnotherProgramLeftAreReadAndReplacedAsTheyAre)
 {
     openAndAttach(CTradeDatabase::eCreated);
     QString error;
@@ -839,6 +839,9 @@ TEST_F(TradeDatabaseTest, ByteStringsAnotherProgramLeftAsTextReadAsTheyAre)
     sql(*m_pDatabase, "UPDATE framework_stocks SET m_strInstrumentId = CAST(x'3630c0' AS TEXT) WHERE position = 0");
     ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error));
     sql(*m_pDatabase, "UPDATE formula_backtests SET m_strName = CAST(m_strName AS BLOB)");
+    // Row 0 is a row like any other.
+    sql(*m_pDatabase, "UPDATE framework_trades SET row_id = 0");
+    sql(*m_pDatabase, "UPDATE framework_stocks SET trade_row = 0");
 
     restart();
     ASSERT_EQ(frameworks()->interfaces().size(), 1u);
