@@ -23,6 +23,7 @@ seeds = {
     "stock-list-unknown": change(48, 0, struct.pack("<q", 7)),
     "backtest-text-in-real": change(61, 2, b"lots"),
     "backtest-name-blob": change(57, 3, b"ts"),
+    "backtest-name-empty-blob": change(57, 3),
     "trade-row-zero": change(22, 0, struct.pack("<q", 0)) + change(47, 0, struct.pack("<q", 0)),
     "changed-at-null": change(21, 4),
     "int-beyond-int": change(4, 0, struct.pack("<q", 1 << 40)),

@@ -203,7 +203,7 @@ bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam
     QSqlQuery query(db);
     if (!prepare(query, QStringLiteral("DELETE FROM formula_backtests WHERE CAST(m_strName AS BLOB) = ?"), failure))
         return false;
-    query.addBindValue(formula.toUtf8());
+    query.addBindValue(sqlvalues::textBytesValue(formula));
     if (!run(query, failure))
         return false;
     if (!prepare(query,
@@ -631,7 +631,7 @@ bool CTradeStoreTables::saveBackTest(const QString& formula, const BackTestParam
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
             return refuseDamaged(db, CDamagedTradeRow::eBackTest,
-                                 {QStringLiteral("CAST(m_strName AS BLOB)"), formula.toUtf8()}, stepFailure)
+                                 {QStringLiteral("CAST(m_strName AS BLOB)"), sqlvalues::textBytesValue(formula)}, stepFailure)
                 && writeBackTest(db, formula, param, stepFailure);
         },
         failure);

@@ -55,6 +55,13 @@ inline QVariant bytesValue(const std::string& bytes)
     return bytes.empty() ? QVariant(QByteArray("")) : QVariant(QByteArray(bytes.data(), static_cast<int>(bytes.size())));
 }
 
+// The UTF-8 of a text as a BLOB, to compare with a text column's bytes; an
+// empty text as an empty blob, not NULL.
+inline QVariant textBytesValue(const QString& text)
+{
+    return text.isEmpty() ? QVariant(QByteArray("")) : QVariant(text.toUtf8());
+}
+
 // Whether the value is SQL's NULL (an empty blob comes as a null
 // QByteArray, and is no NULL).
 inline bool isSqlNull(const QVariant& value)

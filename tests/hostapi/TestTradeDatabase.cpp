@@ -839,6 +839,10 @@ TEST_F(TradeDatabaseTest, RowsAnotherProgramLeftAreReadAndReplacedAsTheyAre)
     sql(*m_pDatabase, "UPDATE framework_stocks SET m_strInstrumentId = CAST(x'3630c0' AS TEXT) WHERE position = 0");
     ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error));
     sql(*m_pDatabase, "UPDATE formula_backtests SET m_strName = CAST(m_strName AS BLOB)");
+    sql(*m_pDatabase, "INSERT INTO formula_backtests SELECT x'', m_strStartTime, m_strEndTime, m_strBenchmark, "
+                      "m_dInitialCapital, m_dMarginRatio, m_nSlippageType, m_dSlippageValue, m_dMaxDealRatio, m_nFeeType, "
+                      "m_dCloseTodayCommission, m_dMinCommission, m_dBuyStampTax, m_dSellStampTax, m_dBuyCommission, "
+                      "m_dCloseYesterdayCommission FROM formula_backtests");
     // Row 0 is a row like any other.
     sql(*m_pDatabase, "UPDATE framework_trades SET row_id = 0");
     sql(*m_pDatabase, "UPDATE framework_stocks SET trade_row = 0");
@@ -850,14 +854,16 @@ TEST_F(TradeDatabaseTest, RowsAnotherProgramLeftAreReadAndReplacedAsTheyAre)
     EXPECT_EQ(stored->m_vecStocks[0]->m_strInstrumentId, "60\xc0");
     std::vector<CTradeDatabase::CStoredBackTest> backTests;
     ASSERT_TRUE(m_pDatabase->readBackTests(backTests, error));
-    ASSERT_EQ(backTests.size(), 1u);
-    EXPECT_EQ(backTests[0].m_strFormula, QString::fromUtf8("双均线策略"));
+    ASSERT_EQ(backTests.size(), 2u);
+    EXPECT_EQ(backTests[0].m_strFormula, QString());
+    EXPECT_EQ(backTests[1].m_strFormula, QString::fromUtf8("双均线策略"));
     // Saved again, each replaces its own row.
     stored->m_nPeriod = 300;
     ASSERT_TRUE(frameworks()->updateInterface(stored, error, true)) << error.toStdString();
     EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM framework_trades").toInt(), 1);
     ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), BackTestParam(), error));
-    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM formula_backtests").toInt(), 1);
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString(), BackTestParam(), error));
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM formula_backtests").toInt(), 2);
     restart();
     ASSERT_EQ(frameworks()->interfaces().size(), 1u);
     EXPECT_EQ(frameworks()->interfaces()[0]->m_strName, "\xff\x41\xfe");
