@@ -49,6 +49,7 @@ set(HOSTAPI_SOURCES
   hostapi/records/CAccountInfo.h
   hostapi/records/CBackTestResultRecord.h
   hostapi/records/CCommissionRate.h
+  hostapi/records/CDamagedTradeRow.h
   hostapi/records/CDataRecord.cpp
   hostapi/records/CDataRecord.h
   hostapi/records/CFormulaCatalogDetail.cpp
@@ -127,6 +128,7 @@ set(HOSTAPI_SOURCES
   hostapi/store/CTradeStoreTables.cpp
   hostapi/store/CTradeStoreTables.h
   hostapi/store/SqlErrorText.h
+  hostapi/store/SqlValues.h
   hostapi/files/CCsvDecoder.cpp
   hostapi/files/CCsvDecoder.h
   hostapi/files/CFileClient.cpp

@@ -171,7 +171,8 @@ void quitOnTerminationSignals(QApplication& app)
 }
 
 // Opens the trade database and attaches the stores to it. A damaged file is
-// reported and replaced; any other failure is reported and ends the shell
+// reported and replaced, damaged rows are reported and kept; any other
+// failure is reported and ends the shell
 // (false), so that nothing is typed into a store that would not keep it.
 bool openTradeDatabase(CTradeDatabase& database, const QString& path)
 {
@@ -194,6 +195,9 @@ bool openTradeDatabase(CTradeDatabase& database, const QString& path)
         report();
         return false;
     }
+    // Rows that do not read stay in the file; the message names them.
+    if (!database.damagedRows().empty())
+        report();
     LOG4CXX_INFO(hostLogger(), ("strategy-host: trades in " + database.path()).toStdString());
     return true;
 }

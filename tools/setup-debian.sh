@@ -9,7 +9,7 @@ packages=(
   qtbase5-dev libqt5sql5-sqlite
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
-  libfreexl-dev libzip-dev libxlsxwriter-dev
+  libfreexl-dev libzip-dev libxlsxwriter-dev libsqlite3-dev
   libqwt-qt5-dev  # the shell's back-test charts
   fonts-wqy-microhei
   xvfb x11-utils

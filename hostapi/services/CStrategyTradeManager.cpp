@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <limits>
 
 CStrategyTradeManager* CStrategyTradeManager::instance()
 {
@@ -25,7 +26,15 @@ bool CStrategyTradeManager::addStrategy(const boost::shared_ptr<CTradeStrategyDa
 {
     if (!record)
         return fail(QStringLiteral("没有策略记录"));
-    const int highest = m_mapStrategies.empty() ? 0 : m_mapStrategies.rbegin()->first;
+    int highest = m_mapStrategies.empty() ? 0 : m_mapStrategies.rbegin()->first;
+    // A damaged row the store keeps holds its id: the new trade goes above it.
+    if (m_pStore) {
+        for (const CDamagedTradeRow& row : m_pStore->damagedRows()) {
+            if (row.m_eKind == CDamagedTradeRow::eStrategyTrade && row.m_nId > highest
+                && row.m_nId < std::numeric_limits<int>::max())
+                highest = static_cast<int>(row.m_nId);
+        }
+    }
     const int previousId = record->m_nId;
     record->m_nId = std::max(highest, 0) + 1;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();

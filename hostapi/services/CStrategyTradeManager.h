@@ -24,8 +24,8 @@ public:
     // Sets out to the stored record with the id (shared with the store) and
     // returns true; false and out untouched when there is none.
     bool getStrategy(int id, boost::shared_ptr<CTradeStrategyData>& out) const;
-    // Stores a new record under a fresh id (one above the highest in use),
-    // which is written into the record's m_nId. False for a null record or
+    // Stores a new record under a fresh id (one above the highest in use,
+    // the store's damaged rows included), which is written into the record's m_nId. False for a null record or
     // when the store refuses the write (lastError(); the record's id and the
     // manager are then as they were).
     bool addStrategy(const boost::shared_ptr<CTradeStrategyData>& record);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "hostapi/records/CDamagedTradeRow.h"
 #include "hostapi/support/HostApiExport.h"
 
 #include <QString>
 #include <QtGlobal>
 
 #include <string>
+#include <vector>
 
 class BackTestParam;
 class CTradeStrategyData;
@@ -22,6 +24,10 @@ class TradeInterfaceData;
 // Every write is whole or not at all, and false, with error set to a text
 // that names the file, when it did not commit. changedAt is in milliseconds
 // since the epoch.
+//
+// A store may hold rows it could not read into records (CDamagedTradeRow):
+// it keeps them, lists them (damagedRows) and removes one only when asked
+// (deleteDamagedRow); a save that would replace one is refused.
 class HOSTAPI_EXPORT ITradeStore
 {
 public:
@@ -39,6 +45,13 @@ public:
     virtual bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error) = 0;
     // Stores the back-test settings of the formula, replacing those stored.
     virtual bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error) = 0;
+
+    // The rows the store keeps but could not read, as found when the
+    // services were given its records; none by default.
+    virtual std::vector<CDamagedTradeRow> damagedRows() const;
+    // Removes the damaged row of the kind and id; false with error (naming
+    // the file) when it did not commit or there is no such damaged row.
+    virtual bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error);
 
     virtual ~ITradeStore();
 };

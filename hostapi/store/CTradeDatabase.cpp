@@ -4,6 +4,8 @@
 #include "hostapi/store/CTradeStoreBinding.h"
 #include "hostapi/store/CTradeStoreSchema.h"
 
+#include <QStringList>
+
 const int CTradeDatabase::kSchemaVersion = CTradeStoreSchema::kVersion;
 
 namespace {
@@ -31,13 +33,8 @@ CTradeDatabase::EOpenResult CTradeDatabase::open(const QString& path)
     close();
     const EOpenResult result = m_connection.open(path);
     m_strMessage = m_connection.message();
-    if (m_connection.isOpen()) {
-        // The back-test settings came with their own schema version: a store
-        // made or migrated by this open takes those the formula service
-        // holds (the host profile's), as a new store takes its trades.
-        m_pBinding = std::make_unique<CTradeStoreBinding>(
-            m_tables, m_connection.created(), m_connection.foundVersion() < CTradeStoreSchema::kBackTestsVersion);
-    }
+    if (m_connection.isOpen())
+        m_pBinding = std::make_unique<CTradeStoreBinding>(m_tables);
     return result;
 }
 
@@ -85,8 +82,39 @@ bool CTradeDatabase::attachStores()
         m_strMessage = error;
         return false;
     }
+    const std::vector<CDamagedTradeRow> damaged = m_pBinding->damagedRows();
+    if (!damaged.empty()) {
+        QStringList rows;
+        for (const CDamagedTradeRow& row : damaged) {
+            rows << QStringLiteral("%1 %2%3 (%4)")
+                        .arg(CDamagedTradeRow::kindText(row.m_eKind))
+                        .arg(row.m_nId)
+                        .arg(row.m_strName.isEmpty() ? QString() : QStringLiteral(" “%1”").arg(row.m_strName))
+                        .arg(row.m_strReason);
+        }
+        const QString text = QStringLiteral("策略交易数据库 %1 中有 %2 条记录无法读取, 已原样保留在文件中, 其余记录已载入: "
+                                            "%3。可在策略交易列表中删除这些损坏的记录。")
+                                 .arg(m_connection.path())
+                                 .arg(damaged.size())
+                                 .arg(rows.join(QStringLiteral("; ")));
+        m_strMessage = m_strMessage.isEmpty() ? text : m_strMessage + QLatin1Char('\n') + text;
+    }
     g_pAttached = this;
     return true;
+}
+
+std::vector<CDamagedTradeRow> CTradeDatabase::damagedRows() const
+{
+    return m_pBinding ? m_pBinding->damagedRows() : std::vector<CDamagedTradeRow>();
+}
+
+bool CTradeDatabase::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error)
+{
+    if (!m_pBinding) {
+        error = QStringLiteral("策略交易数据库未打开");
+        return false;
+    }
+    return m_pBinding->deleteDamagedRow(kind, id, error);
 }
 
 void CTradeDatabase::detachStores()
@@ -109,7 +137,8 @@ bool CTradeDatabase::saveBackTest(const QString& formula, const BackTestParam& p
 
 bool CTradeDatabase::readBackTests(std::vector<CStoredBackTest>& out, QString& error) const
 {
-    return m_tables.readBackTests(out, error);
+    std::vector<CDamagedTradeRow> damaged;
+    return m_tables.readBackTests(out, damaged, error);
 }
 
 bool CTradeDatabase::saveBackTestResult(const CBackTestResultRecord& record, QString& error)

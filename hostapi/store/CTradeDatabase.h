@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/records/BackTestParam.h"
+#include "hostapi/records/CDamagedTradeRow.h"
 #include "hostapi/store/CBackTestResultTable.h"
 #include "hostapi/store/CTradeStoreConnection.h"
 #include "hostapi/store/CTradeStoreTables.h"
@@ -33,7 +34,8 @@ class CTradeStoreBinding;
 // (CTradeStoreBinding). Every change is one transaction, so a process killed
 // at any moment leaves the file holding exactly the changes committed before;
 // a second shell on the same file is refused; a file that is not a readable
-// database is renamed aside (never deleted) before a fresh one is made.
+// database is renamed aside (never deleted) before a fresh one is made, and
+// a row that does not read is kept and listed while the others load.
 class HOSTAPI_EXPORT CTradeDatabase
 {
 public:
@@ -83,8 +85,11 @@ public:
     // them. The formulas' back-test settings likewise: a store that had none
     // yet (new, or migrated from before they were kept) takes the formula
     // service's; otherwise the stored ones replace the service's, and a
-    // formula with none stored has none. False, with message() set and the
-    // stores untouched, when the trades cannot be written or read.
+    // formula with none stored has none. Each seed commits with its mark, so
+    // one that failed is written on a later attach. Rows that do not read
+    // stay in the file and out of the stores (damagedRows); message() then
+    // names them. False, with message() set and the stores untouched, when
+    // the trades cannot be written or read.
     bool attachStores();
     // The stores go back to memory only.
     void detachStores();
@@ -98,7 +103,7 @@ public:
     // one transaction, false (with error set, naming the file) when it did
     // not commit.
     bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error);
-    // Every stored formula's back-test settings, by formula name.
+    // Every stored formula's back-test settings that read, by formula name.
     bool readBackTests(std::vector<CStoredBackTest>& out, QString& error) const;
 
     // The last back-test run of a formula strategy trade
@@ -107,6 +112,12 @@ public:
     bool saveBackTestResult(const CBackTestResultRecord& record, QString& error);
     bool readBackTestResult(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const;
     bool removeBackTestResult(int tradeId, QString& error);
+
+    // The rows the attached store keeps but could not read (the stores'
+    // ITradeStore lists the same); none before attachStores.
+    std::vector<CDamagedTradeRow> damagedRows() const;
+    // Removes one of them; false with error when it did not commit.
+    bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error);
 
 private:
     CTradeStoreConnection m_connection;

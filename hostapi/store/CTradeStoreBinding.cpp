@@ -6,11 +6,13 @@
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/store/CTradeStoreSchema.h"
 #include "hostapi/store/CTradeStoreTables.h"
 
 #include <QDateTime>
 #include <QDir>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -38,8 +40,7 @@ void applyBackTests(const std::vector<CTradeStoreTables::CStoredBackTest>& store
 
 } // namespace
 
-CTradeStoreBinding::CTradeStoreBinding(CTradeStoreTables& tables, bool seedTrades, bool seedBackTests)
-    : m_tables(tables), m_bSeedTrades(seedTrades), m_bSeedBackTests(seedBackTests)
+CTradeStoreBinding::CTradeStoreBinding(CTradeStoreTables& tables) : m_tables(tables)
 {
 }
 
@@ -55,18 +56,16 @@ QString CTradeStoreBinding::defaultPath()
 
 bool CTradeStoreBinding::attach(QString& error)
 {
-    if (m_bSeedTrades && !seedTrades(error))
+    if (!seed(error))
         return false;
-    m_bSeedTrades = false;
-    if (m_bSeedBackTests && !seedBackTests(error))
-        return false;
-    m_bSeedBackTests = false;
     std::vector<CTradeStoreTables::CStoredStrategy> strategies;
     std::vector<CTradeStoreTables::CStoredInterface> interfaces;
     std::vector<CTradeStoreTables::CStoredBackTest> backTests;
-    if (!m_tables.readStrategies(strategies, error) || !m_tables.readInterfaces(interfaces, error)
-        || !m_tables.readBackTests(backTests, error))
+    std::vector<CDamagedTradeRow> damaged;
+    if (!m_tables.readStrategies(strategies, damaged, error) || !m_tables.readInterfaces(interfaces, damaged, error)
+        || !m_tables.readBackTests(backTests, damaged, error))
         return false;
+    m_vecDamaged = damaged;
     std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> strategyRecords;
     for (const CTradeStoreTables::CStoredStrategy& stored : strategies)
         strategyRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
@@ -117,6 +116,31 @@ bool CTradeStoreBinding::deleteInterface(const std::string& name, const std::str
 bool CTradeStoreBinding::saveBackTest(const QString& formula, const BackTestParam& param, QString& error)
 {
     return m_tables.saveBackTest(formula, param, error);
+}
+
+std::vector<CDamagedTradeRow> CTradeStoreBinding::damagedRows() const
+{
+    return m_vecDamaged;
+}
+
+bool CTradeStoreBinding::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error)
+{
+    if (!m_tables.deleteDamagedRow(kind, id, error))
+        return false;
+    m_vecDamaged.erase(std::remove_if(m_vecDamaged.begin(), m_vecDamaged.end(),
+                                      [&](const CDamagedTradeRow& row) { return row.m_eKind == kind && row.m_nId == id; }),
+                       m_vecDamaged.end());
+    return true;
+}
+
+bool CTradeStoreBinding::seed(QString& error)
+{
+    bool trades = false;
+    bool backTests = false;
+    if (!m_tables.seedDone(CTradeStoreSchema::kSeedTrades, trades, error)
+        || !m_tables.seedDone(CTradeStoreSchema::kSeedBackTests, backTests, error))
+        return false;
+    return (trades || seedTrades(error)) && (backTests || seedBackTests(error));
 }
 
 bool CTradeStoreBinding::seedTrades(QString& error)

@@ -14,18 +14,21 @@ class CTradeStoreTables;
 // given the stored back-test settings. It is the one part of the store that
 // knows the services.
 //
-// Made for one open of the file, it knows from that open what to seed: a
-// store the open created is first given the trades the services hold (the
-// host profile's), a store without back-test settings yet (new, or migrated
-// from before they were kept) the formula service's. Otherwise the stored
-// records replace the services': a formula with no settings stored has
-// none. Seeding happens once, on the first attach that gets that far.
+// The store tells what to seed (CTradeStoreSchema's store_seeds): a store
+// not yet given the host profile's trades is first given those the services
+// hold, one not yet given back-test settings (new, or migrated from before
+// they were kept) the formula service's. Each seed commits with its mark, so
+// a start that failed or was killed before a seed committed seeds on the
+// next. Otherwise the stored records replace the services': a formula with
+// no settings stored has none.
+//
+// Rows that do not read are left in the file and out of the services; the
+// binding lists them (damagedRows) from the attach on and removes one on
+// request.
 class CTradeStoreBinding : public ITradeStore
 {
 public:
-    // seedTrades: the open created the store; seedBackTests: the store had
-    // no back-test settings yet.
-    CTradeStoreBinding(CTradeStoreTables& tables, bool seedTrades, bool seedBackTests);
+    explicit CTradeStoreBinding(CTradeStoreTables& tables);
     // Detaches.
     ~CTradeStoreBinding() override;
     CTradeStoreBinding(const CTradeStoreBinding&) = delete;
@@ -49,13 +52,15 @@ public:
                        qint64 changedAt, QString& error) override;
     bool deleteInterface(const std::string& name, const std::string& accountKey, QString& error) override;
     bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error) override;
+    std::vector<CDamagedTradeRow> damagedRows() const override;
+    bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error) override;
 
 private:
+    bool seed(QString& error);
     bool seedTrades(QString& error);
     bool seedBackTests(QString& error);
 
     CTradeStoreTables& m_tables;
-    bool m_bSeedTrades;
-    bool m_bSeedBackTests;
+    std::vector<CDamagedTradeRow> m_vecDamaged;
     bool m_bAttached = false;
 };

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -16,7 +17,16 @@
 
 #include <log4cxx/logger.h>
 
+#include <sqlite3.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +48,57 @@ bool isDamaged(const QSqlError& error)
 {
     const int code = sqliteCode(error);
     return code == 11 || code == 26; // SQLITE_CORRUPT, SQLITE_NOTADB
+}
+
+bool isReadOnly(const QSqlError& error)
+{
+    return sqliteCode(error) == SQLITE_READONLY;
+}
+
+// The system's text for errno.
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Free bytes below which a file system counts as full (a few of SQLite's
+// pages).
+constexpr unsigned long long kNearlyFull = 64 * 1024;
+
+// What the system said about SQLite's last failed call on the connection,
+// when that failure came from the file (a full disk, a failed write, a file
+// that cannot be opened or written); empty otherwise. Asked before anything
+// else runs on the connection, which would replace it.
+QString systemErrorText(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return QString();
+    sqlite3* connection = *static_cast<sqlite3* const*>(handle.constData());
+    if (!connection)
+        return QString();
+    const int code = sqlite3_errcode(connection) & 0xff;
+    if (code != SQLITE_IOERR && code != SQLITE_FULL && code != SQLITE_CANTOPEN && code != SQLITE_READONLY)
+        return QString();
+    const int error = sqlite3_system_errno(connection);
+    if (error != 0)
+        return systemText(error);
+    // A write the system cut short is SQLITE_FULL without an errno: the
+    // file system says whether it is full.
+    struct statvfs fileSystem = {};
+    const QByteArray directory = QFile::encodeName(QFileInfo(db.databaseName()).absolutePath());
+    if (code == SQLITE_FULL && ::statvfs(directory.constData(), &fileSystem) == 0
+        && static_cast<unsigned long long>(fileSystem.f_bavail) * fileSystem.f_frsize < kNearlyFull)
+        return systemText(ENOSPC);
+    return QString();
+}
+
+// failure, with the system's word on it where it has one.
+void addSystemError(const QSqlDatabase& db, QString& failure)
+{
+    const QString system = systemErrorText(db);
+    if (!system.isEmpty() && !failure.contains(system))
+        failure += QStringLiteral(" (系统: %1)").arg(system);
 }
 
 std::atomic<int> g_nConnections{0};
@@ -62,13 +123,17 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::open(const QString& pa
     const QString file = QFileInfo(path).absoluteFilePath();
     bool created = false;
     QString failure;
-    EOpenResult result = openFile(file, created, failure);
+    EOpenResult result = lock(file, failure);
+    if (result == eOpened)
+        result = openFile(file, created, failure);
     if (result == eRecovered) {
         // The damaged file (and its journal) goes aside, then a fresh store.
         if (!setAside(file, failure)) {
             m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 且无法改名保留: %2").arg(file, failure);
+            close();
             return eFailed;
         }
+        const QString damage = failure;
         QString again;
         const EOpenResult fresh = openFile(file, created, again);
         if (fresh != eOpened || !created) {
@@ -77,8 +142,8 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::open(const QString& pa
             close();
             return eFailed;
         }
-        m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 原文件已改名保留为 %2, 已新建空的数据库。")
-                           .arg(file, m_strAsideFile);
+        m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏 (%3), 原文件已改名保留为 %2, 已新建空的数据库。")
+                           .arg(file, m_strAsideFile, damage);
     } else {
         switch (result) {
         case eLocked:
@@ -108,12 +173,58 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::open(const QString& pa
     return result == eRecovered ? eRecovered : (created ? eCreated : eOpened);
 }
 
+CTradeStoreConnection::EOpenResult CTradeStoreConnection::lock(const QString& path, QString& failure)
+{
+    const QString directory = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(directory)) {
+        failure = QStringLiteral("无法创建目录 %1").arg(directory);
+        return eFailed;
+    }
+    // WAL needs its journal beside the file, and the lock file lives there.
+    if (::access(QFile::encodeName(directory).constData(), W_OK) != 0) {
+        failure = QStringLiteral("目录 %1 是只读的 (%2), 无法写入数据库").arg(directory, systemText(errno));
+        return eFailed;
+    }
+    // SQLite's own exclusive lock is taken in several steps (a shared lock
+    // first), so two shells starting together could each see the other's
+    // and both give up. One lock taken in a single step decides first: the
+    // loser is refused at once; the kernel drops it with the process.
+    const QByteArray lockFile = QFile::encodeName(path + QStringLiteral(".lock"));
+    const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        failure = QStringLiteral("无法打开锁文件 %1: %2").arg(QFile::decodeName(lockFile), systemText(errno));
+        return eFailed;
+    }
+    int locked = 0;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return eLocked;
+        failure = QStringLiteral("无法锁定 %1: %2").arg(QFile::decodeName(lockFile), systemText(error));
+        return eFailed;
+    }
+    m_nLockFd = fd;
+    return eOpened;
+}
+
 CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString& path, bool& created, QString& failure)
 {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) {
-        failure = QStringLiteral("无法创建目录 %1").arg(info.absolutePath());
-        return eFailed;
+    if (info.exists()) {
+        // An empty file is no store that SQLite would refuse, but neither is
+        // it the one that was there: it goes aside like a damaged one.
+        if (info.size() == 0) {
+            failure = QStringLiteral("文件长度为 0");
+            return eRecovered;
+        }
+        if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+            failure = QStringLiteral("文件是只读的 (%1), 本程序需要写入它").arg(systemText(errno));
+            return eFailed;
+        }
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_strConnection);
@@ -128,6 +239,9 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
     // Classifies a failed statement; closes the connection first.
     auto failed = [&](const QSqlError& error) {
         failure = sqlErrorText(error);
+        addSystemError(db, failure);
+        if (isReadOnly(error))
+            failure = QStringLiteral("文件是只读的 (%1), 本程序需要写入它").arg(failure);
         db.close();
         if (isBusy(error))
             return eLocked;
@@ -183,7 +297,6 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
         return failed(query.lastError());
     query.finish();
     created = version == 0;
-    m_nFoundVersion = version;
     // All steps in one transaction: an older store is either fully migrated
     // or left as it was.
     const auto upgrade = [version](QSqlDatabase& tx, QString& stepFailure) {
@@ -227,9 +340,13 @@ void CTradeStoreConnection::close()
         }
         QSqlDatabase::removeDatabase(m_strConnection);
     }
+    // After SQLite has let go of the file.
+    if (m_nLockFd >= 0) {
+        ::close(m_nLockFd);
+        m_nLockFd = -1;
+    }
     m_bOpen = false;
     m_bCreated = false;
-    m_nFoundVersion = 0;
     m_strPath.clear();
 }
 
@@ -263,11 +380,6 @@ bool CTradeStoreConnection::created() const
     return m_bCreated;
 }
 
-int CTradeStoreConnection::foundVersion() const
-{
-    return m_nFoundVersion;
-}
-
 QSqlDatabase CTradeStoreConnection::database() const
 {
     return QSqlDatabase::database(m_strConnection, false);
@@ -283,14 +395,17 @@ bool CTradeStoreConnection::transaction(const std::function<bool(QSqlDatabase& d
     }
     if (!db.transaction()) {
         failure = sqlErrorText(db.lastError());
+        addSystemError(db, failure);
         return false;
     }
     if (!body(db, failure)) {
+        addSystemError(db, failure);
         db.rollback();
         return false;
     }
     if (!db.commit()) {
         failure = sqlErrorText(db.lastError());
+        addSystemError(db, failure);
         db.rollback();
         return false;
     }

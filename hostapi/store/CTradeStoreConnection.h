@@ -9,11 +9,15 @@ class QSqlDatabase;
 // The trade store's SQLite file and its one connection. The file is opened
 // with an exclusive lock that lasts as long as the connection, so that a
 // second shell on the same file is refused instead of writing beside the
-// first; it is then checked, brought up to this build's schema
+// first: a lock on "<file>.lock" taken in one step (flock), so that of two
+// shells started together exactly one opens, then SQLite's own. It is then
+// checked, brought up to this build's schema
 // (CTradeStoreSchema, all steps in one transaction) and switched to WAL
 // journal mode, synchronous FULL. A file that is not a readable store of
-// ours is renamed aside with its journal (never deleted) and a fresh one
-// made. Every change goes through transaction(), so a process killed at any
+// ours, or an empty file, is renamed aside with its journal (never deleted)
+// and a fresh one made. A read-only file or directory is refused with a
+// message that says so; a failed write names the system's error where
+// SQLite had one (a full disk). Every change goes through transaction(), so a process killed at any
 // moment leaves the file holding exactly the changes committed before.
 //
 // It knows files and SQL only: what the tables hold is CTradeStoreTables'.
@@ -51,10 +55,9 @@ public:
     // The text of the last open that did not simply succeed; empty after a
     // plain open.
     QString message() const;
-    // Whether this open made the store (the file was missing or empty).
+    // Whether this open made the store (the file was missing, or held no
+    // table yet).
     bool created() const;
-    // The schema version the file had when this open found it (0: new).
-    int foundVersion() const;
 
     // The open connection, for reads; not open when the file is not.
     QSqlDatabase database() const;
@@ -64,6 +67,8 @@ public:
     bool transaction(const std::function<bool(QSqlDatabase& db, QString& failure)>& body, QString& failure) const;
 
 private:
+    // Takes the lock file of path (eOpened), or tells why not.
+    EOpenResult lock(const QString& path, QString& failure);
     EOpenResult openFile(const QString& path, bool& created, QString& failure);
     bool setAside(const QString& path, QString& failure);
 
@@ -73,5 +78,6 @@ private:
     QString m_strMessage;
     bool m_bOpen = false;
     bool m_bCreated = false;
-    int m_nFoundVersion = 0;
+    // The lock file, held while open; -1 when not.
+    int m_nLockFd = -1;
 };

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,7 +21,8 @@ namespace {
 // n - 1 to version n. Version 1 holds the records' members as they were
 // then; version 2 added the time of each trade's last change; version 3 the
 // formulas' back-test settings; version 4 the last back-test run of each
-// trade (its own table, CBackTestResultTable).
+// trade (its own table, CBackTestResultTable); version 5 the seeds' marks and
+// byte strings as BLOBs.
 std::vector<QStringList> schemaSteps()
 {
     const QStringList version1{
@@ -43,7 +45,36 @@ std::vector<QStringList> schemaSteps()
             .arg(CTradeStoreSchema::backTestColumns().columnDefinitions()),
     };
     const QStringList version4 = CBackTestResultTable::createStatements();
-    return {version1, version2, version3, version4};
+    // Each seed is marked done in the transaction that writes it. A store from
+    // before the marks counted as seeded once its schema had committed, even
+    // when its first seed then failed; one that holds nothing of a seed's
+    // kind cannot be told from such a store and takes that seed again (a
+    // seed only adds).
+    QStringList version5{
+        QStringLiteral("CREATE TABLE store_seeds (seed TEXT PRIMARY KEY NOT NULL)"),
+        QStringLiteral("INSERT INTO store_seeds (seed) SELECT '%1' WHERE EXISTS (SELECT 1 FROM strategy_trades) "
+                       "OR EXISTS (SELECT 1 FROM framework_trades)")
+            .arg(QLatin1String(CTradeStoreSchema::kSeedTrades)),
+        QStringLiteral("INSERT INTO store_seeds (seed) SELECT '%1' WHERE EXISTS (SELECT 1 FROM formula_backtests)")
+            .arg(QLatin1String(CTradeStoreSchema::kSeedBackTests)),
+    };
+    // std::string members were TEXT, read and written through QString (which
+    // turned bytes that are no UTF-8 into U+FFFD); they are BLOBs of their
+    // bytes now. The TEXT an older store holds is the UTF-8 it was given.
+    const std::vector<std::pair<QString, QStringList>> byteColumns{
+        {QStringLiteral("framework_trades"), CTradeStoreSchema::tradeColumns().byteColumnNames()},
+        {QStringLiteral("framework_stocks"),
+         CTradeStoreSchema::stockColumns().byteColumnNames()
+             + QStringList{QStringLiteral("account_key"), QStringLiteral("account_display")}},
+        {QStringLiteral("formula_backtests"), CTradeStoreSchema::backTestColumns().byteColumnNames()},
+    };
+    for (const auto& table : byteColumns) {
+        for (const QString& column : table.second) {
+            version5 << QStringLiteral("UPDATE %1 SET %2 = CAST(%2 AS BLOB) WHERE typeof(%2) = 'text'")
+                            .arg(table.first, column);
+        }
+    }
+    return {version1, version2, version3, version4, version5};
 }
 
 } // namespace

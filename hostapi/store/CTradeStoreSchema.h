@@ -25,16 +25,21 @@ class CSqlFieldMap;
 //   formula_backtests  one BackTestParam per formula, key m_strName
 //   backtest_results   the last back-test run of each formula strategy
 //                      trade, key m_nTradeId (CBackTestResultTable)
+//   store_seeds        the seeds done (kSeedTrades, kSeedBackTests), each
+//                      marked in the transaction that wrote its rows
 //
 // The records' columns are their members' names, from the records' field
-// lists (records/*Fields.h), typed and bound by CSqlFieldMap.
+// lists (records/*Fields.h), typed and bound by CSqlFieldMap; std::string
+// members and the stocks' account texts are BLOBs of their bytes.
 class CTradeStoreSchema
 {
 public:
     // The version this build writes.
-    static constexpr int kVersion = 4;
-    // The version that brought the formulas' back-test settings.
-    static constexpr int kBackTestsVersion = 3;
+    static constexpr int kVersion = 5;
+    // The marks in store_seeds: the host profile's trades, and the formula
+    // service's back-test settings, written into the store.
+    static constexpr const char* kSeedTrades = "trades";
+    static constexpr const char* kSeedBackTests = "backtests";
 
     // The columns of a formula strategy trade besides its id (the key) and
     // its parameter set.

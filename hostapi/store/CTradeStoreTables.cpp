@@ -6,6 +6,7 @@
 #include "hostapi/store/CTradeStoreConnection.h"
 #include "hostapi/store/CTradeStoreSchema.h"
 #include "hostapi/store/SqlErrorText.h"
+#include "hostapi/store/SqlValues.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,7 +14,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <limits>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace {
@@ -59,11 +62,29 @@ bool prepare(QSqlQuery& query, const QString& sql, QString& failure)
     return false;
 }
 
-QString paramsText(const CTradeStrategyData& record)
+// The parameter set as JSON text; false, with failure, when the text would
+// not read back as the same set (a text that is not valid UTF-16, a number
+// JSON cannot hold).
+bool paramsText(const CFromulaExpandData& params, QString& text, QString& failure)
 {
-    if (!record.m_pParams)
-        return QString();
-    return QString::fromUtf8(QJsonDocument(record.m_pParams->toJson()).toJson(QJsonDocument::Compact));
+    const QJsonDocument document(params.toJson());
+    const QByteArray json = document.toJson(QJsonDocument::Compact);
+    text = QString::fromUtf8(json);
+    if (!sqlvalues::isValidUtf16(text) || QJsonDocument::fromJson(text.toUtf8()) != document) {
+        failure = QStringLiteral("m_pParams 含有无法原样保存的文字或数值");
+        return false;
+    }
+    return true;
+}
+
+int intMin()
+{
+    return std::numeric_limits<int>::min();
+}
+
+int intMax()
+{
+    return std::numeric_limits<int>::max();
 }
 
 bool insertStocks(QSqlDatabase& db, qint64 row, EStockList list,
@@ -86,11 +107,12 @@ bool insertStocks(QSqlDatabase& db, qint64 row, EStockList list,
         query.addBindValue(static_cast<qlonglong>(row));
         query.addBindValue(static_cast<int>(list));
         query.addBindValue(static_cast<int>(i));
-        stockColumns().bind(query, stock);
+        if (!stockColumns().bind(query, stock, failure))
+            return false;
         if (stock.m_pAccountInfo) {
-            query.addBindValue(QString::fromStdString(stock.m_pAccountInfo->m_strKey));
+            query.addBindValue(sqlvalues::bytesValue(stock.m_pAccountInfo->m_strKey));
             query.addBindValue(stock.m_pAccountInfo->m_nAccountType);
-            query.addBindValue(QString::fromStdString(stock.m_pAccountInfo->m_strDisplayId));
+            query.addBindValue(sqlvalues::bytesValue(stock.m_pAccountInfo->m_strDisplayId));
         } else {
             query.addBindValue(QVariant(QVariant::String));
             query.addBindValue(QVariant(QVariant::Int));
@@ -115,27 +137,35 @@ bool writeStrategy(QSqlDatabase& db, const CTradeStrategyData& record, qint64 ch
                  failure))
         return false;
     query.addBindValue(record.m_nId);
-    strategyColumns().bind(query, record);
-    query.addBindValue(record.m_pParams ? QVariant(paramsText(record)) : QVariant(QVariant::String));
+    if (!strategyColumns().bind(query, record, failure))
+        return false;
+    QString params;
+    if (record.m_pParams && !paramsText(*record.m_pParams, params, failure))
+        return false;
+    query.addBindValue(record.m_pParams ? QVariant(params) : QVariant(QVariant::String));
     query.addBindValue(static_cast<qlonglong>(changedAt));
     return run(query, failure);
 }
 
-// Inserts a framework trade's own row (not its stock lists); the new row id,
-// -1 on a failed statement.
-qint64 insertTrade(QSqlDatabase& db, const TradeInterfaceData& record, qint64 changedAt, QString& failure)
+// Inserts a framework trade's own row (not its stock lists) and sets row to
+// its id (any integer: another program may have numbered rows from 0 or
+// below).
+bool insertTrade(QSqlDatabase& db, const TradeInterfaceData& record, qint64 changedAt, qint64& row,
+                 QString& failure)
 {
     QSqlQuery query(db);
     if (!prepare(query,
                  QStringLiteral("INSERT INTO framework_trades (%1, changed_at) VALUES (%2, ?)")
                      .arg(tradeColumns().columnNames(), tradeColumns().placeholders()),
                  failure))
-        return -1;
-    tradeColumns().bind(query, record);
+        return false;
+    if (!tradeColumns().bind(query, record, failure))
+        return false;
     query.addBindValue(static_cast<qlonglong>(changedAt));
     if (!run(query, failure))
-        return -1;
-    return query.lastInsertId().toLongLong();
+        return false;
+    row = query.lastInsertId().toLongLong();
+    return true;
 }
 
 // Inserts both stock lists of a framework trade under its row.
@@ -145,33 +175,343 @@ bool insertStockLists(QSqlDatabase& db, qint64 row, const TradeInterfaceData& re
         && insertStocks(db, row, eListWhiteList, record.m_vecWhiteList, failure);
 }
 
-// The row of the framework trade (name, accountKey); 0 when there is none,
-// -1 on a failed statement.
-qint64 tradeRow(QSqlDatabase& db, const std::string& name, const std::string& accountKey, QString& failure)
+// Finds the row of the framework trade (name, accountKey): found tells
+// whether there is one; false on a failed statement.
+bool tradeRow(QSqlDatabase& db, const std::string& name, const std::string& accountKey, bool& found, qint64& row,
+              QString& failure)
 {
     QSqlQuery query(db);
     if (!prepare(query,
-                 QStringLiteral("SELECT row_id FROM framework_trades WHERE m_strName = ? AND m_strAccountKey = ?"),
+                 // By the bytes, whichever storage class another program left them in.
+                 QStringLiteral("SELECT row_id FROM framework_trades "
+                                "WHERE CAST(m_strName AS BLOB) = ? AND CAST(m_strAccountKey AS BLOB) = ?"),
                  failure))
-        return -1;
-    query.addBindValue(QString::fromStdString(name));
-    query.addBindValue(QString::fromStdString(accountKey));
+        return false;
+    query.addBindValue(sqlvalues::bytesValue(name));
+    query.addBindValue(sqlvalues::bytesValue(accountKey));
     if (!run(query, failure))
-        return -1;
-    return query.next() ? query.value(0).toLongLong() : 0;
+        return false;
+    found = query.next();
+    row = found ? query.value(0).toLongLong() : 0;
+    return true;
 }
 
-// Stores the back-test settings of a formula, replacing those stored.
+// Stores the back-test settings of a formula, replacing those stored (by
+// the name's bytes, whichever storage class another program left it in).
 bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam& param, QString& failure)
 {
     QSqlQuery query(db);
+    if (!prepare(query, QStringLiteral("DELETE FROM formula_backtests WHERE CAST(m_strName AS BLOB) = ?"), failure))
+        return false;
+    query.addBindValue(sqlvalues::textBytesValue(formula));
+    if (!run(query, failure))
+        return false;
     if (!prepare(query,
                  QStringLiteral("INSERT OR REPLACE INTO formula_backtests (m_strName, %1) VALUES (?, %2)")
                      .arg(backTestColumns().columnNames(), backTestColumns().placeholders()),
                  failure))
         return false;
-    query.addBindValue(formula);
-    backTestColumns().bind(query, param);
+    if (!sqlvalues::isValidUtf16(formula)) {
+        failure = QStringLiteral("公式名含有不成对的 UTF-16 代理码元, 无法原样保存");
+        return false;
+    }
+    query.addBindValue(sqlvalues::textValue(formula));
+    if (!backTestColumns().bind(query, param, failure))
+        return false;
+    return run(query, failure);
+}
+
+// The rows a read takes: every row, or those whose column (or expression)
+// holds the value.
+struct CRowFilter
+{
+    QString m_strColumn;
+    QVariant m_value;
+};
+
+bool selectRows(QSqlQuery& query, const QString& sql, const CRowFilter& filter, QString& failure)
+{
+    const QString where = filter.m_strColumn.isEmpty() ? QString() : QStringLiteral("WHERE %1 = ?").arg(filter.m_strColumn);
+    if (!prepare(query, sql.arg(where), failure))
+        return false;
+    if (!filter.m_strColumn.isEmpty())
+        query.addBindValue(filter.m_value);
+    return run(query, failure);
+}
+
+// The read of one column failed: why, after the column's name.
+bool columnFailed(const char* column, QString& why)
+{
+    why = QStringLiteral("%1: %2").arg(QLatin1String(column), why);
+    return false;
+}
+
+// A damaged row, named by the text or bytes of its name column where that
+// reads.
+CDamagedTradeRow damagedRow(CDamagedTradeRow::EKind kind, qint64 id, const QVariant& name, const QString& reason)
+{
+    CDamagedTradeRow row;
+    row.m_eKind = kind;
+    row.m_nId = id;
+    if (name.userType() == QMetaType::QString)
+        row.m_strName = name.toString();
+    else if (name.userType() == QMetaType::QByteArray)
+        row.m_strName = QString::fromUtf8(name.toByteArray());
+    row.m_strReason = reason;
+    return row;
+}
+
+// Reads the current row of the strategy select; false with why when it does
+// not read.
+bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy& stored, QString& why)
+{
+    stored.m_pRecord.reset(new CTradeStrategyData);
+    CTradeStrategyData& record = *stored.m_pRecord;
+    qint64 id = 0;
+    if (!sqlvalues::readInteger(query.value(0), intMin(), intMax(), id, why))
+        return columnFailed("m_nId", why);
+    record.m_nId = static_cast<int>(id);
+    if (!strategyColumns().read(query, 1, record, why))
+        return false;
+    const int paramsColumn = 1 + strategyColumns().size();
+    const QVariant params = query.value(paramsColumn);
+    if (!sqlvalues::isSqlNull(params)) {
+        QByteArray text;
+        if (!sqlvalues::readRawText(params, text, why))
+            return columnFailed("m_pParams", why);
+        QJsonParseError parseError;
+        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+        record.m_pParams.reset(new CFromulaExpandData(record.m_strName));
+        QString paramsError;
+        if (parseError.error != QJsonParseError::NoError) {
+            why = QStringLiteral("m_pParams: %1").arg(parseError.errorString());
+            return false;
+        }
+        if (!doc.isObject()) {
+            why = QStringLiteral("m_pParams: 不是对象");
+            return false;
+        }
+        if (!record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
+            why = paramsError.isEmpty() ? QStringLiteral("m_pParams: 无法读取") : paramsError;
+            return false;
+        }
+    }
+    if (!sqlvalues::readInteger(query.value(paramsColumn + 1), std::numeric_limits<qint64>::min(),
+                                std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why))
+        return columnFailed("changed_at", why);
+    return true;
+}
+
+bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                      std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    QSqlQuery query(db);
+    if (!selectRows(query,
+                    QStringLiteral("SELECT m_nId, %1, CAST(m_pParams AS BLOB), changed_at FROM strategy_trades %2 "
+                                   "ORDER BY m_nId")
+                        .arg(strategyColumns().selectList(), QStringLiteral("%1")),
+                    filter, failure))
+        return false;
+    while (query.next()) {
+        CTradeStoreTables::CStoredStrategy stored;
+        QString why;
+        if (readStrategyRow(query, stored, why))
+            out.push_back(stored);
+        else
+            damaged.push_back(damagedRow(CDamagedTradeRow::eStrategyTrade, query.value(0).toLongLong(),
+                                         query.value(1 + strategyColumns().indexOf("m_strName")), why));
+    }
+    if (query.lastError().isValid()) {
+        failure = sqlErrorText(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+// Reads the current row of the stock select into stock, its account too.
+bool readStockRow(const QSqlQuery& query, CFrameWorkInstrumentWhiteList& stock, QString& why)
+{
+    if (!stockColumns().read(query, 2, stock, why))
+        return false;
+    const int accountColumn = 2 + stockColumns().size();
+    if (sqlvalues::isSqlNull(query.value(accountColumn)))
+        return true;
+    std::string key;
+    std::string display;
+    qint64 type = 0;
+    if (!sqlvalues::readBytes(query.value(accountColumn), key, why))
+        return columnFailed("account_key", why);
+    if (!sqlvalues::readInteger(query.value(accountColumn + 1), intMin(), intMax(), type, why))
+        return columnFailed("account_type", why);
+    if (!sqlvalues::readBytes(query.value(accountColumn + 2), display, why))
+        return columnFailed("account_display", why);
+    stock.m_pAccountInfo.reset(new CAccountInfo(key, static_cast<int>(type), display));
+    return true;
+}
+
+// Reads the framework trades the filter takes (on row_id, or every one) with
+// their stock lists. A trade one of whose stocks does not read is damaged as
+// a whole: half a list read back would be saved as the whole one.
+bool readInterfaceRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredInterface>& out,
+                       std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    QSqlQuery trades(db);
+    if (!selectRows(trades,
+                    QStringLiteral("SELECT row_id, %1, changed_at FROM framework_trades %2 ORDER BY row_id")
+                        .arg(tradeColumns().selectList(), QStringLiteral("%1")),
+                    filter, failure))
+        return false;
+    std::vector<std::pair<qint64, CTradeStoreTables::CStoredInterface>> read;
+    std::map<qint64, CDamagedTradeRow> damagedByRow;
+    std::map<qint64, QVariant> names;
+    const int nameColumn = 1 + tradeColumns().indexOf("m_strName");
+    while (trades.next()) {
+        const qint64 row = trades.value(0).toLongLong();
+        names[row] = trades.value(nameColumn);
+        CTradeStoreTables::CStoredInterface stored;
+        stored.m_pRecord.reset(new TradeInterfaceData);
+        QString why;
+        if (!tradeColumns().read(trades, 1, *stored.m_pRecord, why)
+            || (!sqlvalues::readInteger(trades.value(1 + tradeColumns().size()), std::numeric_limits<qint64>::min(),
+                                        std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why)
+                && columnFailed("changed_at", why))) {
+            damagedByRow[row] = damagedRow(CDamagedTradeRow::eFrameworkTrade, row, names[row], why);
+            continue;
+        }
+        read.emplace_back(row, stored);
+    }
+    if (trades.lastError().isValid()) {
+        failure = sqlErrorText(trades.lastError());
+        return false;
+    }
+    std::map<qint64, boost::shared_ptr<TradeInterfaceData>> byRow;
+    for (const auto& entry : read)
+        byRow[entry.first] = entry.second.m_pRecord;
+
+    QSqlQuery stocks(db);
+    const CRowFilter stockFilter{filter.m_strColumn.isEmpty() ? QString() : QStringLiteral("trade_row"), filter.m_value};
+    if (!selectRows(stocks,
+                    QStringLiteral("SELECT trade_row, list, %1, CAST(account_key AS BLOB), account_type, "
+                                   "CAST(account_display AS BLOB) FROM framework_stocks %2 "
+                                   "ORDER BY trade_row, list, position")
+                        .arg(stockColumns().selectList(), QStringLiteral("%1")),
+                    stockFilter, failure))
+        return false;
+    // One account record per account, shared by the stocks that name it.
+    std::map<std::tuple<std::string, int, std::string>, boost::shared_ptr<CAccountInfo>> accounts;
+    while (stocks.next()) {
+        const qint64 row = stocks.value(0).toLongLong();
+        const auto trade = byRow.find(row);
+        if (trade == byRow.end())
+            continue;
+        boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
+        QString why;
+        qint64 list = 0;
+        if (!sqlvalues::readInteger(stocks.value(1), eListStocks, eListWhiteList, list, why)) {
+            columnFailed("framework_stocks.list", why);
+        } else if (readStockRow(stocks, *stock, why)) {
+            if (stock->m_pAccountInfo) {
+                const CAccountInfo& info = *stock->m_pAccountInfo;
+                auto& shared = accounts[std::make_tuple(info.m_strKey, info.m_nAccountType, info.m_strDisplayId)];
+                if (!shared)
+                    shared = stock->m_pAccountInfo;
+                stock->m_pAccountInfo = shared;
+            }
+            (list == eListWhiteList ? trade->second->m_vecWhiteList : trade->second->m_vecStocks).push_back(stock);
+            continue;
+        } else {
+            why = QStringLiteral("framework_stocks.%1").arg(why);
+        }
+        damagedByRow[row] = damagedRow(CDamagedTradeRow::eFrameworkTrade, row, names[row], why);
+        byRow.erase(trade);
+    }
+    if (stocks.lastError().isValid()) {
+        failure = sqlErrorText(stocks.lastError());
+        return false;
+    }
+    for (const auto& entry : read) {
+        if (!damagedByRow.count(entry.first))
+            out.push_back(entry.second);
+    }
+    for (const auto& entry : damagedByRow)
+        damaged.push_back(entry.second);
+    return true;
+}
+
+bool readBackTestRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredBackTest>& out,
+                      std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    QSqlQuery query(db);
+    if (!selectRows(query,
+                    QStringLiteral("SELECT rowid, CAST(m_strName AS BLOB), %1 FROM formula_backtests %2 "
+                                   "ORDER BY m_strName")
+                        .arg(backTestColumns().selectList(), QStringLiteral("%1")),
+                    filter, failure))
+        return false;
+    while (query.next()) {
+        CTradeStoreTables::CStoredBackTest stored;
+        QString why;
+        if ((sqlvalues::readText(query.value(1), stored.m_strFormula, why) || columnFailed("m_strName", why))
+            && backTestColumns().read(query, 2, stored.m_param, why))
+            out.push_back(stored);
+        else
+            damaged.push_back(damagedRow(CDamagedTradeRow::eBackTest, query.value(0).toLongLong(), query.value(1), why));
+    }
+    if (query.lastError().isValid()) {
+        failure = sqlErrorText(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+// The rows of the kind that the filter takes and that do not read.
+bool findDamaged(QSqlDatabase& db, CDamagedTradeRow::EKind kind, const CRowFilter& filter,
+                 std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    bool ok = false;
+    switch (kind) {
+    case CDamagedTradeRow::eStrategyTrade: {
+        std::vector<CTradeStoreTables::CStoredStrategy> read;
+        ok = readStrategyRows(db, filter, read, damaged, failure);
+        break;
+    }
+    case CDamagedTradeRow::eFrameworkTrade: {
+        std::vector<CTradeStoreTables::CStoredInterface> read;
+        ok = readInterfaceRows(db, filter, read, damaged, failure);
+        break;
+    }
+    case CDamagedTradeRow::eBackTest: {
+        std::vector<CTradeStoreTables::CStoredBackTest> read;
+        ok = readBackTestRows(db, filter, read, damaged, failure);
+        break;
+    }
+    }
+    return ok;
+}
+
+// Refuses (false, with failure) a write that would replace a damaged row:
+// what the filter takes of the kind must read, or be absent.
+bool refuseDamaged(QSqlDatabase& db, CDamagedTradeRow::EKind kind, const CRowFilter& filter, QString& failure)
+{
+    std::vector<CDamagedTradeRow> damaged;
+    if (!findDamaged(db, kind, filter, damaged, failure))
+        return false;
+    if (damaged.empty())
+        return true;
+    failure = QStringLiteral("数据库中原有的这条%1 (编号 %2) 无法读取 (%3), 已原样保留; 请先删除这条损坏的记录")
+                  .arg(CDamagedTradeRow::kindText(kind))
+                  .arg(damaged.front().m_nId)
+                  .arg(damaged.front().m_strReason);
+    return false;
+}
+
+// Marks the seed done, inside the transaction that wrote it.
+bool markSeed(QSqlDatabase& db, const char* seed, QString& failure)
+{
+    QSqlQuery query(db);
+    if (!prepare(query, QStringLiteral("INSERT OR IGNORE INTO store_seeds (seed) VALUES (?)"), failure))
+        return false;
+    query.addBindValue(QString::fromLatin1(seed));
     return run(query, failure);
 }
 
@@ -186,7 +526,9 @@ bool CTradeStoreTables::saveStrategy(const CTradeStrategyData& record, qint64 ch
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
-            return writeStrategy(db, record, changedAt, true, stepFailure);
+            return refuseDamaged(db, CDamagedTradeRow::eStrategyTrade, {QStringLiteral("m_nId"), record.m_nId},
+                                 stepFailure)
+                && writeStrategy(db, record, changedAt, true, stepFailure);
         },
         failure);
     if (!ok)
@@ -217,21 +559,25 @@ bool CTradeStoreTables::saveInterface(const std::string& name, const std::string
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
-            qint64 row = tradeRow(db, name, accountKey, stepFailure);
-            if (row < 0)
+            bool found = false;
+            qint64 row = 0;
+            if (!tradeRow(db, name, accountKey, found, row, stepFailure))
                 return false;
-            if (row == 0) {
-                row = insertTrade(db, record, changedAt, stepFailure);
-                if (row < 0)
+            if (!found) {
+                if (!insertTrade(db, record, changedAt, row, stepFailure))
                     return false;
             } else {
+                if (!refuseDamaged(db, CDamagedTradeRow::eFrameworkTrade,
+                                   {QStringLiteral("row_id"), static_cast<qlonglong>(row)}, stepFailure))
+                    return false;
                 QSqlQuery query(db);
                 if (!prepare(query,
                              QStringLiteral("UPDATE framework_trades SET %1, changed_at = ? WHERE row_id = ?")
                                  .arg(tradeColumns().assignments()),
                              stepFailure))
                     return false;
-                tradeColumns().bind(query, record);
+                if (!tradeColumns().bind(query, record, stepFailure))
+                    return false;
                 query.addBindValue(static_cast<qlonglong>(changedAt));
                 query.addBindValue(static_cast<qlonglong>(row));
                 if (!run(query, stepFailure))
@@ -256,9 +602,12 @@ bool CTradeStoreTables::deleteInterface(const std::string& name, const std::stri
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
-            const qint64 row = tradeRow(db, name, accountKey, stepFailure);
-            if (row <= 0)
-                return row == 0;
+            bool found = false;
+            qint64 row = 0;
+            if (!tradeRow(db, name, accountKey, found, row, stepFailure))
+                return false;
+            if (!found)
+                return true;
             QSqlQuery query(db);
             for (const QString& sql : {QStringLiteral("DELETE FROM framework_stocks WHERE trade_row = ?"),
                                        QStringLiteral("DELETE FROM framework_trades WHERE row_id = ?")}) {
@@ -280,7 +629,11 @@ bool CTradeStoreTables::saveBackTest(const QString& formula, const BackTestParam
 {
     QString failure;
     const bool ok = m_connection.transaction(
-        [&](QSqlDatabase& db, QString& stepFailure) { return writeBackTest(db, formula, param, stepFailure); },
+        [&](QSqlDatabase& db, QString& stepFailure) {
+            return refuseDamaged(db, CDamagedTradeRow::eBackTest,
+                                 {QStringLiteral("CAST(m_strName AS BLOB)"), sqlvalues::textBytesValue(formula)}, stepFailure)
+                && writeBackTest(db, formula, param, stepFailure);
+        },
         failure);
     if (!ok)
         error = QStringLiteral("无法把公式“%1”的回测参数保存到策略交易数据库 %2: %3").arg(formula, m_connection.path(), failure);
@@ -291,9 +644,7 @@ bool CTradeStoreTables::seedTrades(const std::vector<boost::shared_ptr<CTradeStr
                                    const std::vector<boost::shared_ptr<TradeInterfaceData>>& interfaces,
                                    qint64 changedAt, QString& error)
 {
-    if (strategies.empty() && interfaces.empty())
-        return true;
-    // The host's records go in together or not at all.
+    // The host's records go in together with the seed's mark, or not at all.
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
@@ -302,11 +653,12 @@ bool CTradeStoreTables::seedTrades(const std::vector<boost::shared_ptr<CTradeStr
                     return false;
             }
             for (const auto& record : interfaces) {
-                const qint64 row = insertTrade(db, *record, changedAt, stepFailure);
-                if (row < 0 || !insertStockLists(db, row, *record, stepFailure))
+                qint64 row = 0;
+                if (!insertTrade(db, *record, changedAt, row, stepFailure)
+                    || !insertStockLists(db, row, *record, stepFailure))
                     return false;
             }
-            return true;
+            return markSeed(db, CTradeStoreSchema::kSeedTrades, stepFailure);
         },
         failure);
     if (!ok)
@@ -316,8 +668,6 @@ bool CTradeStoreTables::seedTrades(const std::vector<boost::shared_ptr<CTradeStr
 
 bool CTradeStoreTables::seedBackTests(const std::vector<CStoredBackTest>& backTests, QString& error)
 {
-    if (backTests.empty())
-        return true;
     QString failure;
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
@@ -325,7 +675,7 @@ bool CTradeStoreTables::seedBackTests(const std::vector<CStoredBackTest>& backTe
                 if (!writeBackTest(db, backTest.m_strFormula, backTest.m_param, stepFailure))
                     return false;
             }
-            return true;
+            return markSeed(db, CTradeStoreSchema::kSeedBackTests, stepFailure);
         },
         failure);
     if (!ok)
@@ -333,140 +683,104 @@ bool CTradeStoreTables::seedBackTests(const std::vector<CStoredBackTest>& backTe
     return ok;
 }
 
-bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, QString& error) const
+bool CTradeStoreTables::seedDone(const char* seed, bool& done, QString& error) const
 {
     QSqlDatabase db = m_connection.database();
     QSqlQuery query(db);
     QString failure;
-    if (!prepare(query,
-                 QStringLiteral("SELECT m_nId, %1, m_pParams, changed_at FROM strategy_trades ORDER BY m_nId")
-                     .arg(strategyColumns().columnNames()),
-                 failure)
-        || !run(query, failure)) {
+    if (!prepare(query, QStringLiteral("SELECT count(*) FROM store_seeds WHERE seed = ?"), failure)) {
         error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
         return false;
     }
+    query.addBindValue(QString::fromLatin1(seed));
+    if (!run(query, failure) || !query.next()) {
+        error = QStringLiteral("无法读取策略交易数据库 %1: %2")
+                    .arg(m_connection.path(), failure.isEmpty() ? sqlErrorText(query.lastError()) : failure);
+        return false;
+    }
+    done = query.value(0).toLongLong() > 0;
+    return true;
+}
+
+bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
+                                       QString& error) const
+{
+    QSqlDatabase db = m_connection.database();
     std::vector<CStoredStrategy> read;
-    const int paramsColumn = 1 + strategyColumns().size();
-    while (query.next()) {
-        CStoredStrategy stored;
-        stored.m_pRecord.reset(new CTradeStrategyData);
-        CTradeStrategyData& record = *stored.m_pRecord;
-        record.m_nId = query.value(0).toInt();
-        strategyColumns().read(query, 1, record);
-        if (!query.value(paramsColumn).isNull()) {
-            QJsonParseError parseError;
-            const QJsonDocument doc = QJsonDocument::fromJson(query.value(paramsColumn).toString().toUtf8(), &parseError);
-            record.m_pParams.reset(new CFromulaExpandData(record.m_strName));
-            QString paramsError;
-            if (parseError.error != QJsonParseError::NoError || !doc.isObject()
-                || !record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
-                error = QStringLiteral("策略交易数据库 %1 中策略交易 %2 的参数无法读取: %3")
-                            .arg(m_connection.path())
-                            .arg(record.m_nId)
-                            .arg(paramsError.isEmpty() ? parseError.errorString() : paramsError);
-                return false;
-            }
-        }
-        stored.m_nChangedAt = query.value(paramsColumn + 1).toLongLong();
-        read.push_back(stored);
-    }
-    if (query.lastError().isValid()) {
-        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), sqlErrorText(query.lastError()));
+    QString failure;
+    if (!readStrategyRows(db, {}, read, damaged, failure)) {
+        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
         return false;
     }
     out.swap(read);
     return true;
 }
 
-bool CTradeStoreTables::readInterfaces(std::vector<CStoredInterface>& out, QString& error) const
+bool CTradeStoreTables::readInterfaces(std::vector<CStoredInterface>& out, std::vector<CDamagedTradeRow>& damaged,
+                                       QString& error) const
 {
     QSqlDatabase db = m_connection.database();
-    QString failure;
-    auto fail = [&](const QString& what) {
-        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), what);
-        return false;
-    };
-    QSqlQuery trades(db);
-    if (!prepare(trades,
-                 QStringLiteral("SELECT row_id, %1, changed_at FROM framework_trades ORDER BY row_id")
-                     .arg(tradeColumns().columnNames()),
-                 failure)
-        || !run(trades, failure))
-        return fail(failure);
     std::vector<CStoredInterface> read;
-    std::map<qint64, boost::shared_ptr<TradeInterfaceData>> byRow;
-    while (trades.next()) {
-        CStoredInterface stored;
-        stored.m_pRecord.reset(new TradeInterfaceData);
-        tradeColumns().read(trades, 1, *stored.m_pRecord);
-        stored.m_nChangedAt = trades.value(1 + tradeColumns().size()).toLongLong();
-        byRow[trades.value(0).toLongLong()] = stored.m_pRecord;
-        read.push_back(stored);
+    QString failure;
+    if (!readInterfaceRows(db, {}, read, damaged, failure)) {
+        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+        return false;
     }
-    if (trades.lastError().isValid())
-        return fail(sqlErrorText(trades.lastError()));
-
-    QSqlQuery stocks(db);
-    if (!prepare(stocks,
-                 QStringLiteral("SELECT trade_row, list, %1, account_key, account_type, account_display "
-                                "FROM framework_stocks ORDER BY trade_row, list, position")
-                     .arg(stockColumns().columnNames()),
-                 failure)
-        || !run(stocks, failure))
-        return fail(failure);
-    // One account record per account, shared by the stocks that name it.
-    std::map<std::tuple<QString, int, QString>, boost::shared_ptr<CAccountInfo>> accounts;
-    const int accountColumn = 2 + stockColumns().size();
-    while (stocks.next()) {
-        const auto trade = byRow.find(stocks.value(0).toLongLong());
-        if (trade == byRow.end())
-            continue;
-        boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
-        stockColumns().read(stocks, 2, *stock);
-        if (!stocks.value(accountColumn).isNull()) {
-            const auto key = std::make_tuple(stocks.value(accountColumn).toString(),
-                                             stocks.value(accountColumn + 1).toInt(),
-                                             stocks.value(accountColumn + 2).toString());
-            auto& info = accounts[key];
-            if (!info)
-                info.reset(new CAccountInfo(std::get<0>(key).toStdString(), std::get<1>(key),
-                                            std::get<2>(key).toStdString()));
-            stock->m_pAccountInfo = info;
-        }
-        const int list = stocks.value(1).toInt();
-        (list == eListWhiteList ? trade->second->m_vecWhiteList : trade->second->m_vecStocks).push_back(stock);
-    }
-    if (stocks.lastError().isValid())
-        return fail(sqlErrorText(stocks.lastError()));
     out.swap(read);
     return true;
 }
 
-bool CTradeStoreTables::readBackTests(std::vector<CStoredBackTest>& out, QString& error) const
+bool CTradeStoreTables::readBackTests(std::vector<CStoredBackTest>& out, std::vector<CDamagedTradeRow>& damaged,
+                                      QString& error) const
 {
     QSqlDatabase db = m_connection.database();
-    QSqlQuery query(db);
+    std::vector<CStoredBackTest> read;
     QString failure;
-    if (!prepare(query,
-                 QStringLiteral("SELECT m_strName, %1 FROM formula_backtests ORDER BY m_strName")
-                     .arg(backTestColumns().columnNames()),
-                 failure)
-        || !run(query, failure)) {
+    if (!readBackTestRows(db, {}, read, damaged, failure)) {
         error = QStringLiteral("无法读取策略交易数据库 %1 中的回测参数: %2").arg(m_connection.path(), failure);
         return false;
     }
-    std::vector<CStoredBackTest> read;
-    while (query.next()) {
-        CStoredBackTest stored;
-        stored.m_strFormula = query.value(0).toString();
-        backTestColumns().read(query, 1, stored.m_param);
-        read.push_back(stored);
-    }
-    if (query.lastError().isValid()) {
-        error = QStringLiteral("无法读取策略交易数据库 %1 中的回测参数: %2").arg(m_connection.path(), sqlErrorText(query.lastError()));
-        return false;
-    }
     out.swap(read);
     return true;
+}
+
+bool CTradeStoreTables::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error)
+{
+    QString failure;
+    const bool ok = m_connection.transaction(
+        [&](QSqlDatabase& db, QString& stepFailure) {
+            const QString key = kind == CDamagedTradeRow::eStrategyTrade    ? QStringLiteral("m_nId")
+                                : kind == CDamagedTradeRow::eFrameworkTrade ? QStringLiteral("row_id")
+                                                                            : QStringLiteral("rowid");
+            const CRowFilter filter{key, static_cast<qlonglong>(id)};
+            // Only a row that is there and does not read.
+            std::vector<CDamagedTradeRow> damaged;
+            if (!findDamaged(db, kind, filter, damaged, stepFailure))
+                return false;
+            if (damaged.empty()) {
+                stepFailure = QStringLiteral("没有编号为 %1 的损坏的%2").arg(id).arg(CDamagedTradeRow::kindText(kind));
+                return false;
+            }
+            QStringList statements;
+            if (kind == CDamagedTradeRow::eStrategyTrade)
+                statements << QStringLiteral("DELETE FROM strategy_trades WHERE m_nId = ?");
+            else if (kind == CDamagedTradeRow::eFrameworkTrade)
+                statements << QStringLiteral("DELETE FROM framework_stocks WHERE trade_row = ?")
+                           << QStringLiteral("DELETE FROM framework_trades WHERE row_id = ?");
+            else
+                statements << QStringLiteral("DELETE FROM formula_backtests WHERE rowid = ?");
+            QSqlQuery query(db);
+            for (const QString& sql : statements) {
+                if (!prepare(query, sql, stepFailure))
+                    return false;
+                query.addBindValue(static_cast<qlonglong>(id));
+                if (!run(query, stepFailure))
+                    return false;
+            }
+            return true;
+        },
+        failure);
+    if (!ok)
+        error = QStringLiteral("无法从策略交易数据库 %1 删除损坏的记录: %2").arg(m_connection.path(), failure);
+    return ok;
 }

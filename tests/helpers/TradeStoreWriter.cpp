@@ -8,7 +8,8 @@
 // adds strategy trade n and framework trade n (testhost::makeStrategyTrade,
 // makeFrameworkTrade), on every third n also updates the remark of trade n - 1
 // to "改n-1" and deletes framework trade n - 2, and writes "committed n" after
-// the last of these changes has committed.
+// the last of these changes has committed. A change that fails ends it with
+// exit code 1 and the store's message on stderr.
 
 #include "common/TradeRecords.h"
 
@@ -54,12 +55,16 @@ int main(int argc, char** argv)
             if (previous) {
                 boost::shared_ptr<CTradeStrategyData> edited(new CTradeStrategyData(*previous));
                 edited->m_strRemark = QStringLiteral("改%1").arg(n - 1);
-                if (!strategies->updateStrategy(edited))
+                if (!strategies->updateStrategy(edited)) {
+                    std::fprintf(stderr, "%d: %s\n", n, strategies->lastError().toUtf8().constData());
                     return 1;
+                }
             }
             const std::string older = testhost::makeFrameworkTrade(n - 2)->m_strName;
-            if (frameworks->checkInterface(older, "2_10010001") && !frameworks->deleteInterface(older, "2_10010001", error))
+            if (frameworks->checkInterface(older, "2_10010001") && !frameworks->deleteInterface(older, "2_10010001", error)) {
+                std::fprintf(stderr, "%d: %s\n", n, error.toUtf8().constData());
                 return 1;
+            }
         }
         std::printf("committed %d\n", n);
         std::fflush(stdout);

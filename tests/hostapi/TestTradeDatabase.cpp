@@ -6,6 +6,7 @@
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/services/ITradeStore.h"
 #include "hostapi/store/CTradeDatabase.h"
 
 #include <QDir>
@@ -18,9 +19,13 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <boost/make_shared.hpp>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -29,6 +34,7 @@
 
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -515,6 +521,7 @@ TEST_F(TradeDatabaseTest, DamagedFilesAreKeptAsideAndAFreshStoreMade)
     };
     const std::vector<Case> cases{
         {"a text file", [](const QString& path) { ASSERT_TRUE(writeAll(path, "这不是数据库\n")); }},
+        {"an empty file", [](const QString& path) { ASSERT_TRUE(writeAll(path, QByteArray())); }},
         {"a database with damaged pages",
          [this](const QString& path) {
              {
@@ -553,6 +560,7 @@ TEST_F(TradeDatabaseTest, DamagedFilesAreKeptAsideAndAFreshStoreMade)
 
         ASSERT_EQ(open(), CTradeDatabase::eRecovered) << m_pDatabase->message().toStdString();
         const QString aside = m_pDatabase->asideFile();
+        EXPECT_TRUE(QFileInfo::exists(aside)) << aside.toStdString();
         EXPECT_EQ(readAll(aside), original);
         EXPECT_TRUE(m_pDatabase->message().contains(m_strPath));
         EXPECT_TRUE(m_pDatabase->message().contains(aside));
@@ -742,6 +750,424 @@ TEST_F(TradeDatabaseTest, KilledWhileSavingKeepsEveryCommittedTrade)
         next = partial + 1;
     }
     EXPECT_GT(committed, 0) << "the writer never got to commit";
+}
+
+
+// Runs statements on the file with a connection of its own (as another
+// program would), while no CTradeDatabase has it open.
+void sqlOnFile(const QString& path, const QStringList& statements)
+{
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "raw");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        for (const QString& statement : statements)
+            EXPECT_TRUE(QSqlQuery(other).exec(statement)) << statement.toStdString();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("raw");
+}
+
+TEST_F(TradeDatabaseTest, AFirstStartWhoseSeedFailedSeedsOnTheNext)
+{
+    const QByteArray profile = R"({
+        "formulas": [ { "name": "网格策略", "backTest": { "m_dMarginRatio": 0.2 } } ],
+        "strategyTrades": [ { "m_nId": 5, "m_strName": "网格策略" } ] })";
+    // The first start's seed of the trades, or of the back-test settings,
+    // fails as on a full disk, after the schema has committed.
+    for (const char* table : {"strategy_trades", "formula_backtests"}) {
+        SCOPED_TRACE(table);
+        m_strPath = QDir(testhost::tempDir()).filePath("strategytrades.db");
+        testhost::loadProfile(profile);
+        ASSERT_EQ(open(), CTradeDatabase::eCreated);
+        sql(*m_pDatabase, QString("CREATE TRIGGER full BEFORE INSERT ON %1 BEGIN "
+                                  "SELECT RAISE(ABORT, 'database or disk is full'); END").arg(table));
+        EXPECT_FALSE(m_pDatabase->attachStores());
+        EXPECT_TRUE(m_pDatabase->message().contains("disk is full")) << m_pDatabase->message().toStdString();
+        m_pDatabase.reset();
+        sqlOnFile(m_strPath, {"DROP TRIGGER full"});
+
+        testhost::loadProfile(profile);
+        openAndAttach(CTradeDatabase::eOpened);
+        EXPECT_EQ(strategies()->strategies().size(), 1u);
+        ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+        EXPECT_EQ(formula("网格策略")->m_pBackTestParam->m_dMarginRatio, 0.2);
+        restart();
+        EXPECT_EQ(strategies()->strategies().size(), 1u) << "seeded once";
+    }
+}
+
+TEST_F(TradeDatabaseTest, AVersion3StoreIsMigratedKeepingEveryRow)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/store/trades-v3.db"), m_strPath));
+    QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // A profile with other trades: the store, seeded by the shell that made
+    // it, keeps its own.
+    testhost::loadProfile(R"({ "formulas": [ { "name": "网格策略" }, { "name": "双均线策略" } ],
+                               "strategyTrades": [ { "m_nId": 9, "m_strName": "双均线策略" } ] })");
+    openAndAttach(CTradeDatabase::eOpened);
+    EXPECT_EQ(sql(*m_pDatabase, "PRAGMA user_version").toInt(), CTradeDatabase::kSchemaVersion);
+    EXPECT_TRUE(m_pDatabase->damagedRows().empty());
+
+    ASSERT_EQ(strategies()->strategies().size(), 2u);
+    boost::shared_ptr<CTradeStrategyData> grid;
+    ASSERT_TRUE(strategies()->getStrategy(3, grid));
+    EXPECT_EQ(grid->m_nPeriod, 86400);
+    EXPECT_EQ(grid->m_strRemark, QString::fromUtf8("浦发\"网格\""));
+    ASSERT_TRUE(grid->m_pParams);
+    EXPECT_EQ(grid->m_pParams->m_dGridSpacing, 0.05);
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    const auto revolve = frameworks()->interfaces()[0];
+    EXPECT_EQ(revolve->m_strName, "日内回转");
+    EXPECT_EQ(revolve->m_strUuid, "a3f0c2de-1b4a-4c8e-9f21-6d7e8b9a0c1d");
+    ASSERT_EQ(revolve->m_vecStocks.size(), 2u);
+    EXPECT_EQ(revolve->m_vecStocks[0]->m_nStrategyVolume, 1099511627776LL);
+    ASSERT_TRUE(revolve->m_vecStocks[0]->m_pAccountInfo);
+    EXPECT_EQ(revolve->m_vecStocks[0]->m_pAccountInfo->m_strKey, "2_10010001");
+    ASSERT_EQ(revolve->m_vecWhiteList.size(), 1u);
+    EXPECT_EQ(revolve->m_vecWhiteList[0]->m_strInstrumentId, "601318");
+    ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+    EXPECT_EQ(formula("网格策略")->m_pBackTestParam->m_strBenchmark, "000300.SH");
+    EXPECT_FALSE(formula("双均线策略")->m_pBackTestParam);
+
+    // The migrated names still find their rows: an edit replaces, not adds.
+    QString error;
+    const auto edited = boost::make_shared<TradeInterfaceData>(*revolve);
+    edited->m_nPeriod = 300;
+    ASSERT_TRUE(frameworks()->updateInterface(edited, error, true)) << error.toStdString();
+    restart();
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_nPeriod, 300);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_vecStocks.size(), 2u);
+    EXPECT_EQ(strategies()->strategies().size(), 2u);
+}
+
+TEST_F(TradeDatabaseTest, AVersion3StoreWithoutTradesTakesTheProfilesOnItsUpgrade)
+{
+    // As a first start that failed after its schema committed left it: it
+    // cannot be told from one emptied later, and a seed only adds.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/store/trades-v3.db"), m_strPath));
+    QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    sqlOnFile(m_strPath, {"DELETE FROM framework_stocks", "DELETE FROM framework_trades", "DELETE FROM strategy_trades"});
+    testhost::loadProfile(R"({ "formulas": [ { "name": "网格策略", "backTest": { "m_dMarginRatio": 0.2 } } ],
+                               "strategyTrades": [ { "m_nId": 9, "m_strName": "网格策略" } ] })");
+    openAndAttach(CTradeDatabase::eOpened);
+    ASSERT_EQ(strategies()->strategies().size(), 1u);
+    EXPECT_EQ(strategies()->strategies()[0]->m_nId, 9);
+    ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+    EXPECT_EQ(formula("网格策略")->m_pBackTestParam->m_strBenchmark, "000300.SH") << "its stored settings stay";
+}
+
+TEST_F(TradeDatabaseTest, TextsReadBackAsWrittenOrAreRefused)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    // Byte strings that are no UTF-8, apart only in their invalid bytes.
+    const auto first = testhost::makeFrameworkTrade(1);
+    first->m_strName = "\xff\xfe回转";
+    first->m_strUuid = std::string("\x00\xc3\x28", 3);
+    first->m_vecStocks[0]->m_strInstrumentId = "60\xe6\x00" "01";
+    const auto second = testhost::makeFrameworkTrade(2);
+    second->m_strName = "\xff\xfd回转";
+    // Empty texts are texts, not missing ones: an account of empty key.
+    second->m_vecStocks[0]->m_pAccountInfo.reset(new CAccountInfo("", 2, ""));
+    second->m_strUuid.clear();
+    QString error;
+    ASSERT_TRUE(frameworks()->addInterface(first, error, true)) << error.toStdString();
+    ASSERT_TRUE(frameworks()->addInterface(second, error, true)) << error.toStdString();
+    BackTestParam backTest = unusualBackTest();
+    backTest.m_strBenchmark = "000905.S\xc0";
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), backTest, error)) << error.toStdString();
+    const auto paired = testhost::makeStrategyTrade(1);
+    paired->m_strRemark = QString::fromUtf8("成对的代理 😀]");
+    // The parameter set goes as JSON, which escapes a lone surrogate.
+    paired->m_pParams->m_vecParams[0].m_strDesc = QString(QChar(0xd800)) + QStringLiteral("]");
+    ASSERT_TRUE(strategies()->addStrategy(paired)) << strategies()->lastError().toStdString();
+
+    // QStrings SQLite would change: refused, nothing stored.
+    struct Case {
+        const char* what;
+        std::function<bool(QString&)> save;
+        const char* named;
+    };
+    const QString lone = QString(QChar(0xd800)) + QStringLiteral("]");
+    const std::vector<Case> cases{
+        {"a remark with a lone high surrogate",
+         [&](QString& e) {
+             const auto r = testhost::makeStrategyTrade(2);
+             r->m_strRemark = lone;
+             const bool ok = strategies()->addStrategy(r);
+             e = strategies()->lastError();
+             return ok;
+         },
+         "m_strRemark"},
+        {"a name with a lone low surrogate",
+         [&](QString& e) {
+             const auto r = testhost::makeStrategyTrade(2);
+             r->m_strName = QString(QChar(0xdc00)) + QStringLiteral("网格");
+             const bool ok = strategies()->addStrategy(r);
+             e = strategies()->lastError();
+             return ok;
+         },
+         "m_strName"},
+        {"a formula name with a lone surrogate",
+         [&](QString& e) { return m_pDatabase->saveBackTest(lone, unusualBackTest(), e); }, "公式名"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString message;
+        EXPECT_FALSE(c.save(message));
+        EXPECT_TRUE(message.contains(c.named)) << message.toStdString();
+        EXPECT_TRUE(message.contains(m_strPath)) << message.toStdString();
+    }
+    EXPECT_EQ(strategies()->strategies().size(), 1u);
+
+    restart();
+    ASSERT_EQ(frameworks()->interfaces().size(), 2u);
+    testhost::expectSameFramework(*first, *frameworks()->interfaces()[0]);
+    testhost::expectSameFramework(*second, *frameworks()->interfaces()[1]);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_strName, first->m_strName);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_strUuid, first->m_strUuid);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_vecStocks[0]->m_strInstrumentId,
+              first->m_vecStocks[0]->m_strInstrumentId);
+    EXPECT_EQ(frameworks()->interfaces()[1]->m_strName, second->m_strName);
+    EXPECT_TRUE(frameworks()->checkInterface(first->m_strName, first->m_strAccountKey));
+    ASSERT_EQ(strategies()->strategies().size(), 1u);
+    testhost::expectSameStrategy(*paired, *strategies()->strategies()[0]);
+    EXPECT_EQ(strategies()->strategies()[0]->m_strRemark, paired->m_strRemark);
+    EXPECT_EQ(strategies()->strategies()[0]->m_pParams->m_vecParams[0].m_strDesc,
+              paired->m_pParams->m_vecParams[0].m_strDesc);
+    std::vector<CTradeDatabase::CStoredBackTest> stored;
+    ASSERT_TRUE(m_pDatabase->readBackTests(stored, error));
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].m_param.m_strBenchmark, backTest.m_strBenchmark);
+}
+
+TEST_F(TradeDatabaseTest, RowsAnotherProgramLeftAreReadAndReplacedAsTheyAre)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    ASSERT_TRUE(frameworks()->addInterface(testhost::makeFrameworkTrade(1), error, true)) << error.toStdString();
+    sql(*m_pDatabase, "UPDATE framework_trades SET m_strName = CAST(x'ff41fe' AS TEXT)");
+    sql(*m_pDatabase, "UPDATE framework_stocks SET m_strInstrumentId = CAST(x'3630c0' AS TEXT) WHERE position = 0");
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error));
+    sql(*m_pDatabase, "UPDATE formula_backtests SET m_strName = CAST(m_strName AS BLOB)");
+    sql(*m_pDatabase, "INSERT INTO formula_backtests SELECT x'', m_strStartTime, m_strEndTime, m_strBenchmark, "
+                      "m_dInitialCapital, m_dMarginRatio, m_nSlippageType, m_dSlippageValue, m_dMaxDealRatio, m_nFeeType, "
+                      "m_dCloseTodayCommission, m_dMinCommission, m_dBuyStampTax, m_dSellStampTax, m_dBuyCommission, "
+                      "m_dCloseYesterdayCommission FROM formula_backtests");
+    // Row 0 is a row like any other.
+    sql(*m_pDatabase, "UPDATE framework_trades SET row_id = 0");
+    sql(*m_pDatabase, "UPDATE framework_stocks SET trade_row = 0");
+
+    restart();
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    const auto stored = frameworks()->interfaces()[0];
+    EXPECT_EQ(stored->m_strName, "\xff\x41\xfe");
+    EXPECT_EQ(stored->m_vecStocks[0]->m_strInstrumentId, "60\xc0");
+    std::vector<CTradeDatabase::CStoredBackTest> backTests;
+    ASSERT_TRUE(m_pDatabase->readBackTests(backTests, error));
+    ASSERT_EQ(backTests.size(), 2u);
+    EXPECT_EQ(backTests[0].m_strFormula, QString());
+    EXPECT_EQ(backTests[1].m_strFormula, QString::fromUtf8("双均线策略"));
+    // Saved again, each replaces its own row.
+    stored->m_nPeriod = 300;
+    ASSERT_TRUE(frameworks()->updateInterface(stored, error, true)) << error.toStdString();
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM framework_trades").toInt(), 1);
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), BackTestParam(), error));
+    ASSERT_TRUE(m_pDatabase->saveBackTest(QString(), BackTestParam(), error));
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM formula_backtests").toInt(), 2);
+    restart();
+    ASSERT_EQ(frameworks()->interfaces().size(), 1u);
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_strName, "\xff\x41\xfe");
+    EXPECT_EQ(frameworks()->interfaces()[0]->m_nPeriod, 300);
+}
+
+TEST_F(TradeDatabaseTest, RowsThatDoNotReadAreKeptListedAndTheOthersLoad)
+{
+    struct Case {
+        const char* what;
+        const char* damage;     // the statement that damages one row
+        const char* value;      // the damaged value as SQLite quotes it, to see it kept
+        CDamagedTradeRow::EKind kind;
+        const char* reason;     // the column the reason names
+    };
+    const std::vector<Case> cases{
+        {"parameters that do not parse", "UPDATE strategy_trades SET m_pParams = '{\"m_strName\":\"x\"' WHERE m_nId = 2",
+         "SELECT quote(m_pParams) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_pParams"},
+        {"parameters that are no object", "UPDATE strategy_trades SET m_pParams = '[1]' WHERE m_nId = 2",
+         "SELECT quote(m_pParams) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_pParams"},
+        {"text in an integer column", "UPDATE strategy_trades SET m_nPeriod = 'abc' WHERE m_nId = 2",
+         "SELECT quote(m_nPeriod) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_nPeriod"},
+        {"a blob in an integer column", "UPDATE strategy_trades SET m_nHiddenA = x'01' WHERE m_nId = 2",
+         "SELECT quote(m_nHiddenA) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_nHiddenA"},
+        {"an int column beyond int", "UPDATE strategy_trades SET m_nHiddenA = 4294967296 WHERE m_nId = 2",
+         "SELECT quote(m_nHiddenA) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_nHiddenA"},
+        {"a NULL flag", "UPDATE strategy_trades SET m_bAutoRun = NULL WHERE m_nId = 2",
+         "SELECT quote(m_bAutoRun) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade, "m_bAutoRun"},
+        {"a remark that is no UTF-8", "UPDATE strategy_trades SET m_strRemark = CAST(x'ff41' AS TEXT) WHERE m_nId = 2",
+         "SELECT quote(CAST(m_strRemark AS BLOB)) FROM strategy_trades WHERE m_nId = 2", CDamagedTradeRow::eStrategyTrade,
+         "m_strRemark"},
+        {"text in a framework trade's integer", "UPDATE framework_trades SET m_nAccountType = 'x' WHERE row_id = 2",
+         "SELECT quote(m_nAccountType) FROM framework_trades WHERE row_id = 2", CDamagedTradeRow::eFrameworkTrade,
+         "m_nAccountType"},
+        {"text in a stock's volume",
+         "UPDATE framework_stocks SET m_nStrategyVolume = 'many' WHERE trade_row = 2 AND list = 0 AND position = 1",
+         "SELECT quote(m_nStrategyVolume) FROM framework_stocks WHERE trade_row = 2 AND list = 0 AND position = 1",
+         CDamagedTradeRow::eFrameworkTrade, "m_nStrategyVolume"},
+        {"text in a back-test real", "UPDATE formula_backtests SET m_dInitialCapital = 'lots' WHERE m_strName = '双均线策略'",
+         "SELECT quote(m_dInitialCapital) FROM formula_backtests WHERE m_strName = '双均线策略'", CDamagedTradeRow::eBackTest,
+         "m_dInitialCapital"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_strPath = QDir(testhost::tempDir()).filePath("strategytrades.db");
+        testhost::loadProfile(R"({ "formulas": [ { "name": "网格策略" }, { "name": "双均线策略" } ] })");
+        openAndAttach(CTradeDatabase::eCreated);
+        QString error;
+        for (int n = 1; n <= 2; ++n) {
+            ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(n)));
+            ASSERT_TRUE(frameworks()->addInterface(testhost::makeFrameworkTrade(n), error, true));
+        }
+        ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("网格策略"), unusualBackTest(), error));
+        ASSERT_TRUE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error));
+        sql(*m_pDatabase, QString::fromUtf8(c.damage));
+        const QVariant damagedValue = sql(*m_pDatabase, QString::fromUtf8(c.value));
+
+        // The shell starts again: the others load, the damaged one is listed.
+        m_pDatabase.reset();
+        testhost::loadProfile(R"({ "formulas": [ { "name": "网格策略" }, { "name": "双均线策略" } ] })");
+        ASSERT_EQ(open(), CTradeDatabase::eOpened);
+        ASSERT_TRUE(m_pDatabase->attachStores()) << m_pDatabase->message().toStdString();
+        const auto damaged = m_pDatabase->damagedRows();
+        ASSERT_EQ(damaged.size(), 1u);
+        EXPECT_EQ(damaged[0].m_eKind, c.kind);
+        EXPECT_TRUE(damaged[0].m_strReason.contains(c.reason)) << damaged[0].m_strReason.toStdString();
+        ASSERT_TRUE(strategies()->store());
+        EXPECT_EQ(strategies()->store()->damagedRows().size(), 1u) << "the manager's store lists it";
+        const QString message = m_pDatabase->message();
+        EXPECT_TRUE(message.contains(m_strPath)) << message.toStdString();
+        EXPECT_TRUE(message.contains(CDamagedTradeRow::kindText(c.kind) + QStringLiteral(" %1").arg(damaged[0].m_nId)))
+            << message.toStdString();
+        const bool strategy = c.kind == CDamagedTradeRow::eStrategyTrade;
+        const bool framework = c.kind == CDamagedTradeRow::eFrameworkTrade;
+        EXPECT_EQ(strategies()->strategies().size(), strategy ? 1u : 2u);
+        EXPECT_EQ(frameworks()->interfaces().size(), framework ? 1u : 2u);
+        EXPECT_EQ(bool(formula("双均线策略")->m_pBackTestParam), c.kind != CDamagedTradeRow::eBackTest);
+        ASSERT_TRUE(formula("网格策略")->m_pBackTestParam);
+
+        // No save replaces it: a new trade goes above its id, the same
+        // framework trade or formula is refused.
+        const auto added = testhost::makeStrategyTrade(3);
+        ASSERT_TRUE(strategies()->addStrategy(added)) << strategies()->lastError().toStdString();
+        EXPECT_EQ(added->m_nId, 3);
+        if (framework) {
+            EXPECT_FALSE(frameworks()->addInterface(testhost::makeFrameworkTrade(2), error, true));
+            EXPECT_TRUE(error.contains(QString::fromUtf8("无法读取"))) << error.toStdString();
+        }
+        if (c.kind == CDamagedTradeRow::eBackTest) {
+            EXPECT_FALSE(m_pDatabase->saveBackTest(QString::fromUtf8("双均线策略"), unusualBackTest(), error));
+            EXPECT_TRUE(error.contains(QString::fromUtf8("无法读取"))) << error.toStdString();
+        }
+        EXPECT_EQ(sql(*m_pDatabase, QString::fromUtf8(c.value)), damagedValue);
+
+        // Deleted on request, and only a damaged row.
+        EXPECT_FALSE(m_pDatabase->deleteDamagedRow(CDamagedTradeRow::eStrategyTrade, 1, error));
+        EXPECT_EQ(sql(*m_pDatabase, "SELECT count(*) FROM strategy_trades WHERE m_nId = 1").toInt(), 1);
+        ASSERT_TRUE(strategies()->store()->deleteDamagedRow(c.kind, damaged[0].m_nId, error)) << error.toStdString();
+        EXPECT_TRUE(m_pDatabase->damagedRows().empty());
+        EXPECT_FALSE(m_pDatabase->deleteDamagedRow(c.kind, damaged[0].m_nId, error));
+        restart();
+        EXPECT_TRUE(m_pDatabase->damagedRows().empty());
+        EXPECT_EQ(strategies()->strategies().size(), strategy ? 2u : 3u);
+        EXPECT_EQ(frameworks()->interfaces().size(), framework ? 1u : 2u);
+    }
+}
+
+TEST_F(TradeDatabaseTest, TwoShellsStartedTogetherOneOpensTheOtherIsRefused)
+{
+    // Half the rounds on a fresh path, half on an existing store.
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        if (round % 2 == 0)
+            m_strPath = QDir(testhost::tempDir()).filePath("strategytrades.db");
+        std::vector<std::unique_ptr<QProcess>> shells;
+        for (int i = 0; i < 2; ++i) {
+            shells.push_back(std::make_unique<QProcess>());
+            shells.back()->start(QStringLiteral(TRADE_STORE_OPENER), {m_strPath});
+            ASSERT_TRUE(shells.back()->waitForStarted());
+        }
+        for (const auto& shell : shells)
+            shell->write("open\n");
+        int opened = 0;
+        int refused = 0;
+        for (const auto& shell : shells) {
+            while (!shell->canReadLine() && shell->waitForReadyRead(30000)) {
+            }
+            const QString line = QString::fromUtf8(shell->readLine()).trimmed();
+            if (line == "opened")
+                ++opened;
+            else if (line.startsWith("refused") && line.contains(QString::fromUtf8("正被另一个运行中的程序使用")))
+                ++refused;
+            else
+                ADD_FAILURE() << line.toStdString() << shell->readAllStandardError().toStdString();
+        }
+        for (const auto& shell : shells) {
+            shell->closeWriteChannel();
+            EXPECT_TRUE(shell->waitForFinished(30000));
+        }
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(refused, 1);
+    }
+}
+
+TEST_F(TradeDatabaseTest, AReadOnlyStoreIsRefusedSayingSo)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(1)));
+    m_pDatabase.reset();
+    const QByteArray before = readAll(m_strPath);
+    ASSERT_TRUE(QFile(m_strPath).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    // Root writes past the permissions: the file is made immutable too.
+    const bool immutable = ::geteuid() == 0 && QProcess::execute("chattr", {"+i", m_strPath}) == 0;
+    struct CUndo {
+        QString path;
+        bool immutable;
+        ~CUndo()
+        {
+            if (immutable)
+                QProcess::execute("chattr", {"-i", path});
+            QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+    } undo{m_strPath, immutable};
+    if (::access(QFile::encodeName(m_strPath).constData(), W_OK) == 0)
+        GTEST_SKIP() << "the file cannot be made read-only here";
+
+    EXPECT_EQ(open(), CTradeDatabase::eFailed);
+    EXPECT_TRUE(m_pDatabase->message().contains(QString::fromUtf8("只读"))) << m_pDatabase->message().toStdString();
+    EXPECT_TRUE(m_pDatabase->message().contains(m_strPath));
+    EXPECT_FALSE(m_pDatabase->isOpen());
+    EXPECT_EQ(readAll(m_strPath), before);
+    EXPECT_EQ(QDir(QFileInfo(m_strPath).absolutePath()).entryList({"*.corrupt-*"}, QDir::Files).size(), 0);
+}
+
+TEST_F(TradeDatabaseTest, AWriteOnAFullDiskNamesTheSystemsError)
+{
+    // A writer on a file system of 256 KiB (a tmpfs in a mount namespace of
+    // its own) saves trades until the disk is full.
+    const QString dir = testhost::tempDir();
+    const QString script = QStringLiteral("mount -t tmpfs -o size=256k none \"$1\" && exec \"$2\" \"$1/strategytrades.db\" 1");
+    QProcess writer;
+    writer.start("unshare", {"--user", "--map-root-user", "--mount", "sh", "-c", script, "sh", dir,
+                             QStringLiteral(TRADE_STORE_WRITER)});
+    if (!writer.waitForStarted())
+        GTEST_SKIP() << "no unshare";
+    ASSERT_TRUE(writer.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(writer.readAllStandardError());
+    if (writer.readAllStandardOutput().indexOf("ready") < 0)
+        GTEST_SKIP() << "no tmpfs in a mount namespace here: " << errors.toStdString();
+    EXPECT_EQ(writer.exitCode(), 1);
+    EXPECT_TRUE(errors.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("strategytrades.db")) << errors.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -238,4 +240,49 @@ TEST(HostShell, ADamagedStoreIsSetAsideAndTheShellGoesOnWithAFreshOne)
     QFile kept(QDir(dataHome.path()).filePath(aside[0]));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("not a database\n"));
+}
+
+TEST(HostShell, ADamagedRowIsNamedAtStartAndTheOtherTradesLoad)
+{
+    QTemporaryDir dataHome;
+    const QString path = QDir(dataHome.path()).filePath("trades.db");
+    {
+        CRunningShell seeding(dataHome.path(), {"--database", path});
+        ASSERT_TRUE(seeding.waitFor("manager window shown")) << seeding.output().toStdString();
+        seeding.terminate();
+        ASSERT_TRUE(seeding.waitForFinished());
+    }
+    int damagedId = 0;
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        other.setDatabaseName(path);
+        ASSERT_TRUE(other.open());
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec("SELECT min(m_nId) FROM strategy_trades") && query.next());
+        damagedId = query.value(0).toInt();
+        ASSERT_TRUE(query.exec(QString("UPDATE strategy_trades SET m_pParams = '{\"m_strName\":' WHERE m_nId = %1")
+                                   .arg(damagedId)));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+
+    CRunningShell shell(dataHome.path(), {"--database", path});
+    ASSERT_TRUE(shell.waitFor("manager window shown")) << shell.output().toStdString();
+    shell.terminate();
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(shell.process().exitCode(), 0);
+    const QString errors = QString::fromUtf8(shell.process().readAllStandardError());
+    EXPECT_TRUE(errors.contains(path)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromUtf8("策略交易 %1").arg(damagedId))) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QString::fromUtf8("无法读取"))) << errors.toStdString();
+
+    testhost::loadProfile("{}");
+    CTradeDatabase database;
+    ASSERT_EQ(database.open(path), CTradeDatabase::eOpened) << database.message().toStdString();
+    ASSERT_TRUE(database.attachStores());
+    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), 3u) << "the sample profile's others";
+    ASSERT_EQ(database.damagedRows().size(), 1u) << "kept in the file";
+    EXPECT_EQ(database.damagedRows()[0].m_nId, damagedId);
+    database.close();
+    testhost::resetHost();
 }
