@@ -67,8 +67,9 @@ bool CBackTestResultTable::save(const CBackTestResultRecord& record, QString& er
                          stepFailure))
                 return false;
             query.addBindValue(record.m_nTradeId);
-            runColumns().bind(query, record);
-            settingColumns().bind(query, record.m_settings);
+            if (!runColumns().bind(query, record, stepFailure)
+                || !settingColumns().bind(query, record.m_settings, stepFailure))
+                return false;
             return run(query, stepFailure);
         },
         failure);
@@ -97,7 +98,7 @@ bool CBackTestResultTable::read(int tradeId, CBackTestResultRecord& out, bool& f
         return fail(QStringLiteral("数据库未打开"));
     if (!prepare(query,
                  QStringLiteral("SELECT %1, %2 FROM backtest_results WHERE m_nTradeId = ?")
-                     .arg(runColumns().columnNames(), settingColumns().columnNames()),
+                     .arg(runColumns().selectList(), settingColumns().selectList()),
                  failure))
         return fail(failure);
     query.addBindValue(tradeId);
@@ -110,8 +111,9 @@ bool CBackTestResultTable::read(int tradeId, CBackTestResultRecord& out, bool& f
     }
     CBackTestResultRecord record;
     record.m_nTradeId = tradeId;
-    runColumns().read(query, 0, record);
-    settingColumns().read(query, runColumns().size(), record.m_settings);
+    if (!runColumns().read(query, 0, record, failure)
+        || !settingColumns().read(query, runColumns().size(), record.m_settings, failure))
+        return fail(failure);
     out = record;
     found = true;
     return true;

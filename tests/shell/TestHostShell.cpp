@@ -276,11 +276,14 @@ TEST(HostShell, ADamagedRowIsNamedAtStartAndTheOtherTradesLoad)
     EXPECT_TRUE(errors.contains(QString::fromUtf8("策略交易 %1").arg(damagedId))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QString::fromUtf8("无法读取"))) << errors.toStdString();
 
+    testhost::loadSampleProfile();
+    const std::size_t sampleTrades = CStrategyTradeManager::instance()->strategies().size();
+    ASSERT_GE(sampleTrades, 2u);
     testhost::loadProfile("{}");
     CTradeDatabase database;
     ASSERT_EQ(database.open(path), CTradeDatabase::eOpened) << database.message().toStdString();
     ASSERT_TRUE(database.attachStores());
-    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), 3u) << "the sample profile's others";
+    EXPECT_EQ(CStrategyTradeManager::instance()->strategies().size(), sampleTrades - 1) << "the sample profile's others";
     ASSERT_EQ(database.damagedRows().size(), 1u) << "kept in the file";
     EXPECT_EQ(database.damagedRows()[0].m_nId, damagedId);
     database.close();
