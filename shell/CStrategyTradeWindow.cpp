@@ -459,7 +459,8 @@ void CStrategyTradeWindow::updateActions()
     m_pViewAction->setEnabled(selected);
     m_pOpenAction->setEnabled(selected);
     m_pCopyAction->setEnabled(selected);
-    m_pDeleteAction->setEnabled(selected);
+    // A damaged row can only be deleted.
+    m_pDeleteAction->setEnabled(trade != nullptr);
     m_pUndoDeleteAction->setEnabled(!m_vecDeleted.empty());
     m_pBackTestAction->setEnabled(selected && !trade->m_key.m_bFramework);
     m_pExportAction->setEnabled(m_pShownTrades->rowCount() > 0);
@@ -567,8 +568,12 @@ void CStrategyTradeWindow::copyTrade()
 void CStrategyTradeWindow::deleteTrade()
 {
     const CTradeListModel::CRow* selected = selectedTrade();
-    if (!selected || selected->m_bDamaged)
+    if (!selected)
         return;
+    if (selected->m_bDamaged) {
+        deleteDamagedRow(*selected);
+        return;
+    }
     const CKey key = selected->m_key;
     const QString account = selected->m_arrTexts[CTradeListModel::eColAccount];
     const QString name = selected->m_arrTexts[CTradeListModel::eColStrategy];
@@ -604,6 +609,34 @@ void CStrategyTradeWindow::deleteTrade()
     } else if (!done) {
         CMessageBox::warning(nullptr, this, u("删除失败"), u("策略交易“%1”没有删除: %2").arg(name, error));
     }
+    updateCountText();
+    updateActions();
+}
+
+void CStrategyTradeWindow::deleteDamagedRow(const CTradeListModel::CRow& row)
+{
+    // What the store could not read cannot be brought back by 撤销删除 either:
+    // the question says so.
+    const CDamagedTradeRow damaged = row.m_damaged;
+    const auto answer = CMessageBox::information(
+        nullptr, this, u("删除策略交易"),
+        u("确定删除无法读取的%1记录 (编号 %2) 吗？它的内容无法读取, 删除后不能恢复。\n原因: %3")
+            .arg(CDamagedTradeRow::kindText(damaged.m_eKind))
+            .arg(damaged.m_nId)
+            .arg(damaged.m_strReason),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    ITradeStore* store = CStrategyTradeManager::instance()->store();
+    QString error = u("没有打开策略交易数据库");
+    if (!store || !store->deleteDamagedRow(damaged.m_eKind, damaged.m_nId, error)) {
+        CMessageBox::warning(nullptr, this, u("删除失败"), u("无法读取的记录 (编号 %1) 没有删除: %2").arg(damaged.m_nId).arg(error));
+        return;
+    }
+    const QModelIndexList rows = m_pTradeTable->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        m_pTradeList->removeDamagedRow(m_pShownTrades->mapToSource(rows.front()).row());
+    m_pTradeTable->selectionModel()->clear();
     updateCountText();
     updateActions();
 }

@@ -129,6 +129,8 @@ private:
     QString listedAccount(const CTradeListModel::CKey& key) const;
     // The listed row of the selected line; null when none is selected.
     const CTradeListModel::CRow* selectedTrade() const;
+    // 删除 of a row the store could not read: asks, then the store deletes it.
+    void deleteDamagedRow(const CTradeListModel::CRow& row);
     void selectTrade(const CTradeListModel::CKey& key);
     // Whether a row can only be viewed: its framework is no longer offered.
     static bool isViewOnly(const CTradeListModel::CRow& row);

@@ -7,6 +7,7 @@
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
+#include "hostapi/services/ITradeStore.h"
 #include "hostapi/support/CycleName.h"
 #include "hostapi/support/Utf8Text.h"
 
@@ -137,6 +138,11 @@ void CTradeListModel::reload()
     for (const auto& record : frameworks)
         m_vecRows.push_back(frameworkRow(*record, source->changedAt(record->m_strName, record->m_strAccountKey)));
     endResetModel();
+    // Rarely any: each is placed like a save's row.
+    if (ITradeStore* store = manager->store()) {
+        for (const CDamagedTradeRow& damaged : store->damagedRows())
+            addDamagedRow(damaged);
+    }
 }
 
 void CTradeListModel::syncStrategy(int id)
@@ -202,6 +208,27 @@ void CTradeListModel::addDamagedRow(const CKey& key, const QString& kind, const 
     const auto at = std::lower_bound(first, first + m_nStrategyRows, key.m_nId,
                                      [](const CRow& r, int value) { return r.m_key.m_nId < value; });
     place(static_cast<int>(at - first), std::move(row), false);
+}
+
+void CTradeListModel::addDamagedRow(const CDamagedTradeRow& damaged)
+{
+    CKey key;
+    key.m_bFramework = damaged.m_eKind != CDamagedTradeRow::eStrategyTrade;
+    key.m_nId = static_cast<int>(damaged.m_nId);
+    addDamagedRow(key, CDamagedTradeRow::kindText(damaged.m_eKind), damaged.m_strReason);
+    const int at = key.m_bFramework ? static_cast<int>(m_vecRows.size()) - 1 : rowOf(key);
+    if (at < 0)
+        return;
+    CRow& row = m_vecRows[static_cast<size_t>(at)];
+    row.m_damaged = damaged;
+    if (!damaged.m_strName.isEmpty())
+        row.m_arrTexts[eColStrategy] = u("无法读取: %1 (编号 %2)").arg(damaged.m_strName).arg(damaged.m_nId);
+}
+
+void CTradeListModel::removeDamagedRow(int row)
+{
+    if (row >= 0 && row < rowCount() && m_vecRows[static_cast<size_t>(row)].m_bDamaged)
+        removeAt(row);
 }
 
 int CTradeListModel::rowOf(const CKey& key) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostapi/records/CDamagedTradeRow.h"
+
 #include <QAbstractTableModel>
 #include <QString>
 #include <QTimeZone>
@@ -56,6 +58,8 @@ public:
         QString m_arrTexts[eColCount];
         qint64 m_nChangedAt = 0;
         bool m_bDamaged = false;
+        // A damaged row: what its store calls it, to delete it by.
+        CDamagedTradeRow m_damaged;
     };
 
     explicit CTradeListModel(QObject* parent = nullptr);
@@ -66,7 +70,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // Reads every trade of both stores again (a model reset).
+    // Reads every trade of both stores again, and lists the rows the
+    // strategy-trade manager's store keeps but could not read (a model reset).
     void reload();
     // The formula trade `id` as the strategy-trade manager holds it now: its
     // row is updated, or added at its place in id order, or removed when the
@@ -81,6 +86,11 @@ public:
     // Adds a damaged row (a record its store could not read): `kind` is the
     // text of the 类型 column, `reason` why it cannot be read.
     void addDamagedRow(const CKey& key, const QString& kind, const QString& reason);
+    // The same for a row the store lists as damaged: a formula trade among the
+    // formula rows by its id, a framework trade or back-test settings at the end.
+    void addDamagedRow(const CDamagedTradeRow& damaged);
+    // Removes the damaged row at `row` (after its store deleted it).
+    void removeDamagedRow(int row);
 
     // The row listing `key`; -1 when none does.
     int rowOf(const CKey& key) const;

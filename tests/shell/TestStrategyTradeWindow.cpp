@@ -424,6 +424,58 @@ TEST_F(StrategyTradeWindowTest, ARefusedSaveSaysWhyAndReopensWithWhatWasTyped)
     }
 }
 
+// A row the store cannot read is listed as such among the others: it cannot
+// be opened, and 删除 (after a question that says it cannot be undone) removes
+// it from the file.
+TEST_F(StrategyTradeWindowTest, ARowTheStoreCannotReadIsListedAndCanOnlyBeDeleted)
+{
+    attachDatabase();
+    m_pDatabase.reset();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        other.setDatabaseName(m_strDatabase);
+        ASSERT_TRUE(other.open());
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec("UPDATE strategy_trades SET m_pParams = '{\"m_strName\":' WHERE m_nId = 1"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    loadProfile();
+    m_pDatabase = std::make_unique<CTradeDatabase>();
+    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
+    ASSERT_TRUE(m_pDatabase->attachStores());
+
+    EXPECT_EQ(column(0), QStringList({u("无法读取: 双均线策略 (编号 1)"), u("日内回转")}));
+    EXPECT_EQ(column(1)[0], u("策略交易"));
+    EXPECT_TRUE(column(7)[0].contains("m_pParams")) << column(7)[0].toStdString();
+    selectRow("无法读取: 双均线策略 (编号 1)");
+    for (const char* name : {"m_pEditButton", "m_pViewButton", "m_pCopyButton"})
+        EXPECT_FALSE(window().findChild<QPushButton*>(name)->isEnabled()) << name;
+    ASSERT_TRUE(window().findChild<QPushButton*>("m_pDeleteButton")->isEnabled());
+
+    m_eAnswer = QMessageBox::No;
+    click("m_pDeleteButton");
+    ASSERT_EQ(m_vecMessages.size(), 1);
+    EXPECT_TRUE(m_vecMessages[0].contains(u("不能恢复"))) << m_vecMessages[0].toStdString();
+    EXPECT_EQ(m_pDatabase->damagedRows().size(), 1u) << "kept when the trader says no";
+
+    m_eAnswer = QMessageBox::Yes;
+    selectRow("无法读取: 双均线策略 (编号 1)");
+    click("m_pDeleteButton");
+    EXPECT_TRUE(m_pDatabase->damagedRows().empty());
+    EXPECT_EQ(column(0), QStringList({u("日内回转")}));
+
+    // Gone from the file: a restart lists only the framework trade.
+    m_pWindow.reset();
+    m_pDatabase.reset();
+    loadProfile();
+    m_pDatabase = std::make_unique<CTradeDatabase>();
+    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
+    ASSERT_TRUE(m_pDatabase->attachStores());
+    EXPECT_TRUE(m_pDatabase->damagedRows().empty());
+    EXPECT_EQ(column(0), QStringList({u("日内回转")}));
+}
+
 TEST_F(StrategyTradeWindowTest, TradesSetUpInTheWindowAreThereAfterARestart)
 {
     attachDatabase();
