@@ -9,7 +9,6 @@
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/kit/CWidgetList.h"
-#include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboPushButton.h"
 #include "hostapi/kit/controls/CIntValidator.h"
 #include "hostapi/kit/controls/CLineEdit.h"
@@ -96,9 +95,11 @@ const int kPositionDataType = 547;
 const int kCheckBoxAlignment = 0x84; // centred both ways
 const int kAllMenus = 511;
 // A white list up to this long is shown at once; a longer one in turns of
-// at most kSliceMilliseconds each.
+// at most kSliceMilliseconds and kRowsPerTurn rows each (the count bounds a
+// turn where the clock is coarse).
 const size_t kRowsShownAtOnce = 1000;
 const qint64 kSliceMilliseconds = 8;
+const size_t kRowsPerTurn = 2000;
 const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
@@ -248,6 +249,7 @@ void CRevolveTradeParamWidget::createUi()
     m_pVolumeEditor->setValidator(new CIntValidator(0, INT_MAX, m_pVolumeEditor));
     m_pStockTable->setColumnEditor(eColStrategyVolume, m_pVolumeEditor);
     m_pStockTable->setColumnEditable(eColStrategyVolume, true);
+    m_pStockTable->setColumnCheckIdBase(eColSelect, eRowCheckBoxBase);
     stockPage->addStretchWidget(m_pStockTable, 1, eAnchorFill);
     m_pTabControl->addTabWidget(u("策略股票清单"), stockPage, nullptr);
 
@@ -316,12 +318,8 @@ void CRevolveTradeParamWidget::setIsCheckWhiteList(bool check)
 
 void CRevolveTradeParamWidget::setRowsEditable(bool editable)
 {
-    m_bEditable = editable;
     m_pStockTable->setColumnEditable(eColStrategyVolume, editable);
-    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
-        if (QWidget* box = m_pStockTable->itemWidget(m_pStockTable->rowID(index), eColSelect))
-            box->setEnabled(editable);
-    }
+    m_pStockTable->setColumnCheckable(eColSelect, editable);
 }
 
 void CRevolveTradeParamWidget::setTableControlEnable(bool enabled)
@@ -359,27 +357,18 @@ void CRevolveTradeParamWidget::emptyStockTable()
 
 bool CRevolveTradeParamWidget::isRowChecked(int row) const
 {
-    auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-    return box && box->isChecked();
+    return m_pStockTable->itemChecked(row, eColSelect);
 }
 
 int CRevolveTradeParamWidget::appendStockRow(bool enabled)
 {
+    // The row's check mark is a cell of the table (no widget per row): the
+    // table draws it in the kit's look and delivers event 69 with id
+    // row + 15 when the user toggles it.
     const int row = m_pStockTable->appendRow();
     m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
-    // A check box of the list this one replaces is placed again when there is
-    // one (emptyStockTable keeps them for the next fill); a new one is made in
-    // the view it is placed in, as moving a widget to another parent resolves
-    // its palette and font again.
-    auto* box = m_pStockTable->takeSpareWidget<CCheckBox>();
-    if (box)
-        box->setControlId(row + eRowCheckBoxBase);
-    else
-        box = new CCheckBox(row + eRowCheckBoxBase, QString(), m_pStockTable->viewport());
-    box->setChecked(enabled);
-    box->setEnabled(m_bEditable);
+    m_pStockTable->setItemChecked(row, eColSelect, enabled, true);
     m_pStockTable->setItemText(row, eColStatus, enabled ? enabledText() : pausedText(), true);
-    m_pStockTable->setItemWidget(row, eColSelect, box, kCheckBoxAlignment, true);
     return row;
 }
 
@@ -484,10 +473,9 @@ void CRevolveTradeParamWidget::selectAll(bool select)
 {
     for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
         const int row = m_pStockTable->rowID(index);
-        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-        if (!box)
+        if (!m_pStockTable->hasItemCheck(row, eColSelect))
             continue;
-        box->setChecked(select);
+        m_pStockTable->setItemChecked(row, eColSelect, select, true);
         applyRowState(row, select);
     }
 }
@@ -496,11 +484,11 @@ void CRevolveTradeParamWidget::selectRevert()
 {
     for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
         const int row = m_pStockTable->rowID(index);
-        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-        if (!box)
+        if (!m_pStockTable->hasItemCheck(row, eColSelect))
             continue;
-        box->setChecked(!box->isChecked());
-        applyRowState(row, box->isChecked());
+        const bool checked = !isRowChecked(row);
+        m_pStockTable->setItemChecked(row, eColSelect, checked, true);
+        applyRowState(row, checked);
     }
 }
 
@@ -703,6 +691,7 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
 {
     QElapsedTimer clock;
     clock.start();
+    const size_t turnStart = m_nPendingRow;
     CStockManager* stocks = CStockManager::instance();
     while (m_nPendingRow < m_vecPendingRows.size()) {
         const boost::shared_ptr<CFrameWorkInstrumentWhiteList> record = m_vecPendingRows[m_nPendingRow++];
@@ -723,7 +712,8 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
                 }
             }
         }
-        if (sliced && (m_nPendingRow & 15) == 0 && clock.elapsed() >= kSliceMilliseconds
+        if (sliced && (m_nPendingRow & 15) == 0
+            && (clock.elapsed() >= kSliceMilliseconds || m_nPendingRow - turnStart >= kRowsPerTurn)
             && m_nPendingRow < m_vecPendingRows.size()) {
             showTotal();
             // A newer list (emptyStockTable) or a finished one ends these
@@ -913,7 +903,7 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
             m_bRevolveOption = value == 1;
         } else {
             const int row = id - eRowCheckBoxBase;
-            if (qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect)))
+            if (m_pStockTable->hasItemCheck(row, eColSelect))
                 applyRowState(row, isRowChecked(row));
         }
         return true;
@@ -1006,12 +996,11 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
         rows.reserve(static_cast<size_t>(m_pStockTable->rowCount()));
         for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
             const int row = m_pStockTable->rowID(index);
-            auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-            if (!box)
+            if (!m_pStockTable->hasItemCheck(row, eColSelect))
                 continue;
             boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
             stock->m_pAccountInfo = info;
-            stock->m_nStockStop = box->isChecked() ? 1 : 0;
+            stock->m_nStockStop = isRowChecked(row) ? 1 : 0;
             stock->m_strExchangeId = qsToS(m_pStockTable->itemText(row, eColMarket));
             stock->m_strInstrumentId = qsToS(m_pStockTable->itemText(row, eColCode));
             stock->m_nStrategyVolume = m_pStockTable->itemLonglong(row, eColStrategyVolume);

@@ -170,8 +170,6 @@ private:
 
     // Client type 3 at construction: the narrow layout and the timed refresh.
     bool m_bClientType3 = false;
-    // setRowsEditable's state, also given to rows created later (refresh ticks).
-    bool m_bEditable = true;
     // Quantities the user typed into the position list, by stock key: the
     // timed refresh keeps them (bounded by the usable quantity) instead of
     // overwriting them every tick.

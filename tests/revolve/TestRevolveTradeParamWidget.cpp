@@ -122,7 +122,18 @@ struct RevolveWidget : ::testing::Test {
         }
         return -1;
     }
-    CCheckBox* box(int row) const { return qobject_cast<CCheckBox*>(table->itemWidget(row, 0)); }
+    // The row's check mark as the trader uses it; null when the row has none.
+    struct RowMark {
+        CStandardTable* table;
+        int row;
+        bool isChecked() const { return table->itemChecked(row, 0); }
+        bool isEnabled() const { return table->isColumnCheckable(0); }
+        void click() { table->toggleItemCheck(row, 0); }
+    };
+    std::unique_ptr<RowMark> box(int row) const
+    {
+        return table->hasItemCheck(row, 0) ? std::unique_ptr<RowMark>(new RowMark{table, row}) : nullptr;
+    }
     QString total() const { return table->statText(8); }
     bool click(int id) { return widget->handleEvent(5, id, 0, QString(), nullptr); }
     std::vector<QString> codes() const
