@@ -7,6 +7,7 @@
 #include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/support/KitUtils.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -167,6 +168,69 @@ TEST_F(StandardTable, WidgetsInCellsReachTheTablesOwner)
     QPointer<QWidget> replaced = table->itemWidget(0, 0);
     table->setItemWidget(0, 0, new CCheckBox(7, QString(), &owner), 0x84, true);
     EXPECT_TRUE(replaced.isNull());
+}
+
+// A check mark is a cell, drawn where a centred check box would be: the
+// trader's click on it and Space on its row toggle it and reach the table's
+// owner as a check box's event 69 (id = the column's base + the row id); a
+// locked column ignores both; code's setItemChecked is silent.
+TEST_F(StandardTable, CheckMarksToggleByClickAndSpaceAndReachTheOwner)
+{
+    table->setColumnCheckIdBase(0, 100);
+    for (int i = 0; i < 3; ++i)
+        table->setItemChecked(table->appendRow(), 0, i == 0, true);
+    show();
+    table->flushPending();
+    const QModelIndex second = table->model()->index(1, 0);
+    const QRect cell = table->visualRect(second);
+    ASSERT_FALSE(cell.isEmpty());
+
+    struct Step {
+        const char* what;
+        bool locked;
+        int key; // 0: a click in the cell at `at`
+        QPoint at;
+        bool checkedAfter;
+        int events;
+    };
+    const Step steps[] = {
+        {"click on the mark", false, 0, cell.center(), true, 1},
+        {"Space on the row", false, Qt::Key_Space, QPoint(), false, 2},
+        {"click beside the mark", false, 0, QPoint(cell.left() + 1, cell.center().y()), false, 2},
+        {"click on a locked mark", true, 0, cell.center(), false, 2},
+        {"Space on a locked row", true, Qt::Key_Space, QPoint(), false, 2},
+    };
+    table->setCurrentIndex(second);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        table->setColumnCheckable(0, !step.locked);
+        if (step.key)
+            QTest::keyClick(table, Qt::Key(step.key));
+        else
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, step.at);
+        EXPECT_EQ(table->itemChecked(1, 0), step.checkedAfter);
+        ASSERT_EQ(owner.events.size(), static_cast<size_t>(step.events));
+        EXPECT_EQ(owner.events.back().type, 69);
+        EXPECT_EQ(owner.events.back().id, 101);
+        EXPECT_EQ(owner.events.back().value, step.checkedAfter ? 1 : 0);
+    }
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(second.flags() & Qt::ItemIsUserCheckable) << "a locked mark is not checkable";
+    table->setColumnCheckable(0, true);
+    EXPECT_TRUE(second.flags() & Qt::ItemIsUserCheckable);
+    table->setItemChecked(1, 0, true, true);
+    EXPECT_EQ(owner.events.size(), 2u) << "code's change is silent";
+    EXPECT_FALSE(table->hasItemCheck(1, 1));
+    EXPECT_FALSE(table->toggleItemCheck(1, 1)) << "a cell without a mark does not toggle";
+
+    // Assistive tools see a check box.
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->tableInterface(), nullptr);
+    QAccessibleInterface* mark = view->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->state().checkable);
+    EXPECT_TRUE(mark->state().checked);
 }
 
 // A list that is emptied and filled again in one call places its old check
