@@ -353,6 +353,7 @@ void CRevolveTradeParamWidget::emptyStockTable()
     m_pStockTable->setUpdatesEnabled(true);
     m_pStockTable->clear();
     m_mapRows.clear();
+    m_vecRowPrices.clear();
 }
 
 bool CRevolveTradeParamWidget::isRowChecked(int row) const
@@ -370,6 +371,14 @@ int CRevolveTradeParamWidget::appendStockRow(bool enabled)
     m_pStockTable->setItemChecked(row, eColSelect, enabled, true);
     m_pStockTable->setItemText(row, eColStatus, enabled ? enabledText() : pausedText(), true);
     return row;
+}
+
+double& CRevolveTradeParamWidget::rowPrice(int row)
+{
+    const size_t index = static_cast<size_t>(row);
+    if (index >= m_vecRowPrices.size())
+        m_vecRowPrices.resize(index + 1, std::numeric_limits<double>::quiet_NaN());
+    return m_vecRowPrices[index];
 }
 
 void CRevolveTradeParamWidget::setMarketValue(int row)
@@ -433,14 +442,14 @@ void CRevolveTradeParamWidget::updateStocks()
             row = appendStockRow(enabled);
             rowIt = m_mapRows.emplace_hint(rowIt, key, row);
             ++rowIt;
-            if (enabled) {
-                const auto detail = CStockManager::instance()->getInstrumentDetail(entry.m_strMarket,
-                                                                                 entry.m_strCode);
-                if (detail) {
-                    const double value = static_cast<double>(entry.m_nStrategyVolume) * detail->m_dPrice;
-                    m_dTotalMarketValue += value;
-                    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
-                }
+            // The valuation price is kept with the row: a refresh values a
+            // changed quantity without asking the host again.
+            const auto detail = CStockManager::instance()->getInstrumentDetail(entry.m_strMarket, entry.m_strCode);
+            rowPrice(row) = detail ? detail->m_dPrice : std::numeric_limits<double>::quiet_NaN();
+            if (enabled && detail) {
+                const double value = static_cast<double>(entry.m_nStrategyVolume) * detail->m_dPrice;
+                m_dTotalMarketValue += value;
+                m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
             }
         } else {
             row = rowIt->second;
@@ -457,10 +466,16 @@ void CRevolveTradeParamWidget::updateStocks()
         if (hasRow) {
             // A paused row's value is 0, so adding every kept row's value sums
             // the enabled ones. An enabled row is worth its quantity: when the
-            // refresh changed the quantity, the value follows it.
-            m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
-            if (shownQuantity != entry.m_nStrategyVolume && isRowChecked(row))
-                setMarketValue(row);
+            // refresh changed the quantity, the value follows it (the total
+            // is shown once, after the walk).
+            const double price = rowPrice(row);
+            if (shownQuantity != entry.m_nStrategyVolume && !std::isnan(price) && isRowChecked(row)) {
+                const double value = static_cast<double>(entry.m_nStrategyVolume) * price;
+                m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+                m_dTotalMarketValue += value;
+            } else {
+                m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
+            }
         }
     }
     showTotal();

@@ -202,6 +202,10 @@ private:
         RevolveStockEntry* entry = nullptr;
     };
     std::vector<CachedPosition> m_vecPositionCache;
+    // The valuation price of each position row (by row id; NaN: the host has
+    // no instrument), read when the row was made.
+    std::vector<double> m_vecRowPrices;
+    double& rowPrice(int row);
 
     // The running white-list import: the list is built here, aside from the
     // account's list, and put in place only when the read ends well; a newer
