@@ -442,12 +442,11 @@ void CRevolveTradeParamWidget::updateStocks()
             row = appendStockRow(enabled);
             rowIt = m_mapRows.emplace_hint(rowIt, key, row);
             ++rowIt;
-            // The valuation price is kept with the row: a refresh values a
-            // changed quantity without asking the host again.
-            const auto detail = CStockManager::instance()->getInstrumentDetail(entry.m_strMarket, entry.m_strCode);
-            rowPrice(row) = detail ? detail->m_dPrice : std::numeric_limits<double>::quiet_NaN();
-            if (enabled && detail) {
-                const double value = static_cast<double>(entry.m_nStrategyVolume) * detail->m_dPrice;
+            // The valuation price read with the entry is kept with the row: a
+            // refresh values a changed quantity without asking the host again.
+            rowPrice(row) = entry.m_dPrice;
+            if (enabled && !std::isnan(entry.m_dPrice)) {
+                const double value = static_cast<double>(entry.m_nStrategyVolume) * entry.m_dPrice;
                 m_dTotalMarketValue += value;
                 m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
             }
@@ -644,7 +643,10 @@ void CRevolveTradeParamWidget::storePosition(const CPositionStatics& position)
         CStockManager::instance()->getInstrumentDetail(position.m_strExchangeId, position.m_strInstrumentId);
     if (!detail || position.m_nCanUseVolume <= 0)
         return;
-    RevolveStockEntry& entry = stockEntry(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    // The list was emptied for this load, and only the timed refresh (which
+    // never comes here) needs the hashed index of the entries.
+    RevolveStockEntry& entry = m_mapStocks[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)];
+    entry.m_dPrice = detail->m_dPrice;
     entry.m_strMarket = detail->m_strExchangeId;
     entry.m_strCode = detail->m_strInstrumentId;
     entry.m_strStockName = detail->m_strInstrumentName;
@@ -792,6 +794,7 @@ void CRevolveTradeParamWidget::slotTimeout()
         if (!cached.entry)
             cached.entry = &stockEntry(cached.key);
         RevolveStockEntry& entry = *cached.entry;
+        entry.m_dPrice = cached.detail->m_dPrice;
         entry.m_strMarket = cached.detail->m_strExchangeId;
         entry.m_strCode = cached.detail->m_strInstrumentId;
         entry.m_strStockName = cached.detail->m_strInstrumentName;
