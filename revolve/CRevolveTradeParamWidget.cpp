@@ -412,6 +412,8 @@ void CRevolveTradeParamWidget::updateStocks()
 {
     m_dTotalMarketValue = 0.0;
     const bool applySaved = m_bIsCheckWhiteList && m_bApplySavedStatus;
+    if (m_mapStocks.size() > m_mapRows.size())
+        m_pStockTable->reserveRows(static_cast<int>(m_mapStocks.size() - m_mapRows.size()));
     // m_mapRows holds a subset of the keys of m_mapStocks in the same order,
     // so one walk along both finds each stock's row.
     auto rowIt = m_mapRows.begin();
@@ -690,6 +692,7 @@ void CRevolveTradeParamWidget::useWhitelist()
 
     m_vecPendingRows = m_mapWhiteLists[m_strAccount];
     m_nPendingRow = 0;
+    m_pStockTable->reserveRows(static_cast<int>(m_vecPendingRows.size()));
     if (m_vecPendingRows.size() <= kRowsShownAtOnce) {
         showPendingRows(false);
         return;

@@ -197,6 +197,14 @@ int CBaseNormalTable::appendRow()
     return m_vecRows.back().id;
 }
 
+void CBaseNormalTable::reserveRows(int count)
+{
+    if (count <= 0)
+        return;
+    m_vecRows.reserve(m_vecRows.size() + static_cast<size_t>(count));
+    m_vecCells.reserve(m_vecCells.size() + static_cast<size_t>(count) * static_cast<size_t>(m_nColumnCount));
+}
+
 void CBaseNormalTable::removeRow(int row)
 {
     const int index = rowIndex(row);

@@ -67,6 +67,10 @@ public:
 
     void clear() override;
     int appendRow() override;
+    // Makes room for `count` more rows, for a caller that knows how many it
+    // appends (a list of the whole market grows its store once, not by
+    // doubling, which holds both copies at the end).
+    void reserveRows(int count);
     void removeRow(int row) override;
     int rowCount() const override;
     int rowID(int index) const override;
