@@ -100,6 +100,8 @@ const int kAllMenus = 511;
 const size_t kRowsShownAtOnce = 1000;
 const qint64 kSliceMilliseconds = 8;
 const size_t kRowsPerTurn = 2000;
+// The import's closing box names this many lines, then counts them all.
+const size_t kNamedLinesShown = 20;
 const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
@@ -117,13 +119,15 @@ const std::string& pausedText()
 using hostkit::u;
 
 // An import line's quantity: a decimal number cut towards zero; no number
-// gives 0, and numbers beyond the 64-bit range stop at its ends.
-qint64 quantityOf(const QString& text)
+// gives 0 (and `isNumber` false), and numbers beyond the 64-bit range stop at
+// its ends.
+qint64 quantityOf(const QString& text, bool* isNumber)
 {
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber || std::isnan(value))
+    const double value = text.toDouble(isNumber);
+    if (!*isNumber || std::isnan(value)) {
+        *isNumber = false;
         return 0;
+    }
     const double whole = std::trunc(value);
     if (whole >= 9.2e18)
         return std::numeric_limits<qint64>::max();
@@ -1149,12 +1153,24 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
     const std::shared_ptr<ImportRun> run = m_pImport;
     if (!run || run->account.empty())
         return 1;
+    const int number = ++run->lineNumber;
+    const auto name = [&run, &line, number](const char* reason) {
+        run->named.push_back({number, line, u(reason)});
+    };
     const QStringList fields = line.split(separator, Qt::KeepEmptyParts);
-    if (fields.size() < 2)
+    // The header the help text asks for ("股票,策略可用量") is skipped
+    // without a word.
+    if (number == 1 && !fields.at(0).contains(QLatin1Char('.')))
         return 1;
+    if (fields.size() < 2) {
+        name("少于两列, 已跳过");
+        return 1;
+    }
     const QStringList stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (stock.size() < 2)
+    if (stock.size() < 2) {
+        name("股票不是代码.市场格式, 已跳过");
         return 1;
+    }
     const std::string code = qsToS((QStringLiteral("000000") + stock.at(0)).right(6));
     const std::string market = qsToS(stock.at(1));
 
@@ -1163,33 +1179,54 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
     if (m_bClientType3 && !run->keysBefore.empty() && !run->keysBefore.count(market + code)
         && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)) {
         m_bRejectedDuringTrading = true;
+        name("盘中不支持新增白名单, 未导入");
         return 2;
     }
 
     const boost::shared_ptr<CAccountInfo> info = lookUpAccount(run->account);
-    if (!info)
+    if (!info) {
+        name("账号不是股票或信用账号, 已跳过");
         return 1;
+    }
+    // A stock the host does not know could never be shown or traded.
+    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
+    if (!detail) {
+        name("没有此股票, 已跳过");
+        return 1;
+    }
 
     boost::shared_ptr<CFrameWorkInstrumentWhiteList> record(new CFrameWorkInstrumentWhiteList);
     record->m_pAccountInfo = info;
     record->m_strExchangeId = market;
     record->m_strInstrumentId = code;
-    record->m_nStrategyVolume = quantityOf(fields.at(1));
+    bool isNumber = false;
+    record->m_nStrategyVolume = quantityOf(fields.at(1), &isNumber);
+    const auto reportError = [&](int positionQuantity) {
+        RevolveStockEntry error;
+        error.m_strMarket = market;
+        error.m_strCode = code;
+        error.m_strStockName = detail->m_strInstrumentName;
+        error.m_nVolume = positionQuantity;
+        error.m_nStrategyVolume = record->m_nStrategyVolume;
+        m_vecImportErrors.push_back(error);
+    };
+
+    // A negative quantity is no quantity the strategy could trade: the line
+    // goes to the report, not into the list.
+    if (record->m_nStrategyVolume < 0) {
+        const CPositionStatics* position = findPosition(positions, market + code);
+        reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
+        name("策略可用量为负数, 未导入");
+        return 1;
+    }
+    if (!isNumber)
+        name("策略可用量不是数字, 按0导入");
     run->list.push_back(record);
 
     if (!positions.empty()) {
         int positionQuantity = -1;
-        if (!isvalid(positions, record, positionQuantity)) {
-            if (const auto detail = CStockManager::instance()->getInstrumentDetail(market, code)) {
-                RevolveStockEntry error;
-                error.m_strMarket = market;
-                error.m_strCode = code;
-                error.m_strStockName = detail->m_strInstrumentName;
-                error.m_nVolume = positionQuantity;
-                error.m_nStrategyVolume = record->m_nStrategyVolume;
-                m_vecImportErrors.push_back(error);
-            }
-        }
+        if (!isvalid(positions, record, positionQuantity))
+            reportError(positionQuantity);
     }
     return 2;
 }
@@ -1273,9 +1310,15 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
     dropImport();
 
     if (ok) {
-        m_mapWhiteLists[run->account] = run->list;
-        if (run->account == m_strAccount)
-            useWhitelist();
+        if (run->list.empty()) {
+            // A file of no list line (only a header, only lines that were
+            // not taken) is no reason to lose the list the account has.
+            CMessageBox::information(nullptr, this, u("提示"), u("文件中没有可导入的白名单"), QMessageBox::Ok);
+        } else {
+            m_mapWhiteLists[run->account] = run->list;
+            if (run->account == m_strAccount)
+                useWhitelist();
+        }
         if (!m_vecImportErrors.empty()) {
             QString cause;
             QString message = u("导入的白名单有可用大于持仓或不在持仓中 持仓量为-1 表示不在持仓中\n");
@@ -1297,6 +1340,27 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
     }
     if (m_bRejectedDuringTrading)
         CMessageBox::information(nullptr, this, u("通知"), u("盘中不支持新增白名单！"), QMessageBox::Ok);
+    if (ok)
+        showNamedLines(*run);
+}
+
+void CRevolveTradeParamWidget::showNamedLines(const ImportRun& run)
+{
+    if (run.named.empty())
+        return;
+    QStringList lines;
+    lines << u("已导入%1行").arg(run.list.size());
+    for (size_t index = 0; index < run.named.size() && index < kNamedLinesShown; ++index) {
+        const ImportRun::NamedLine& named = run.named[index];
+        // A workbook's cells come joined by tabs; a long line is cut short.
+        QString shown = QString(named.text).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (shown.size() > 40)
+            shown = shown.left(40) + QStringLiteral("…");
+        lines << u("第%1行 %2: %3").arg(named.number).arg(shown, named.reason);
+    }
+    if (run.named.size() > kNamedLinesShown)
+        lines << u("等%1行").arg(run.named.size());
+    CMessageBox::information(nullptr, this, u("导入白名单"), lines.join(QLatin1Char('\n')), QMessageBox::Ok);
 }
 
 void CRevolveTradeParamWidget::exportSample()

@@ -219,7 +219,18 @@ private:
         // Stock keys of the list before the import (the trading-hours rule).
         std::unordered_set<std::string> keysBefore;
         std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> list;
+        // The lines read so far, and those not taken or not taken as
+        // written, with the reason, for the box after the read.
+        int lineNumber = 0;
+        struct NamedLine {
+            int number;
+            QString text;
+            QString reason;
+        };
+        std::vector<NamedLine> named;
     };
+    // The box that names the lines of a finished import; none when no line is named.
+    void showNamedLines(const ImportRun& run);
     std::shared_ptr<ImportRun> m_pImport;
 
     // The white-list records still to be shown by useWhitelist (a long list
