@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QIcon>
 
+#include <memory>
+
 namespace {
 
 CMessageBox::Responder& responder()
@@ -51,16 +53,23 @@ QMessageBox::StandardButton CMessageBox::show(QMessageBox::Icon kind, const QIco
 {
     if (responder())
         return responder()(title, text, buttons);
+    std::unique_ptr<QMessageBox> box(create(kind, icon, parent, title, text, buttons, defaultButton));
+    return static_cast<QMessageBox::StandardButton>(box->exec());
+}
 
-    QMessageBox box(kind, title, text, buttons, parent);
+QMessageBox* CMessageBox::create(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent, const QString& title,
+                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                 QMessageBox::StandardButton defaultButton)
+{
+    auto* box = new QMessageBox(kind, title, text, buttons, parent);
     if (icon)
-        box.setIconPixmap(icon->pixmap(32, 32));
+        box->setIconPixmap(icon->pixmap(32, 32));
     if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
-    for (QAbstractButton* button : box.buttons()) {
-        const QString caption = buttonText(box.standardButton(button));
+        box->setDefaultButton(defaultButton);
+    for (QAbstractButton* button : box->buttons()) {
+        const QString caption = buttonText(box->standardButton(button));
         if (!caption.isEmpty())
             button->setText(caption);
     }
-    return static_cast<QMessageBox::StandardButton>(box.exec());
+    return box;
 }

@@ -28,6 +28,12 @@ public:
     // Installs the responder; an empty function brings real boxes back.
     static void setResponder(Responder responder);
 
+    // The box information() and warning() run, built but not run (for a
+    // page that shows one); the caller owns it.
+    static QMessageBox* create(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent, const QString& title,
+                               const QString& text, QMessageBox::StandardButtons buttons,
+                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
 private:
     static QMessageBox::StandardButton show(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent,
                                             const QString& title, const QString& text,
