@@ -180,7 +180,7 @@ int runAndReport(int argc, char** argv)
             limit += part;
         }
         const char* verdict = limit.empty() ? "(no target)" : ratioMet && valueMet ? "met" : "NOT MET";
-        if (target.maxRatio <= 0 && base <= 0)
+        if (target.maxRatio <= 0 && target.maxValue > 0)
             std::printf("%-58s %9.2f %-2s %12s %7s %s %s\n", target.figure.c_str(), kit, target.unit.c_str(), "-",
                         "-", limit.c_str(), verdict);
         else

@@ -1106,6 +1106,8 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
 
     auto run = std::make_shared<ImportRun>();
     run->account = m_strAccount;
+    // Asked once for the run: every line's record takes the account's info.
+    run->info = lookUpAccount(m_strAccount);
     getPosition(m_strAccount, run->positions);
     if (run->positions.empty()) {
         CMessageBox::information(nullptr, this, u("提示"), u("没有获取到持仓"), QMessageBox::Yes);
@@ -1157,7 +1159,7 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
     const auto name = [&run, &line, number](const char* reason) {
         run->named.push_back({number, line, u(reason)});
     };
-    const QStringList fields = line.split(separator, Qt::KeepEmptyParts);
+    const QVector<QStringRef> fields = line.splitRef(separator, Qt::KeepEmptyParts);
     // The header the help text asks for ("股票,策略可用量") is skipped
     // without a word.
     if (number == 1 && !fields.at(0).contains(QLatin1Char('.')))
@@ -1166,13 +1168,13 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
         name("少于两列, 已跳过");
         return 1;
     }
-    const QStringList stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    const QVector<QStringRef> stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
     if (stock.size() < 2) {
         name("股票不是代码.市场格式, 已跳过");
         return 1;
     }
-    const std::string code = qsToS((QStringLiteral("000000") + stock.at(0)).right(6));
-    const std::string market = qsToS(stock.at(1));
+    const std::string code = (QStringLiteral("000000") + stock.at(0)).right(6).toStdString();
+    const std::string market = stock.at(1).toString().toStdString();
 
     // The set look-up first: most lines of a re-import are listed stocks, and
     // they need no clock.
@@ -1183,7 +1185,7 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
         return 2;
     }
 
-    const boost::shared_ptr<CAccountInfo> info = lookUpAccount(run->account);
+    const boost::shared_ptr<CAccountInfo>& info = run->info;
     if (!info) {
         name("账号不是股票或信用账号, 已跳过");
         return 1;
@@ -1200,7 +1202,7 @@ int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& s
     record->m_strExchangeId = market;
     record->m_strInstrumentId = code;
     bool isNumber = false;
-    record->m_nStrategyVolume = quantityOf(fields.at(1), &isNumber);
+    record->m_nStrategyVolume = quantityOf(fields.at(1).toString(), &isNumber);
     const auto reportError = [&](int positionQuantity) {
         RevolveStockEntry error;
         error.m_strMarket = market;

@@ -212,6 +212,7 @@ private:
     // import or setParam drops it, and its remaining lines are ignored.
     struct ImportRun {
         std::string account;
+        boost::shared_ptr<CAccountInfo> info; // null: not a stock or credit account
         QString separator;
         std::vector<boost::shared_ptr<CPositionStatics>> positions;
         // First position of each stock key, so that a line is checked at once.
