@@ -193,6 +193,8 @@ set(HOSTAPI_SOURCES
   hostapi/kit/tables/CBaseNormalTableDelegate.h
   hostapi/kit/tables/CBaseNormalTableModel.cpp
   hostapi/kit/tables/CBaseNormalTableModel.h
+  hostapi/kit/tables/CCellText.cpp
+  hostapi/kit/tables/CCellText.h
   hostapi/kit/tables/CMultiParamsTable.cpp
   hostapi/kit/tables/CMultiParamsTable.h
   hostapi/kit/tables/CParamCellDelegate.cpp

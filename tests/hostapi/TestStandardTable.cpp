@@ -84,6 +84,37 @@ TEST_F(StandardTable, RowIdsStayWithTheirRowsAndRestartAfterClear)
     EXPECT_EQ(table->appendRow(), 0);
 }
 
+// A cell's text is held in place up to 15 bytes and on the heap beyond:
+// every length reads back as set, after the store is copied (a new column
+// count) and after a text of the other kind replaces it.
+TEST_F(StandardTable, CellsKeepTextsOfEveryLength)
+{
+    const std::string texts[] = {"", "SH", "123456789012345", "1234567890123456", u8"贵州茅台", u8"贵州茅台酒业股份有限公司",
+                                 std::string("a\0b", 3), std::string(300, 'x')};
+    const int count = static_cast<int>(sizeof texts / sizeof texts[0]);
+    for (int i = 0; i < count; ++i)
+        table->setItemText(table->appendRow(), 1, texts[i], true);
+    const auto expectAll = [&](const char* when, int shift) {
+        for (int i = 0; i < count; ++i) {
+            const std::string& text = texts[(i + shift) % count];
+            EXPECT_EQ(table->itemText(i, 1), QString::fromUtf8(text.data(), static_cast<int>(text.size())))
+                << when << " " << i;
+        }
+    };
+    expectAll("as set", 0);
+    table->setColumnCount(4);
+    expectAll("after the store was copied", 0);
+    for (int i = 0; i < count; ++i)
+        table->setItemText(i, 1, texts[(i + 1) % count], true);
+    expectAll("replaced", 1);
+    std::vector<std::string> shown;
+    for (int i = 0; i < count; ++i)
+        shown.push_back(qsToS(table->itemText((i + 1) % count, 1)));
+    for (int i = 0; i < count; ++i)
+        table->setItemText(i, 1, shown[static_cast<size_t>(i)], true);
+    expectAll("replaced by each other's", 2);
+}
+
 TEST_F(StandardTable, CellsKeepTypedValuesWithTheirTexts)
 {
     const int row = table->appendRow();

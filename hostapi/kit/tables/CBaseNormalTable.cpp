@@ -304,7 +304,7 @@ QString CBaseNormalTable::cellText(const Cell& cell)
     case Cell::eText:
         break;
     }
-    return sToQs(cell.utf8);
+    return QString::fromUtf8(cell.utf8.data(), static_cast<int>(cell.utf8.size()));
 }
 
 QString CBaseNormalTable::itemText(int row, int col) const
@@ -327,7 +327,7 @@ qint64 CBaseNormalTable::itemLonglong(int row, int col) const
         break;
     }
     bool ok = false;
-    const qint64 value = sToQs(c->utf8).trimmed().toLongLong(&ok);
+    const qint64 value = QString::fromUtf8(c->utf8.data(), static_cast<int>(c->utf8.size())).trimmed().toLongLong(&ok);
     return ok ? value : 0;
 }
 
@@ -345,7 +345,7 @@ double CBaseNormalTable::itemDouble(int row, int col) const
         break;
     }
     bool ok = false;
-    const double value = sToQs(c->utf8).trimmed().toDouble(&ok);
+    const double value = QString::fromUtf8(c->utf8.data(), static_cast<int>(c->utf8.size())).trimmed().toDouble(&ok);
     return ok ? value : 0.0;
 }
 
@@ -360,10 +360,10 @@ void CBaseNormalTable::setItemText(int row, int col, const std::string& text, bo
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
     Cell& c = cellAt(index, col);
-    if (c.kind == Cell::eText && c.utf8 == text)
+    if (c.kind == Cell::eText && c.utf8.equals(text))
         return;
     c.kind = Cell::eText;
-    c.utf8 = text;
+    c.utf8.assign(text);
     if (refresh)
         markChanged(index, col);
 }

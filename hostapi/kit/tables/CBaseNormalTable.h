@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hostapi/kit/tables/CBaseNormalTableModel.h"
+#include "hostapi/kit/tables/CCellText.h"
 #include "hostapi/kit/tables/IBaseTable.h"
 #include "hostapi/support/HostApiExport.h"
 
@@ -134,7 +135,7 @@ protected:
     // its format; the text shown is made when the view asks for it.
     struct Cell {
         enum EKind : unsigned char { eText, eLonglong, eDouble };
-        std::string utf8;
+        CCellText utf8;
         union {
             qint64 nValue;
             double dValue;
