@@ -44,9 +44,14 @@ public:
         endResetModel();
     }
 
+    // While set, an unbuilt list answers as empty instead of being built (the
+    // completer asks when it is given the model; it asks again after the
+    // reset of the first FocusIn).
+    void setDeferred(bool deferred) { m_bDeferred = deferred; }
+
     int rowCount(const QModelIndex& parent = QModelIndex()) const override
     {
-        if (parent.isValid())
+        if (parent.isValid() || (m_bDeferred && !m_bBuilt))
             return 0;
         build();
         return static_cast<int>(m_vecEntries.size());
@@ -54,6 +59,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role) const override
     {
+        if (m_bDeferred && !m_bBuilt)
+            return QVariant();
         build();
         if (!index.isValid() || index.row() >= static_cast<int>(m_vecEntries.size()))
             return QVariant();
@@ -77,6 +84,7 @@ private:
     std::function<void(Entries&)> m_builder;
     mutable Entries m_vecEntries;
     mutable bool m_bBuilt = false;
+    bool m_bDeferred = false;
 };
 
 COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
@@ -96,6 +104,9 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
         namePalette.setColor(role, CUiResource::instance()->getColor("clr_param_table_label_text"));
     m_pNameLabel->setPalette(namePalette);
+    // The completer asks for the list as it is set up; the list is made
+    // only when it is asked for afterwards.
+    m_pModel->setDeferred(true);
     m_pCompleter->setModel(m_pModel);
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pCompleter->setFilterMode(Qt::MatchContains);
@@ -121,6 +132,7 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     m_pNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_pLineEdit->installEventFilter(this);
+    m_pModel->setDeferred(false);
 }
 
 bool COpSelectCodeWidget::eventFilter(QObject* watched, QEvent* event)
