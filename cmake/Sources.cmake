@@ -282,6 +282,8 @@ set(MODULE_SOURCES
   revolve/CHelpDialog.h
   revolve/CRevolveTradeParamWidget.cpp
   revolve/CRevolveTradeParamWidget.h
+  revolve/CWhiteListImport.cpp
+  revolve/CWhiteListImport.h
   revolve/RevolveStockEntry.h
   strategyparam/BackTestSettings.cpp
   strategyparam/BackTestSettings.h

@@ -36,6 +36,7 @@
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CHelpDialog.h"
+#include "revolve/CWhiteListImport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -100,8 +101,6 @@ const int kAllMenus = 511;
 const size_t kRowsShownAtOnce = 1000;
 const qint64 kSliceMilliseconds = 8;
 const size_t kRowsPerTurn = 2000;
-// The import's closing box names this many lines, then counts them all.
-const size_t kNamedLinesShown = 20;
 const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
@@ -117,24 +116,6 @@ const std::string& pausedText()
 }
 
 using hostkit::u;
-
-// An import line's quantity: a decimal number cut towards zero; no number
-// gives 0 (and `isNumber` false), and numbers beyond the 64-bit range stop at
-// its ends.
-qint64 quantityOf(const QString& text, bool* isNumber)
-{
-    const double value = text.toDouble(isNumber);
-    if (!*isNumber || std::isnan(value)) {
-        *isNumber = false;
-        return 0;
-    }
-    const double whole = std::trunc(value);
-    if (whole >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (whole <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(whole);
-}
 
 // A cell text read as a decimal integer the way the C library does: leading
 // spaces and a sign are allowed, no digits give 0.
@@ -1104,18 +1085,13 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
     // A running import ends here, before any box below lets its lines in.
     dropImport();
 
-    auto run = std::make_shared<ImportRun>();
-    run->account = m_strAccount;
-    // Asked once for the run: every line's record takes the account's info.
-    run->info = lookUpAccount(m_strAccount);
-    getPosition(m_strAccount, run->positions);
-    if (run->positions.empty()) {
+    std::vector<boost::shared_ptr<CPositionStatics>> positions;
+    getPosition(m_strAccount, positions);
+    if (positions.empty()) {
         CMessageBox::information(nullptr, this, u("提示"), u("没有获取到持仓"), QMessageBox::Yes);
     }
-    for (size_t index = 0; index < run->positions.size(); ++index) {
-        if (const auto& position = run->positions[index])
-            run->positionIndex.emplace(position->m_strExchangeId + position->m_strInstrumentId, index);
-    }
+    // The account's info is asked for once: every line's record takes it.
+    auto run = std::make_shared<CWhiteListImport>(m_strAccount, lookUpAccount(m_strAccount), std::move(positions));
 
     // During trading hours client type 3 may only re-import stocks it already
     // lists: the rule is checked against the list as it is now.
@@ -1124,27 +1100,24 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
         const auto listed = m_mapWhiteLists.find(m_strAccount);
         if (listed != m_mapWhiteLists.end())
             m_vecWhiteListBeforeImport = listed->second;
-        for (const auto& record : m_vecWhiteListBeforeImport) {
-            if (record)
-                run->keysBefore.insert(record->m_strExchangeId + record->m_strInstrumentId);
-        }
+        run->refuseNewStocksDuringTrading(m_vecWhiteListBeforeImport);
     }
     m_bRejectedDuringTrading = false;
     m_vecImportErrors.clear();
 
     const bool csv = QFileInfo(file).completeSuffix() == QLatin1String("csv");
-    run->separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
     m_pImport = run;
 
     // The callback may outlive the widget, and a newer import replaces this
     // one: it forwards only lines of the running import of a live widget.
     QPointer<CRevolveTradeParamWidget> self(this);
-    std::weak_ptr<ImportRun> weakRun = run;
-    boost::function<int(const QString&)> callback = [self, weakRun](const QString& line) -> int {
-        const std::shared_ptr<ImportRun> current = weakRun.lock();
+    std::weak_ptr<CWhiteListImport> weakRun = run;
+    boost::function<int(const QString&)> callback = [self, weakRun, separator](const QString& line) -> int {
+        const std::shared_ptr<CWhiteListImport> current = weakRun.lock();
         if (!self || !current || self->m_pImport != current)
             return 1;
-        return self->handleImport(line, current->separator, current->positions);
+        return self->handleImport(line, separator, current->positions());
     };
     CFileClient::instance()->readFileByLine(m_nReadRequestId, csv ? eFileTypeCsv : eFileTypeExcel, file, callback);
 }
@@ -1152,113 +1125,19 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
 int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& separator,
                                            const std::vector<boost::shared_ptr<CPositionStatics>>& positions)
 {
-    const std::shared_ptr<ImportRun> run = m_pImport;
-    if (!run || run->account.empty())
+    // The running import checks against the positions it was started with,
+    // which are the ones the callback passes.
+    Q_UNUSED(positions);
+    if (!m_pImport || m_pImport->account().empty())
         return 1;
-    const int number = ++run->lineNumber;
-    const auto name = [&run, &line, number](const char* reason) {
-        run->named.push_back({number, line, u(reason)});
-    };
-    const QVector<QStringRef> fields = line.splitRef(separator, Qt::KeepEmptyParts);
-    // The header the help text asks for ("股票,策略可用量") is skipped
-    // without a word.
-    if (number == 1 && !fields.at(0).contains(QLatin1Char('.')))
-        return 1;
-    if (fields.size() < 2) {
-        name("少于两列, 已跳过");
-        return 1;
-    }
-    const QVector<QStringRef> stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (stock.size() < 2) {
-        name("股票不是代码.市场格式, 已跳过");
-        return 1;
-    }
-    const std::string code = (QStringLiteral("000000") + stock.at(0)).right(6).toStdString();
-    const std::string market = stock.at(1).toString().toStdString();
-
-    // The set look-up first: most lines of a re-import are listed stocks, and
-    // they need no clock.
-    if (m_bClientType3 && !run->keysBefore.empty() && !run->keysBefore.count(market + code)
-        && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)) {
-        m_bRejectedDuringTrading = true;
-        name("盘中不支持新增白名单, 未导入");
-        return 2;
-    }
-
-    const boost::shared_ptr<CAccountInfo>& info = run->info;
-    if (!info) {
-        name("账号不是股票或信用账号, 已跳过");
-        return 1;
-    }
-    // A stock the host does not know could never be shown or traded.
-    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
-    if (!detail) {
-        name("没有此股票, 已跳过");
-        return 1;
-    }
-
-    boost::shared_ptr<CFrameWorkInstrumentWhiteList> record(new CFrameWorkInstrumentWhiteList);
-    record->m_pAccountInfo = info;
-    record->m_strExchangeId = market;
-    record->m_strInstrumentId = code;
-    bool isNumber = false;
-    record->m_nStrategyVolume = quantityOf(fields.at(1).toString(), &isNumber);
-    const auto reportError = [&](int positionQuantity) {
-        RevolveStockEntry error;
-        error.m_strMarket = market;
-        error.m_strCode = code;
-        error.m_strStockName = detail->m_strInstrumentName;
-        error.m_nVolume = positionQuantity;
-        error.m_nStrategyVolume = record->m_nStrategyVolume;
-        m_vecImportErrors.push_back(error);
-    };
-
-    // A negative quantity is no quantity the strategy could trade: the line
-    // goes to the report, not into the list.
-    if (record->m_nStrategyVolume < 0) {
-        const CPositionStatics* position = findPosition(positions, market + code);
-        reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
-        name("策略可用量为负数, 未导入");
-        return 1;
-    }
-    if (!isNumber)
-        name("策略可用量不是数字, 按0导入");
-    run->list.push_back(record);
-
-    if (!positions.empty()) {
-        int positionQuantity = -1;
-        if (!isvalid(positions, record, positionQuantity))
-            reportError(positionQuantity);
-    }
-    return 2;
-}
-
-const CPositionStatics* CRevolveTradeParamWidget::findPosition(
-    const std::vector<boost::shared_ptr<CPositionStatics>>& positions, const std::string& key) const
-{
-    if (m_pImport && &positions == &m_pImport->positions) {
-        const auto found = m_pImport->positionIndex.find(key);
-        return found == m_pImport->positionIndex.end() ? nullptr : positions[found->second].get();
-    }
-    for (const auto& position : positions) {
-        if (position && position->m_strExchangeId + position->m_strInstrumentId == key)
-            return position.get();
-    }
-    return nullptr;
+    return m_pImport->takeLine(line, separator);
 }
 
 bool CRevolveTradeParamWidget::isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
                                        const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& record,
                                        int& positionQuantity)
 {
-    if (!record)
-        return false;
-    const CPositionStatics* position = findPosition(positions, record->m_strExchangeId + record->m_strInstrumentId);
-    if (!position)
-        return false;
-    positionQuantity = static_cast<int>(position->m_nCanUseVolume);
-    // A negative quantity is no quantity the strategy could trade.
-    return record->m_nStrategyVolume >= 0 && position->m_nCanUseVolume >= record->m_nStrategyVolume;
+    return CWhiteListImport::isValid(positions, record, positionQuantity);
 }
 
 QString CRevolveTradeParamWidget::reportPath()
@@ -1308,17 +1187,19 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
 {
     if (requestId != m_nReadRequestId || !m_pImport)
         return;
-    const std::shared_ptr<ImportRun> run = m_pImport;
+    const std::shared_ptr<CWhiteListImport> run = m_pImport;
     dropImport();
+    m_bRejectedDuringTrading = run->rejectedDuringTrading();
 
     if (ok) {
-        if (run->list.empty()) {
+        m_vecImportErrors.insert(m_vecImportErrors.end(), run->errors().begin(), run->errors().end());
+        if (run->list().empty()) {
             // A file of no list line (only a header, only lines that were
             // not taken) is no reason to lose the list the account has.
             CMessageBox::information(nullptr, this, u("提示"), u("文件中没有可导入的白名单"), QMessageBox::Ok);
         } else {
-            m_mapWhiteLists[run->account] = run->list;
-            if (run->account == m_strAccount)
+            m_mapWhiteLists[run->account()] = run->list();
+            if (run->account() == m_strAccount)
                 useWhitelist();
         }
         if (!m_vecImportErrors.empty()) {
@@ -1342,27 +1223,10 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
     }
     if (m_bRejectedDuringTrading)
         CMessageBox::information(nullptr, this, u("通知"), u("盘中不支持新增白名单！"), QMessageBox::Ok);
-    if (ok)
-        showNamedLines(*run);
-}
-
-void CRevolveTradeParamWidget::showNamedLines(const ImportRun& run)
-{
-    if (run.named.empty())
-        return;
-    QStringList lines;
-    lines << u("已导入%1行").arg(run.list.size());
-    for (size_t index = 0; index < run.named.size() && index < kNamedLinesShown; ++index) {
-        const ImportRun::NamedLine& named = run.named[index];
-        // A workbook's cells come joined by tabs; a long line is cut short.
-        QString shown = QString(named.text).replace(QLatin1Char('\t'), QLatin1Char(' '));
-        if (shown.size() > 40)
-            shown = shown.left(40) + QStringLiteral("…");
-        lines << u("第%1行 %2: %3").arg(named.number).arg(shown, named.reason);
-    }
-    if (run.named.size() > kNamedLinesShown)
-        lines << u("等%1行").arg(run.named.size());
-    CMessageBox::information(nullptr, this, u("导入白名单"), lines.join(QLatin1Char('\n')), QMessageBox::Ok);
+    // The lines not taken as written, in one more box after the others.
+    const QString named = ok ? run->namedLinesText() : QString();
+    if (!named.isEmpty())
+        CMessageBox::information(nullptr, this, u("导入白名单"), named, QMessageBox::Ok);
 }
 
 void CRevolveTradeParamWidget::exportSample()

@@ -11,7 +11,6 @@
 #include <set>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CAccountData;
@@ -26,6 +25,7 @@ class CPositionStatics;
 class CPushButton;
 class CStandardTabControl;
 class CStandardTable;
+class CWhiteListImport;
 class CWidgetList;
 class QTimer;
 class TradeInterfaceData;
@@ -207,32 +207,10 @@ private:
     std::vector<double> m_vecRowPrices;
     double& rowPrice(int row);
 
-    // The running white-list import: the list is built here, aside from the
-    // account's list, and put in place only when the read ends well; a newer
-    // import or setParam drops it, and its remaining lines are ignored.
-    struct ImportRun {
-        std::string account;
-        boost::shared_ptr<CAccountInfo> info; // null: not a stock or credit account
-        QString separator;
-        std::vector<boost::shared_ptr<CPositionStatics>> positions;
-        // First position of each stock key, so that a line is checked at once.
-        std::unordered_map<std::string, size_t> positionIndex;
-        // Stock keys of the list before the import (the trading-hours rule).
-        std::unordered_set<std::string> keysBefore;
-        std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> list;
-        // The lines read so far, and those not taken or not taken as
-        // written, with the reason, for the box after the read.
-        int lineNumber = 0;
-        struct NamedLine {
-            int number;
-            QString text;
-            QString reason;
-        };
-        std::vector<NamedLine> named;
-    };
-    // The box that names the lines of a finished import; none when no line is named.
-    void showNamedLines(const ImportRun& run);
-    std::shared_ptr<ImportRun> m_pImport;
+    // The running white-list import: the list is built there, aside from
+    // the account's list, and put in place only when the read ends well; a
+    // newer import or setParam drops it, and its remaining lines are ignored.
+    std::shared_ptr<CWhiteListImport> m_pImport;
 
     // The white-list records still to be shown by useWhitelist (a long list
     // is shown over several event-loop turns), the next one, and a count
@@ -248,7 +226,4 @@ private:
     void dropImport();
     // The error report: "whitelisterror.csv" in the application-data folder.
     static QString reportPath();
-    // The position of the stock key, or null.
-    const CPositionStatics* findPosition(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
-                                         const std::string& key) const;
 };
