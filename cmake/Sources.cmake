@@ -280,6 +280,8 @@ set(MODULE_SOURCES
   strategysetting/SettingRows.h
   revolve/CHelpDialog.cpp
   revolve/CHelpDialog.h
+  revolve/CRevolvePositionFeed.cpp
+  revolve/CRevolvePositionFeed.h
   revolve/CRevolveTradeParamWidget.cpp
   revolve/CRevolveTradeParamWidget.h
   revolve/CWhiteListImport.cpp

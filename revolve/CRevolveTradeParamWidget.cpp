@@ -25,17 +25,14 @@
 #include "hostapi/records/CPositionStatics.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/CAppConfig.h"
-#include "hostapi/services/CFormulaManager.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/services/IDataCenter.h"
 #include "hostapi/services/StockTypeCenter.h"
-#include "hostapi/services/TraderCenter.h"
-#include "hostapi/support/HostHash.h"
 #include "hostapi/support/HostLogger.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CHelpDialog.h"
+#include "revolve/CRevolvePositionFeed.h"
 #include "revolve/CWhiteListImport.h"
 
 #include <QDir>
@@ -129,6 +126,7 @@ qint64 leadingInteger(const QString& text)
 CRevolveTradeParamWidget::CRevolveTradeParamWidget(QWidget* parent)
     : CBaseWidget("revolve_trade_param_widget", false, parent)
     , m_bClientType3(CAppConfig::instance()->isClientType(3))
+    , m_pPositions(new CRevolvePositionFeed(m_mapStocks))
 {
     createUi();
 
@@ -558,16 +556,7 @@ void CRevolveTradeParamWidget::deleteWhitelist()
 boost::shared_ptr<CAccountInfo> CRevolveTradeParamWidget::lookUpAccount(const std::string& account,
                                                                         boost::shared_ptr<CAccountData>* data) const
 {
-    const boost::shared_ptr<CAccountData> accountData =
-        TraderCenter::instance()->getDataCenter()->getAccountData(hash(account));
-    if (!accountData)
-        return {};
-    const boost::shared_ptr<CAccountInfo> info = accountData->getAccountInfo();
-    if (!info || (info->accountType() != 2 && info->accountType() != 3))
-        return {};
-    if (data)
-        *data = accountData;
-    return info;
+    return CRevolvePositionFeed::lookUpAccount(account, data);
 }
 
 void CRevolveTradeParamWidget::getPosition(const std::string& account,
@@ -590,7 +579,7 @@ void CRevolveTradeParamWidget::getPosition(const std::string& account,
 
 void CRevolveTradeParamWidget::requestAccount(const std::string& account)
 {
-    clearStocks();
+    m_pPositions->clear();
     emptyStockTable();
     m_mapEditedVolumes.clear();
     m_strAccount = account;
@@ -608,55 +597,8 @@ void CRevolveTradeParamWidget::requestAccount(const std::string& account)
         return; // the next refresh fills the list
     }
 
-    boost::shared_ptr<CAccountData> data;
-    if (!lookUpAccount(account, &data))
-        return;
-    data->getVector(kPositionDataType, m_vecPositionRecords);
-    for (const auto& record : m_vecPositionRecords) {
-        if (record && record->dataType() == kPositionDataType)
-            storePosition(static_cast<const CPositionStatics&>(*record));
-    }
-    updateStocks();
-}
-
-void CRevolveTradeParamWidget::storePosition(const CPositionStatics& position)
-{
-    // The one-time load admits by and shows the strategy's usable volume
-    // (the timed refresh, slotTimeout, admits by and shows the exchange's).
-    if (!StockTypeCenter::instance()->isTypedStock(kStockTypeStock, position.m_strExchangeId,
-                                                   position.m_strInstrumentId))
-        return;
-    const auto detail =
-        CStockManager::instance()->getInstrumentDetail(position.m_strExchangeId, position.m_strInstrumentId);
-    if (!detail || position.m_nCanUseVolume <= 0)
-        return;
-    // The list was emptied for this load, and only the timed refresh (which
-    // never comes here) needs the hashed index of the entries.
-    RevolveStockEntry& entry = m_mapStocks[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)];
-    entry.m_dPrice = detail->m_dPrice;
-    entry.m_strMarket = detail->m_strExchangeId;
-    entry.m_strCode = detail->m_strInstrumentId;
-    entry.m_strStockName = detail->m_strInstrumentName;
-    entry.m_nVolume = position.m_nVolume;
-    entry.m_nUsableVolume = position.m_nCanUseVolume;
-    entry.m_nStrategyVolume = position.m_nCanUseVolume;
-}
-
-RevolveStockEntry& CRevolveTradeParamWidget::stockEntry(const std::string& key)
-{
-    const auto known = m_hashStockIndex.find(key);
-    if (known != m_hashStockIndex.end())
-        return known->second->second;
-    const auto added = m_mapStocks.emplace(key, RevolveStockEntry()).first;
-    m_hashStockIndex.emplace(key, added);
-    return added->second;
-}
-
-void CRevolveTradeParamWidget::clearStocks()
-{
-    m_mapStocks.clear();
-    m_hashStockIndex.clear();
-    m_vecPositionCache.clear();
+    if (m_pPositions->load(account))
+        updateStocks();
 }
 
 void CRevolveTradeParamWidget::usePosition()
@@ -747,56 +689,8 @@ void CRevolveTradeParamWidget::slotTimeout()
 {
     if (m_pSourceCombo->currentIndex() != eSourcePositions || m_strAccount.empty())
         return;
-    boost::shared_ptr<CAccountData> data;
-    if (!lookUpAccount(m_strAccount, &data))
+    if (!m_pPositions->refresh(m_strAccount, m_mapEditedVolumes))
         return;
-    data->getVector(kPositionDataType, m_vecPositionRecords);
-    m_vecPositionCache.resize(m_vecPositionRecords.size());
-    CStockManager* stocks = CStockManager::instance();
-    StockTypeCenter* types = StockTypeCenter::instance();
-    for (size_t index = 0; index < m_vecPositionRecords.size(); ++index) {
-        const boost::shared_ptr<CDataRecord>& record = m_vecPositionRecords[index];
-        CachedPosition& cached = m_vecPositionCache[index];
-        if (!record || record->dataType() != kPositionDataType) {
-            cached = CachedPosition();
-            continue;
-        }
-        const auto& position = static_cast<const CPositionStatics&>(*record);
-        // A place without an instrument is asked about again: the host may
-        // learn the instrument (or its stock type) after the position.
-        if (!cached.detail || cached.record != record.get() || cached.market != position.m_strExchangeId
-            || cached.code != position.m_strInstrumentId) {
-            cached.record = record.get();
-            cached.market = position.m_strExchangeId;
-            cached.code = position.m_strInstrumentId;
-            cached.detail.reset();
-            cached.key.clear();
-            cached.entry = nullptr;
-            if (types->isTypedStock(kStockTypeStock, cached.market, cached.code))
-                cached.detail = stocks->getInstrumentDetail(cached.market, cached.code);
-            if (cached.detail)
-                cached.key = stockKey(cached.detail->m_strExchangeId, cached.detail->m_strInstrumentId);
-        }
-        if (!cached.detail || position.m_nEnableVolume <= 0)
-            continue;
-        if (!cached.entry)
-            cached.entry = &stockEntry(cached.key);
-        RevolveStockEntry& entry = *cached.entry;
-        entry.m_dPrice = cached.detail->m_dPrice;
-        entry.m_strMarket = cached.detail->m_strExchangeId;
-        entry.m_strCode = cached.detail->m_strInstrumentId;
-        entry.m_strStockName = cached.detail->m_strInstrumentName;
-        entry.m_nVolume = position.m_nVolume;
-        // "持仓可用数量" is the volume the strategy may use, as in the one-time
-        // load: the bound of the trader's edit and of every refresh alike.
-        entry.m_nUsableVolume = position.m_nCanUseVolume;
-        entry.m_nStrategyVolume = position.m_nCanUseVolume;
-        if (!m_mapEditedVolumes.empty()) {
-            const auto edited = m_mapEditedVolumes.find(cached.key);
-            if (edited != m_mapEditedVolumes.end())
-                entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, edited->second);
-        }
-    }
     updateStocks();
     m_bAwaitingRefresh = false;
 }
@@ -937,7 +831,7 @@ void CRevolveTradeParamWidget::setSavedRows(const std::vector<boost::shared_ptr<
 void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
     dropImport(); // a record shown now replaces what an import would bring
-    clearStocks();
+    m_pPositions->clear();
     emptyStockTable();
     m_mapWhiteLists.clear();
     setSavedRows({});

@@ -10,19 +10,17 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CAccountData;
 class CAccountInfo;
 class CAutoExpandToolBar;
 class CComboPushButton;
-class CDataRecord;
 class CFrameWorkInstrumentWhiteList;
-class CInstrumentDetail;
 class CLineEdit;
 class CPositionStatics;
 class CPushButton;
+class CRevolvePositionFeed;
 class CStandardTabControl;
 class CStandardTable;
 class CWhiteListImport;
@@ -130,11 +128,6 @@ private:
     void showTotal();
     void emptyStockTable();
     bool isRowChecked(int row) const;
-    // The entry of the stock key in m_mapStocks, created empty when missing.
-    RevolveStockEntry& stockEntry(const std::string& key);
-    void clearStocks();
-    // Stores a position of the one-time load under its instrument's stock key.
-    void storePosition(const CPositionStatics& position);
     void setSavedRows(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& rows);
 
     CStandardTabControl* m_pTabControl = nullptr;
@@ -183,25 +176,9 @@ private:
     // The first non-null saved row of each stock key, built with
     // m_vecSavedRows, so that a rebuild finds a stock's saved row at once.
     std::map<std::string, boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_mapSavedRowIndex;
-    // m_mapStocks hashed by stock key (its entries stay where they are while
-    // the map grows), and the position records of the last read: a refresh
-    // finds each position's entry at once and reuses the buffer.
-    std::unordered_map<std::string, std::map<std::string, RevolveStockEntry>::iterator> m_hashStockIndex;
-    std::vector<boost::shared_ptr<CDataRecord>> m_vecPositionRecords;
-    // What the host answered for each position of the last refresh (by its
-    // place in the account's list): while a place holds the same record of
-    // the same stock, a refresh reuses the instrument and the stock's entry
-    // instead of asking the host again. Emptied with m_mapStocks, so a new
-    // account or record reads everything afresh.
-    struct CachedPosition {
-        const CDataRecord* record = nullptr;
-        std::string market;
-        std::string code;
-        boost::shared_ptr<CInstrumentDetail> detail; // null: not a listed stock
-        std::string key;
-        RevolveStockEntry* entry = nullptr;
-    };
-    std::vector<CachedPosition> m_vecPositionCache;
+    // Reads the account's positions into m_mapStocks (the one-time load and
+    // the refresh of client type 3, with what it remembers between ticks).
+    std::unique_ptr<CRevolvePositionFeed> m_pPositions;
     // The valuation price of each position row (by row id; NaN: the host has
     // no instrument), read when the row was made.
     std::vector<double> m_vecRowPrices;
