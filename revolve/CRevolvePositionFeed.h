@@ -1,6 +1,7 @@
 #pragma once
 
 #include "revolve/RevolveStockEntry.h"
+#include "strategytrade/StrategyTradeExport.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -29,7 +30,7 @@ class CInstrumentDetail;
 //   again and finds the stock's entry at once.
 // Only positions of stocks (stock type 100001) with an instrument enter.
 // No widget: the list shown is the widget's business.
-class CRevolvePositionFeed
+class STRATEGYTRADE_EXPORT CRevolvePositionFeed
 {
 public:
     using StockList = std::map<std::string, RevolveStockEntry>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "revolve/RevolveStockEntry.h"
+#include "strategytrade/StrategyTradeExport.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -29,7 +30,7 @@ class CPositionStatics;
 // The revolve widget starts one per file, hands it the file client's lines
 // and, when the read has ended well, puts list() in place of the account's
 // list (when it holds a line) and writes errors() to the report.
-class CWhiteListImport
+class STRATEGYTRADE_EXPORT CWhiteListImport
 {
 public:
     struct NamedLine {
