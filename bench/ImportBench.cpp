@@ -146,10 +146,12 @@ void Import(benchmark::State& state)
     bool finished = false;
     qint64 startedAt = 0;
     qint64 readTime = 0; // start to the read's end, summed over the passes
-    QObject::connect(CFileClient::instance(), &CFileClient::sigReadFinished, [&](int, bool, QString) {
-        finished = true;
-        readTime += clock.nsecsElapsed() - startedAt;
-    });
+    // Disconnected at the end: the next benchmark's locals are others.
+    const QMetaObject::Connection readEnds =
+        QObject::connect(CFileClient::instance(), &CFileClient::sigReadFinished, [&](int, bool, QString) {
+            finished = true;
+            readTime += clock.nsecsElapsed() - startedAt;
+        });
     clock.start();
     turns.start();
 
@@ -190,6 +192,7 @@ void Import(benchmark::State& state)
         state.SetIterationTime(kitTimes.back() / 1000.0);
     }
     turns.stop();
+    QObject::disconnect(readEnds);
     state.counters["kit"] = bench::median(kitTimes);
     state.counters["base"] = bench::median(baseTimes);
     state.counters["ratio"] = bench::median(baseTimes) > 0 ? bench::median(kitTimes) / bench::median(baseTimes) : 0;

@@ -25,7 +25,7 @@ const size_t kNamedLinesShown = 20;
 // A line's quantity: a decimal number cut towards zero; no number gives 0
 // (and `isNumber` false), and numbers beyond the 64-bit range stop at its
 // ends.
-qint64 quantityOf(const QString& text, bool* isNumber)
+qint64 quantityOf(const QStringRef& text, bool* isNumber)
 {
     const double value = text.toDouble(isNumber);
     if (!*isNumber || std::isnan(value)) {
@@ -82,10 +82,11 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     }
     const std::string code = (QStringLiteral("000000") + stock.at(0)).right(6).toStdString();
     const std::string market = stock.at(1).toString().toStdString();
+    const std::string key = market + code;
 
     // The set look-up first: most lines of a re-import are listed stocks, and
     // they need no clock.
-    if (m_bTradingHoursRule && !m_setListedBefore.empty() && !m_setListedBefore.count(market + code)
+    if (m_bTradingHoursRule && !m_setListedBefore.empty() && !m_setListedBefore.count(key)
         && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)) {
         m_bRejectedDuringTrading = true;
         name("盘中不支持新增白名单, 未导入");
@@ -107,7 +108,7 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     record->m_strExchangeId = market;
     record->m_strInstrumentId = code;
     bool isNumber = false;
-    record->m_nStrategyVolume = quantityOf(fields.at(1).toString(), &isNumber);
+    record->m_nStrategyVolume = quantityOf(fields.at(1), &isNumber);
     const auto reportError = [&](int positionQuantity) {
         RevolveStockEntry error;
         error.m_strMarket = market;
@@ -121,7 +122,7 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     // A negative quantity is no quantity the strategy could trade: the line
     // goes to the report, not into the list.
     if (record->m_nStrategyVolume < 0) {
-        const CPositionStatics* position = findPosition(market + code);
+        const CPositionStatics* position = findPosition(key);
         reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
         name("策略可用量为负数, 未导入");
         return 1;
@@ -131,7 +132,7 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     m_vecList.push_back(record);
 
     if (!m_vecPositions.empty()) {
-        const CPositionStatics* position = findPosition(market + code);
+        const CPositionStatics* position = findPosition(key);
         if (!position || position->m_nCanUseVolume < record->m_nStrategyVolume)
             reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
     }
