@@ -22,7 +22,9 @@
 #include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/CHostDirectories.h"
+#include "revolve/CRevolvePositionFeed.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "revolve/CWhiteListImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -233,6 +235,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (!covered(record))
             ++errorLines;
     }
+    // The import itself, line by line without the widget (and without the
+    // positions, which only decide the report), makes the same list.
+    CWhiteListImport direct(kAccount, CRevolvePositionFeed::lookUpAccount(kAccount), {});
+    for (const QString& line : lines) {
+        const int result = direct.takeLine(line, separator);
+        FUZZ_CHECK(result == 1 || result == 2, QStringLiteral("a line's result %1").arg(result));
+    }
+    FUZZ_CHECK(direct.list().size() == expected.size(),
+               QStringLiteral("the import made %1 records for %2 stock lines").arg(direct.list().size()).arg(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        FUZZ_CHECK(direct.list()[i]->m_strExchangeId == expected[i].m_strMarket
+                       && direct.list()[i]->m_strInstrumentId == expected[i].m_strCode,
+                   QStringLiteral("the import's record %1").arg(i));
+    }
+    FUZZ_CHECK(direct.namedLinesText().isEmpty() == direct.namedLines().empty(), QStringLiteral("the named lines"));
+
     if (expected.empty()) {
         FUZZ_CHECK(after == before, QStringLiteral("a file without list lines changed the list: ") + describe(after));
     } else {
