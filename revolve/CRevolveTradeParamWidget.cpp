@@ -82,7 +82,7 @@ enum {
     eIdDeleteWhitelist = 12,
     eIdHelp = 13,
     eIdDownloadSample = 14,
-    eRowCheckBoxBase = 15, // a row's check box: row id + 15
+    eRowCheckBoxBase = 15, // a row's check mark: row id + 15
 };
 
 // Entries of the source drop-down.
@@ -625,11 +625,9 @@ void CRevolveTradeParamWidget::useWhitelist()
         return;
     }
     // A list of the whole market (an import of tens of thousands of lines)
-    // takes seconds to build: it is shown over several event-loop turns so
-    // that the window stays responsive. Whatever reads the rows finishes it
-    // first (finishPendingRows). The table is painted once, at the end: a
-    // paint walks every row's check box, and one per turn would cost more
-    // than the rows.
+    // is shown over several event-loop turns so that the window never waits
+    // long for it. Whatever reads the rows finishes it first
+    // (finishPendingRows). The table is painted once, at the end.
     m_pStockTable->setUpdatesEnabled(false);
     showPendingRows(true);
 }

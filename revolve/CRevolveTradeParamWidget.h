@@ -40,6 +40,12 @@ class TradeInterfaceData;
 // Client type 3 builds a narrower tool bar and table and refreshes the
 // position list every 500 ms; the other client types load it once per
 // requestAccount.
+//
+// A row's selection is a check mark of the kit table (no widget per row); the
+// table delivers its toggles as event 69 with id row + 15. The widget keeps
+// the list and its rows; CRevolvePositionFeed reads the positions into the
+// list (the one-time load and the timed refresh), CWhiteListImport takes the
+// lines of a white-list file.
 class STRATEGYTRADE_EXPORT CRevolveTradeParamWidget : public CBaseWidget
 {
     Q_OBJECT
@@ -70,7 +76,7 @@ public:
     // Enables or disables the whole list with its tool bar.
     void setTableControlEnable(bool enabled);
 
-    // Buttons, row check boxes, cell edits and the code selector of the panel.
+    // Buttons, row check marks, cell edits and the code selector of the panel.
     bool handleEvent(int type, int id, int value, QString text, void* data) override;
 
 protected slots:
@@ -120,9 +126,9 @@ private:
     // (3) account; null otherwise.
     boost::shared_ptr<CAccountInfo> lookUpAccount(const std::string& account,
                                                   boost::shared_ptr<CAccountData>* data = nullptr) const;
-    // Appends a row with its check box; returns the row id.
+    // Appends a row with its check mark; returns the row id.
     int appendStockRow(bool enabled);
-    // The toggle rule of a row's check box.
+    // The toggle rule of a row's check mark.
     void applyRowState(int row, bool enabled);
     void onCellEdited(int row, const QString& text);
     void showTotal();
