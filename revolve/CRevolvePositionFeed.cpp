@@ -84,8 +84,10 @@ bool CRevolvePositionFeed::load(const std::string& account)
     return true;
 }
 
-bool CRevolvePositionFeed::refresh(const std::string& account, const std::map<std::string, qint64>& edited)
+bool CRevolvePositionFeed::refresh(const std::string& account, const std::map<std::string, qint64>& edited,
+                                   bool* changed)
 {
+    bool anyChange = false;
     boost::shared_ptr<CAccountData> data;
     if (!lookUpAccount(account, &data))
         return false;
@@ -118,16 +120,27 @@ bool CRevolvePositionFeed::refresh(const std::string& account, const std::map<st
         }
         if (!cached.detail || position.m_nEnableVolume <= 0)
             continue;
-        if (!cached.entry)
+        if (!cached.entry) {
+            const size_t before = m_stocks.size();
             cached.entry = &entry(cached.key);
+            anyChange = anyChange || m_stocks.size() != before;
+        }
         RevolveStockEntry& stock = *cached.entry;
+        const RevolveStockEntry was = anyChange ? RevolveStockEntry() : stock;
         fillEntry(stock, *cached.detail, position);
         if (!edited.empty()) {
             const auto typed = edited.find(cached.key);
             if (typed != edited.end())
                 stock.m_nStrategyVolume = std::min(stock.m_nStrategyVolume, typed->second);
         }
+        if (!anyChange)
+            anyChange = was.m_nVolume != stock.m_nVolume || was.m_nUsableVolume != stock.m_nUsableVolume
+                        || was.m_nStrategyVolume != stock.m_nStrategyVolume || was.m_strMarket != stock.m_strMarket
+                        || was.m_strCode != stock.m_strCode || was.m_strStockName != stock.m_strStockName
+                        || !(was.m_dPrice == stock.m_dPrice);
     }
+    if (changed)
+        *changed = anyChange;
     return true;
 }
 

@@ -49,9 +49,11 @@ public:
     // account is no stock or credit account.
     bool load(const std::string& account);
     // One refresh into the list; `edited` holds the quantities the trader
-    // typed, by stock key. False when the account is no stock or credit
-    // account (the list is left as it is).
-    bool refresh(const std::string& account, const std::map<std::string, qint64>& edited);
+    // typed, by stock key; `changed` (when given) tells whether the list
+    // gained an entry or an entry changed. False when the account is no stock
+    // or credit account (the list is left as it is).
+    bool refresh(const std::string& account, const std::map<std::string, qint64>& edited,
+                 bool* changed = nullptr);
 
 private:
     RevolveStockEntry& entry(const std::string& key);

@@ -687,9 +687,14 @@ void CRevolveTradeParamWidget::slotTimeout()
 {
     if (m_pSourceCombo->currentIndex() != eSourcePositions || m_strAccount.empty())
         return;
-    if (!m_pPositions->refresh(m_strAccount, m_mapEditedVolumes))
+    bool changed = false;
+    if (!m_pPositions->refresh(m_strAccount, m_mapEditedVolumes, &changed))
         return;
-    updateStocks();
+    // The table shows the list as it was; a refresh that changed nothing has
+    // nothing to write (the first one after requestAccount still writes the
+    // total of the list it read).
+    if (changed || m_bAwaitingRefresh)
+        updateStocks();
     m_bAwaitingRefresh = false;
 }
 
