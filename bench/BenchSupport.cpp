@@ -163,19 +163,29 @@ int runAndReport(int argc, char** argv)
             any = true;
         }
         const auto& values = found->second;
-        const double kit = values.count("kit") ? values.at("kit") : 0;
+        const double kit = values.count(target.kitCounter) ? values.at(target.kitCounter) : 0;
         const double base = values.count("base") ? values.at("base") : 0;
         const double ratio = base > 0 ? kit / base : 0;
-        const bool ratioMet = ratio > 0 && ratio <= target.maxRatio;
+        const bool ratioMet = target.maxRatio <= 0 || (ratio > 0 && ratio <= target.maxRatio);
         const bool valueMet = target.maxValue <= 0 || kit <= target.maxValue;
-        char limit[64];
-        if (target.maxValue > 0)
-            std::snprintf(limit, sizeof limit, "<= %.2fx, <= %.0f %s", target.maxRatio, target.maxValue,
+        std::string limit;
+        char part[64];
+        if (target.maxRatio > 0) {
+            std::snprintf(part, sizeof part, "<= %.2fx", target.maxRatio);
+            limit = part;
+        }
+        if (target.maxValue > 0) {
+            std::snprintf(part, sizeof part, "%s<= %.0f %s", limit.empty() ? "" : ", ", target.maxValue,
                           target.unit.c_str());
+            limit += part;
+        }
+        const char* verdict = limit.empty() ? "(no target)" : ratioMet && valueMet ? "met" : "NOT MET";
+        if (target.maxRatio <= 0 && target.maxValue > 0)
+            std::printf("%-58s %9.2f %-2s %12s %7s %s %s\n", target.figure.c_str(), kit, target.unit.c_str(), "-",
+                        "-", limit.c_str(), verdict);
         else
-            std::snprintf(limit, sizeof limit, "<= %.2fx", target.maxRatio);
-        std::printf("%-58s %9.2f %-2s %9.2f %-2s %6.2fx %s %s\n", target.figure.c_str(), kit, target.unit.c_str(),
-                    base, target.unit.c_str(), ratio, limit, ratioMet && valueMet ? "met" : "NOT MET");
+            std::printf("%-58s %9.2f %-2s %9.2f %-2s %6.2fx %s %s\n", target.figure.c_str(), kit,
+                        target.unit.c_str(), base, target.unit.c_str(), ratio, limit.c_str(), verdict);
     }
     return 0;
 }

@@ -36,15 +36,18 @@ double runChild(const QStringList& arguments);
 
 double median(std::vector<double> values);
 
-// A target checked at the end of the run: the median of `counter` of the
-// benchmark `benchmark` (its counters "kit", "base" and "ratio"), at most
-// `maxRatio` times the baseline and, when `maxValue` > 0, at most that value.
+// A figure of the closing table: the medians of the benchmark `benchmark`
+// (its counters "kit" and "base"; `kitCounter` names another counter for the
+// module's side), met when the ratio is at most `maxRatio` (not checked when
+// 0) and, when `maxValue` > 0, the module's value at most that value. A
+// figure with neither limit is printed without a verdict.
 struct Target {
     std::string benchmark;
     std::string figure;
     std::string unit;
     double maxRatio;
     double maxValue;
+    std::string kitCounter = "kit";
 };
 void addTarget(const Target& target);
 

@@ -1,13 +1,18 @@
 // The white-list import of a whole market: an account holding 5,000 stocks
-// imports a list of 5,000 or 50,000 lines, from the start of the read to the
-// list shown in a visible panel, next to a bare baseline of the same file.
+// imports a list of 5,000 or 50,000 lines, from the button to the list
+// painted in a visible panel, next to the model/view anchor
+// (bench/StockListAnchor.h), which reads, parses and fills its model
+// synchronously and paints it. The two are timed alternating in one run;
+// counters "kit" and "base" are their medians in milliseconds.
 //
-// I1  importWhitelist through the file client (worker thread, slices on the
-//     GUI thread) until the list is shown; counter max_gui_gap_ms is the
-//     longest time between two event-loop turns during the import, read_ms
-//     the part until the read's end (file, lines, their checks).
-// I0  baseline: read the file, split each line, look each code up in a hash
-//     of the positions.
+// Import/N  "导入白名单" through the file client (worker thread, slices on
+//           the GUI thread) until the list is painted; counter
+//           max_gui_gap_ms is the longest time between two event-loop turns
+//           during the module's passes, read_ms the part until the read's
+//           end (file, lines, their checks).
+
+#include "bench/BenchSupport.h"
+#include "bench/StockListAnchor.h"
 
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
@@ -26,8 +31,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,13 +102,12 @@ boost::shared_ptr<TradeInterfaceData> accountRecord()
     return record;
 }
 
-void settle()
+double elapsedMs(qint64 from, qint64 to)
 {
-    for (int i = 0; i < 3; ++i)
-        QApplication::processEvents();
+    return static_cast<double>(to - from) / 1e6;
 }
 
-void I1_Import_Visible(benchmark::State& state)
+void Import(benchmark::State& state)
 {
     const int lines = static_cast<int>(state.range(0));
     loadMarket();
@@ -123,6 +125,9 @@ void I1_Import_Visible(benchmark::State& state)
     widget->show();
     (void)QTest::qWaitForWindowExposed(widget.get());
     auto* table = widget->findChild<CStandardTable*>("m_pStockTable");
+    bench::AnchorTable anchor = bench::makeAnchorTable();
+    anchor.view->show();
+    (void)QTest::qWaitForWindowExposed(anchor.view.get());
 
     // A zero timer fires once per event-loop turn: the longest time between
     // two firings is the longest the GUI thread was blocked.
@@ -141,71 +146,68 @@ void I1_Import_Visible(benchmark::State& state)
     bool finished = false;
     qint64 startedAt = 0;
     qint64 readTime = 0; // start to the read's end, summed over the passes
-    QObject::connect(CFileClient::instance(), &CFileClient::sigReadFinished, [&](int, bool, QString) {
-        finished = true;
-        readTime += clock.nsecsElapsed() - startedAt;
-    });
+    // Disconnected at the end: the next benchmark's locals are others.
+    const QMetaObject::Connection readEnds =
+        QObject::connect(CFileClient::instance(), &CFileClient::sigReadFinished, [&](int, bool, QString) {
+            finished = true;
+            readTime += clock.nsecsElapsed() - startedAt;
+        });
     clock.start();
     turns.start();
 
+    std::vector<double> kitTimes;
+    std::vector<double> baseTimes;
     for (auto _ : state) {
-        state.PauseTiming();
         widget->setParam(accountRecord());
-        settle();
+        bench::settle();
         finished = false;
-        state.ResumeTiming();
 
         lastTurn = startedAt = clock.nsecsElapsed();
         measuring = true;
         widget->handleEvent(5, 9, 0, QString(), nullptr); // "导入白名单"
-        // The read's end, then the last turn of the rows.
-        while (!finished || table->rowCount() < lines)
+        // The read's end, then the turns of the rows, then the painted list.
+        while (!finished)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        settle(); // the shown list: rows published, boxes placed, painted
+        const bool kitOk = bench::waitForRowsFrame(table->viewport(), [table, lines] {
+            return table->rowCount() == lines && table->model()->rowCount() == lines;
+        });
+        const qint64 kitEnd = clock.nsecsElapsed();
         measuring = false;
+        bench::settle();
+
+        anchor.model->loadPositions(std::string()); // empties it
+        bench::settle();
+        const qint64 baseStart = clock.nsecsElapsed();
+        const bool baseOk = anchor.model->importFile(path, kAccount)
+                            && bench::waitForRowsFrame(anchor.view->viewport(),
+                                                       [&anchor, lines] { return anchor.model->rowCount() == lines; });
+        const qint64 baseEnd = clock.nsecsElapsed();
+        bench::settle();
+        if (!kitOk || !baseOk) {
+            state.SkipWithError("a pass did not reach its frame");
+            break;
+        }
+        kitTimes.push_back(elapsedMs(startedAt, kitEnd));
+        baseTimes.push_back(elapsedMs(baseStart, baseEnd));
+        state.SetIterationTime(kitTimes.back() / 1000.0);
     }
     turns.stop();
-    if (table->rowCount() != lines)
-        state.SkipWithError("the list is not complete");
-    state.counters["rows"] = table->rowCount();
+    QObject::disconnect(readEnds);
+    state.counters["kit"] = bench::median(kitTimes);
+    state.counters["base"] = bench::median(baseTimes);
+    state.counters["ratio"] = bench::median(baseTimes) > 0 ? bench::median(kitTimes) / bench::median(baseTimes) : 0;
     state.counters["max_gui_gap_ms"] = static_cast<double>(longestGap) / 1e6;
     // How much of a pass is the read with its line callbacks (the rest is
-    // the rows and check boxes of the shown list).
+    // the rows of the shown list).
     state.counters["read_ms"] = static_cast<double>(readTime) / 1e6 / static_cast<double>(state.iterations());
     CMessageBox::setResponder({});
     CFileDialog::setResponder({});
 }
 
-void I0_Baseline_ReadSplitLookUp(benchmark::State& state)
-{
-    const int lines = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    const QString path = writeList(dir, lines);
-    QHash<QString, qint64> positions;
-    for (int i = 0; i < kPositions; ++i)
-        positions.insert(QString::fromStdString(std::string(marketOf(i)) + codeOf(i)), 1000);
-    qint64 found = 0;
-    for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            std::abort();
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-            const QStringList fields = line.split(QLatin1Char(','));
-            const QStringList stock = fields.at(0).split(QLatin1Char('.'));
-            if (fields.size() < 2 || stock.size() < 2)
-                continue;
-            found += positions.value(stock.at(1) + stock.at(0), 0) > 0 ? 1 : 0;
-        }
-    }
-    benchmark::DoNotOptimize(found);
-    state.counters["lines"] = lines;
-}
-
 } // namespace
 
-BENCHMARK(I0_Baseline_ReadSplitLookUp)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(I1_Import_Visible)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import)->Arg(5000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Import)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -215,10 +217,12 @@ int main(int argc, char** argv)
     // The host's theme is installed, as in the host: style-sheet polish is
     // part of what a shown widget costs.
     CUiResource::instance()->applyTheme(&app);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    for (int lines : {5000, 50000}) {
+        const std::string name = "Import/" + std::to_string(lines) + "/iterations:" + (lines == 5000 ? "7" : "5")
+                                 + "/manual_time";
+        const std::string count = lines == 5000 ? "5,000" : "50,000";
+        bench::addTarget({name, "Import " + count + " lines, button to painted list", "ms", 2, 0});
+        bench::addTarget({name, "Import " + count + " lines, longest GUI-thread block", "ms", 0, 50, "max_gui_gap_ms"});
+    }
+    return bench::runAndReport(argc, argv);
 }

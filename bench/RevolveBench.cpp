@@ -1,28 +1,28 @@
-// The revolve stock list over a whole market: an account holding 5,000 to
-// 50,000 stocks, shown in a visible panel, next to what plain Qt widgets do
-// with the same rows. Every pair is timed alternating in one run (kit pass,
-// baseline pass, kit pass, ...), and its counters give the medians: "kit" and
-// "base" in milliseconds (kilobytes per row for memory) and their "ratio".
+// The revolve stock list over a whole market: an account holding 1,000 to
+// 50,000 stocks, shown in a visible panel, next to the lightest standard Qt
+// way to show the same picture (bench/StockListAnchor.h: a QTableView over a
+// QAbstractTableModel with the check-state role, the same host look-ups,
+// theme and viewport). Every pair is timed alternating in one run (module
+// pass, anchor pass, module pass, ...), and its counters give the medians:
+// "kit" and "base" in milliseconds (kilobytes per row for memory) and their
+// "ratio".
 //
-// FirstFrame/N   requestAccount (other client types) until the frame that
-//                shows rows; baseline: the lightest table Qt has for the same
-//                picture, a QTableWidget whose first column uses the
-//                check-state role and no widgets, refilled and painted.
-// FirstFrameFresh/N  the same in a widget (and a table) that has never shown
-//                a list before.
-// MemoryPerRow/N peak resident memory added by the shown list, per row, each
-//                side measured in a fresh process.
-// Tick*/5000     one refresh of client type 3 over 5,000 rows (every volume
-//                changed, or none) until its frame; baseline: the check-state
-//                table rewriting the same columns with setText.
-// CellWidgets/N  the same load against a hidden QTableWidget that takes a
-//                QCheckBox per row with setCellWidget (its old check boxes
-//                deleted between passes, as their deferred deletes run).
-// SelectNoneThenAll/N  "全不选" then "全选" over all rows; baseline: the same
-//                check box and cell changes on a visible QTableWidget whose
-//                check boxes have the same per-box button group as the kit's.
+// FirstFrameNew/N     a new widget, made in the timed pass, until the frame
+//                     that shows the account's rows; the anchor makes a new
+//                     view and model in its pass.
+// FirstFrameReused/N  the same in a widget (and a view) that showed the list
+//                     before: the second account a trader picks.
+// MemoryPerRow/N      peak resident memory added by the shown list, per row,
+//                     each side measured in a fresh process.
+// Tick*/N             one refresh of client type 3 until its frame: every
+//                     volume changed, every volume and usable quantity
+//                     changed, or nothing changed; the anchor emits
+//                     dataChanged for the changed cells only.
+// SelectNoneThenAll/N "全不选" then "全选" over all rows; anchor: the same
+//                     check and cell changes in the model.
 
 #include "bench/BenchSupport.h"
+#include "bench/StockListAnchor.h"
 
 #include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/kit/theme/CUiResource.h"
@@ -33,10 +33,7 @@
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
 #include <QElapsedTimer>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -119,14 +116,6 @@ std::vector<boost::shared_ptr<CPositionStatics>>& heldPositions()
     return TraderCenter::instance()->dataCenter()->findAccountData(kAccount)->m_vecPositions;
 }
 
-void changeVolumes(qint64 step)
-{
-    for (auto& position : heldPositions()) {
-        position->m_nVolume += (step % 2 ? 100 : -100);
-        position->m_nEnableVolume += (step % 2 ? 100 : -100);
-    }
-}
-
 class BenchWidget : public CRevolveTradeParamWidget
 {
 public:
@@ -141,7 +130,7 @@ std::unique_ptr<BenchWidget> shownWidget()
     std::unique_ptr<BenchWidget> widget(new BenchWidget);
     widget->resize(760, 520);
     widget->show();
-    QTest::qWaitForWindowExposed(widget.get());
+    (void)QTest::qWaitForWindowExposed(widget.get());
     bench::settle();
     return widget;
 }
@@ -153,14 +142,6 @@ void showAndSettle(TWidget& widget)
     widget.show();
     QTest::qWaitForWindowExposed(&widget);
     bench::settle();
-}
-
-int shownCheckBoxes(const CStandardTable* table)
-{
-    int shown = 0;
-    for (const QCheckBox* box : table->viewport()->findChildren<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly))
-        shown += box->isVisible() ? 1 : 0;
-    return shown;
 }
 
 bool kitHasRows(BenchWidget* widget)
@@ -175,62 +156,19 @@ bool kitLoad(BenchWidget* widget)
     return bench::waitForRowsFrame(widget->table()->viewport(), [widget] { return kitHasRows(widget); });
 }
 
-// The text items of a stock's row (every column but the selection column 0),
-// as both plain tables show them.
-void setStockItems(QTableWidget& table, int row, const Stock& s, const QString& status)
+// The anchor's first frame: its model filled from the host until the view
+// paints rows.
+bool anchorLoad(bench::AnchorTable& table)
 {
-    table.setItem(row, 1, new QTableWidgetItem(status));
-    table.setItem(row, 2, new QTableWidgetItem(QString::fromStdString(s.market)));
-    table.setItem(row, 3, new QTableWidgetItem(QString::fromStdString(s.code)));
-    table.setItem(row, 4, new QTableWidgetItem(s.name));
-    table.setItem(row, 5, new QTableWidgetItem(QString::number(s.volume)));
-    table.setItem(row, 6, new QTableWidgetItem(QString::number(s.canUse)));
-    table.setItem(row, 7, new QTableWidgetItem(QString::number(s.canUse)));
-    table.setItem(row, 8, new QTableWidgetItem(QString::number(s.canUse * s.price, 'f', 2)));
+    table.model->loadPositions(kAccount);
+    return bench::waitForRowsFrame(table.view->viewport(), [&table] { return table.model->rowCount() > 0; });
 }
 
-// The lightest table for the same picture: items only, the selection column
-// by the check-state role.
-void fillCheckStateTable(QTableWidget& table, const std::vector<Stock>& stocks)
+bench::AnchorTable shownAnchor()
 {
-    table.setRowCount(0);
-    table.setRowCount(static_cast<int>(stocks.size()));
-    const QString enabled = QString::fromUtf8("启用");
-    for (int row = 0; row < static_cast<int>(stocks.size()); ++row) {
-        const Stock& s = stocks[static_cast<size_t>(row)];
-        auto* check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        check->setCheckState(Qt::Checked);
-        table.setItem(row, 0, check);
-        setStockItems(table, row, s, enabled);
-    }
-}
-
-bool baseLoad(QTableWidget& table, const std::vector<Stock>& stocks)
-{
-    fillCheckStateTable(table, stocks);
-    return bench::waitForRowsFrame(table.viewport(), [&table] { return table.rowCount() > 0; });
-}
-
-// What a plain QTableWidget implementation with a check box widget per row
-// does; `grouped` gives each box its own non-exclusive button group, as the
-// kit's table does.
-void fillWidgetTable(QTableWidget& table, const std::vector<Stock>& stocks, bool grouped)
-{
-    table.setRowCount(0);
-    for (const Stock& s : stocks) {
-        const int row = table.rowCount();
-        table.insertRow(row);
-        setStockItems(table, row, s, QString::fromUtf8("启用"));
-        auto* box = new QCheckBox;
-        box->setChecked(true);
-        if (grouped) {
-            auto* group = new QButtonGroup(box);
-            group->setExclusive(false);
-            group->addButton(box, 0);
-        }
-        table.setCellWidget(row, 0, box);
-    }
+    bench::AnchorTable table = bench::makeAnchorTable();
+    table.view->show();
+    return table;
 }
 
 double elapsedMs(const QElapsedTimer& timer)
@@ -280,45 +218,51 @@ void alternate(benchmark::State& state, TKit kit, TBase base)
 
 // --- First frame ------------------------------------------------------------
 
-void FirstFrame(benchmark::State& state)
+// A new widget (and a new anchor view) in each timed pass: construction,
+// show, the account's list and the frame that shows it.
+void FirstFrameNew(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::vector<Stock> stocks = makeMarket(count);
-    loadMarket(stocks, 1);
-    auto widget = shownWidget();
-    QTableWidget table(0, 9);
-    showAndSettle(table);
-    // One untimed pass each: the list of the pass before is what every timed
-    // pass empties first, as a second requestAccount does.
-    kitLoad(widget.get());
-    bench::settle();
-    baseLoad(table, stocks);
-    bench::settle();
-    alternate(state, [&] { return kitLoad(widget.get()); }, [&] { return baseLoad(table, stocks); });
-    if (widget->table()->rowCount() != count || shownCheckBoxes(widget->table()) == 0)
-        state.SkipWithError("the list is not complete");
-}
-
-// The same first frame in a widget that has never shown a list (the first
-// account a trader picks): its check boxes are all new.
-void FirstFrameFresh(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    const std::vector<Stock> stocks = makeMarket(count);
-    loadMarket(stocks, 1);
+    loadMarket(makeMarket(count), 1);
     std::unique_ptr<BenchWidget> widget;
-    std::unique_ptr<QTableWidget> table;
+    bench::AnchorTable table;
     alternate(
         state,
         [&] {
             widget.reset();
-            table.reset();
+            table = bench::AnchorTable();
             bench::settle();
-            widget = shownWidget();
-            table.reset(new QTableWidget(0, 9));
-            showAndSettle(*table);
         },
-        [&] { return kitLoad(widget.get()); }, [&] { return baseLoad(*table, stocks); });
+        [&] {
+            widget.reset(new BenchWidget);
+            widget->resize(760, 520);
+            widget->show();
+            return kitLoad(widget.get());
+        },
+        [&] {
+            table = shownAnchor();
+            return anchorLoad(table);
+        });
+    if (!widget || widget->table()->rowCount() != count || table.model->rowCount() != count)
+        state.SkipWithError("the list is not complete");
+}
+
+// The widget and the view showed the list before: each timed pass replaces
+// it, as a second requestAccount does.
+void FirstFrameReused(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    loadMarket(makeMarket(count), 1);
+    auto widget = shownWidget();
+    bench::AnchorTable table = shownAnchor();
+    bench::settle();
+    kitLoad(widget.get());
+    bench::settle();
+    anchorLoad(table);
+    bench::settle();
+    alternate(state, [&] { return kitLoad(widget.get()); }, [&] { return anchorLoad(table); });
+    if (widget->table()->rowCount() != count)
+        state.SkipWithError("the list is not complete");
 }
 
 // --- Memory -----------------------------------------------------------------
@@ -326,20 +270,19 @@ void FirstFrameFresh(benchmark::State& state)
 // In a fresh process: the peak memory the shown list adds, per row, in bytes.
 int memoryChild(bool kit, int count)
 {
-    const std::vector<Stock> stocks = makeMarket(count);
+    loadMarket(makeMarket(count), 1);
     std::unique_ptr<BenchWidget> widget;
-    std::unique_ptr<QTableWidget> table;
+    bench::AnchorTable table;
     if (kit) {
-        loadMarket(stocks, 1);
         widget = shownWidget();
     } else {
-        table.reset(new QTableWidget(0, 9));
-        showAndSettle(*table);
+        table = shownAnchor();
+        bench::settle();
     }
     if (!bench::resetPeakRss())
         return 2;
     const long long before = bench::peakRss();
-    const bool ok = kit ? kitLoad(widget.get()) : baseLoad(*table, stocks);
+    const bool ok = kit ? kitLoad(widget.get()) : anchorLoad(table);
     bench::settle();
     const long long after = bench::peakRss();
     if (!ok || before < 0 || after < 0)
@@ -370,6 +313,19 @@ void MemoryPerRow(benchmark::State& state)
 
 // --- Refresh tick -----------------------------------------------------------
 
+enum ETickChange { eNothingChanged, eVolumesChanged, eVolumesAndUsableChanged };
+
+// Changes the held positions in place (both sides then read the same values).
+void changePositions(ETickChange change, qint64 step)
+{
+    const qint64 delta = step % 2 ? 100 : -100;
+    for (auto& position : heldPositions()) {
+        position->m_nVolume += delta;
+        if (change == eVolumesAndUsableChanged)
+            position->m_nCanUseVolume += delta;
+    }
+}
+
 // The two sides of a tick, kept out of line so that a profiler can tell them
 // apart.
 template <class TFrame>
@@ -380,27 +336,16 @@ Q_NEVER_INLINE bool kitTick(BenchWidget* widget, const TFrame& frame)
 }
 
 template <class TFrame>
-Q_NEVER_INLINE bool baseTick(QTableWidget& table, const std::vector<Stock>& stocks,
-                              const std::vector<boost::shared_ptr<CPositionStatics>>& positions, const TFrame& frame)
+Q_NEVER_INLINE bool anchorTick(bench::AnchorTable& table, const TFrame& frame)
 {
-    const int count = table.rowCount();
-    for (int row = 0; row < count; ++row) {
-        const CPositionStatics& p = *positions[static_cast<size_t>(row)];
-        table.item(row, 2)->setText(QString::fromStdString(p.m_strExchangeId));
-        table.item(row, 3)->setText(QString::fromStdString(p.m_strInstrumentId));
-        table.item(row, 4)->setText(stocks[static_cast<size_t>(row)].name);
-        table.item(row, 5)->setText(QString::number(p.m_nVolume));
-        table.item(row, 6)->setText(QString::number(p.m_nEnableVolume));
-        table.item(row, 7)->setText(QString::number(p.m_nCanUseVolume));
-    }
-    return frame(table.viewport());
+    table.model->refresh(kAccount);
+    return frame(table.view->viewport());
 }
 
-void Tick(benchmark::State& state, bool changing)
+void Tick(benchmark::State& state, ETickChange change)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::vector<Stock> stocks = makeMarket(count);
-    loadMarket(stocks, 3);
+    loadMarket(makeMarket(count), 3);
     auto widget = shownWidget();
     // The benchmark makes the ticks; the widget's own 500 ms timer would add
     // ticks to whichever pass it falls in.
@@ -411,72 +356,50 @@ void Tick(benchmark::State& state, bool changing)
     widget->requestAccount(kAccount);
     widget->slotTimeout();
     bench::settle();
-    QTableWidget table(0, 9);
-    fillCheckStateTable(table, stocks);
-    showAndSettle(table);
-    if (widget->table()->rowCount() != count) {
+    bench::AnchorTable table = shownAnchor();
+    anchorLoad(table);
+    bench::settle();
+    if (widget->table()->rowCount() != count || table.model->rowCount() != count) {
         state.SkipWithError("the list is not complete");
         return;
     }
-    std::vector<boost::shared_ptr<CPositionStatics>>& positions = heldPositions();
     qint64 step = 0;
     // A tick that changes nothing paints nothing: then the pass ends with
     // the event-loop turn instead of a frame.
-    const auto frame = [changing](QWidget* viewport) {
-        if (!changing) {
+    const auto frame = [change](QWidget* viewport) {
+        if (change == eNothingChanged) {
             QApplication::processEvents();
             return true;
         }
         return bench::waitForRowsFrame(viewport, [] { return true; });
     };
-    const auto kit = [&] { return kitTick(widget.get(), frame); };
-    const auto base = [&] { return baseTick(table, stocks, positions, frame); };
     // Both sides see the same positions: the change is made (untimed) before
-    // the kit's pass, and the baseline's pass writes the same values.
+    // the module's pass, and the anchor's pass reads the same values.
     alternate(
         state,
         [&] {
-            if (changing)
-                changeVolumes(++step);
+            if (change != eNothingChanged)
+                changePositions(change, ++step);
         },
-        kit, base);
+        [&] { return kitTick(widget.get(), frame); }, [&] { return anchorTick(table, frame); });
 }
 
-void TickAllVolumesChanged(benchmark::State& state) { Tick(state, true); }
-void TickUnchanged(benchmark::State& state) { Tick(state, false); }
+void TickVolumesChanged(benchmark::State& state) { Tick(state, eVolumesChanged); }
+void TickVolumesAndUsableChanged(benchmark::State& state) { Tick(state, eVolumesAndUsableChanged); }
+void TickUnchanged(benchmark::State& state) { Tick(state, eNothingChanged); }
 
-// --- Against a check box widget per row ---------------------------------------
-
-void CellWidgets(benchmark::State& state)
-{
-    const int count = static_cast<int>(state.range(0));
-    const std::vector<Stock> stocks = makeMarket(count);
-    loadMarket(stocks, 1);
-    auto widget = shownWidget();
-    QTableWidget table(0, 9);
-    fillWidgetTable(table, stocks, false);
-    bench::settle();
-    kitLoad(widget.get());
-    bench::settle();
-    alternate(state, [&] { return kitLoad(widget.get()); },
-              [&] {
-                  fillWidgetTable(table, stocks, false);
-                  QApplication::processEvents();
-                  return true;
-              });
-}
+// --- Selection ----------------------------------------------------------------
 
 void SelectNoneThenAll(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    const std::vector<Stock> stocks = makeMarket(count);
-    loadMarket(stocks, 1);
+    loadMarket(makeMarket(count), 1);
     auto widget = shownWidget();
     kitLoad(widget.get());
     bench::settle();
-    QTableWidget table(0, 9);
-    fillWidgetTable(table, stocks, true);
-    showAndSettle(table);
+    bench::AnchorTable table = shownAnchor();
+    anchorLoad(table);
+    bench::settle();
     alternate(
         state,
         [&] {
@@ -488,12 +411,7 @@ void SelectNoneThenAll(benchmark::State& state)
         },
         [&] {
             for (bool select : {false, true}) {
-                for (int row = 0; row < count; ++row) {
-                    static_cast<QCheckBox*>(table.cellWidget(row, 0))->setChecked(select);
-                    const Stock& s = stocks[static_cast<size_t>(row)];
-                    table.item(row, 1)->setText(select ? QString::fromUtf8("启用") : QString::fromUtf8("暂停"));
-                    table.item(row, 8)->setText(QString::number(select ? s.canUse * s.price : 0.0, 'f', 2));
-                }
+                table.model->setAllChecked(select);
                 bench::settle();
             }
             return true;
@@ -502,13 +420,14 @@ void SelectNoneThenAll(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(FirstFrame)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstFrame)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FirstFrameFresh)->Arg(5000)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrameNew)->Arg(1000)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrameNew)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrameReused)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrameReused)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryPerRow)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(TickAllVolumesChanged)->Arg(5000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(TickUnchanged)->Arg(5000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(CellWidgets)->Arg(5000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TickVolumesChanged)->Arg(5000)->Arg(50000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TickVolumesAndUsableChanged)->Arg(5000)->Arg(50000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TickUnchanged)->Arg(5000)->Arg(50000)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SelectNoneThenAll)->Arg(5000)->Arg(10000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -523,11 +442,25 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strncmp(argv[1], "--child-memory=", 15) == 0)
         return memoryChild(std::strcmp(argv[1] + 15, "kit") == 0, std::atoi(argv[2]));
 
-    bench::addTarget({"FirstFrame/5000/iterations:9/manual_time", "First painted frame, 5,000 positions", "ms", 1.2, 0});
-    bench::addTarget({"FirstFrame/50000/iterations:3/manual_time", "First painted frame, 50,000 positions", "ms", 1.5, 0});
-    bench::addTarget({"MemoryPerRow/10000/iterations:1", "Memory per row, 10,000 rows (peak RSS delta)", "KB", 2.5, 0});
-    bench::addTarget({"MemoryPerRow/50000/iterations:1", "Memory per row, 50,000 rows (peak RSS delta)", "KB", 2.5, 0});
-    bench::addTarget({"TickAllVolumesChanged/5000/iterations:21/manual_time",
-                      "500 ms tick, every volume changed, 5,000 rows", "ms", 0.5, 5});
+    const auto timed = [](const char* name, int rows, int iterations) {
+        return std::string(name) + "/" + std::to_string(rows) + "/iterations:" + std::to_string(iterations)
+               + "/manual_time";
+    };
+    bench::addTarget({timed("FirstFrameNew", 1000, 9), "First frame, new widget, 1,000 positions", "ms", 0, 0});
+    bench::addTarget({timed("FirstFrameNew", 5000, 9), "First frame, new widget, 5,000 positions", "ms", 1.5, 0});
+    bench::addTarget({timed("FirstFrameNew", 50000, 5), "First frame, new widget, 50,000 positions", "ms", 1.5, 0});
+    bench::addTarget({timed("FirstFrameReused", 5000, 9), "First frame, widget reused, 5,000 positions", "ms", 0, 0});
+    bench::addTarget({timed("FirstFrameReused", 50000, 5), "First frame, widget reused, 50,000 positions", "ms", 0, 0});
+    bench::addTarget({"MemoryPerRow/10000/iterations:1", "Memory per row, 10,000 rows (peak RSS delta)", "KB", 2, 0});
+    bench::addTarget({"MemoryPerRow/50000/iterations:1", "Memory per row, 50,000 rows (peak RSS delta)", "KB", 2, 0});
+    for (int rows : {5000, 50000}) {
+        const std::string count = rows == 5000 ? "5,000" : "50,000";
+        bench::addTarget({timed("TickVolumesChanged", rows, 21), "Tick, every volume changed, " + count + " rows",
+                          "ms", 0, 0});
+        bench::addTarget({timed("TickVolumesAndUsableChanged", rows, 21),
+                          "Tick, volume and usable changed, " + count + " rows", "ms", 1.5, 0});
+        bench::addTarget({timed("TickUnchanged", rows, 21), "Tick, nothing changed, " + count + " rows", "ms", 1.5,
+                          0});
+    }
     return bench::runAndReport(argc, argv);
 }

@@ -207,6 +207,8 @@ set(HOSTAPI_SOURCES
   hostapi/kit/tables/CBaseNormalTableDelegate.h
   hostapi/kit/tables/CBaseNormalTableModel.cpp
   hostapi/kit/tables/CBaseNormalTableModel.h
+  hostapi/kit/tables/CCellText.cpp
+  hostapi/kit/tables/CCellText.h
   hostapi/kit/tables/CMultiParamsTable.cpp
   hostapi/kit/tables/CMultiParamsTable.h
   hostapi/kit/tables/CParamCellDelegate.cpp
@@ -320,8 +322,12 @@ set(MODULE_SOURCES
   strategysetting/SettingRows.h
   revolve/CHelpDialog.cpp
   revolve/CHelpDialog.h
+  revolve/CRevolvePositionFeed.cpp
+  revolve/CRevolvePositionFeed.h
   revolve/CRevolveTradeParamWidget.cpp
   revolve/CRevolveTradeParamWidget.h
+  revolve/CWhiteListImport.cpp
+  revolve/CWhiteListImport.h
   revolve/RevolveStockEntry.h
   strategyparam/BackTestSettings.cpp
   strategyparam/BackTestSettings.h

@@ -5,12 +5,13 @@
 //
 // The read ends with exactly one sigReadFinished and no line after it. When
 // it ends well, the account's white list holds one record per line that has
-// two fields and a dot in the first, in file order: the market as written
-// after the dot, the code made six characters long, the quantity cut to a
-// whole number (0 for no number; checked for stocks listed once, see below);
-// and the error report holds one line per
-// record that the positions do not cover, of a stock the host knows. When it
-// fails, the list the account had stays as it was and no report is written.
+// two fields and a dot in the first, names a stock the host knows and has no
+// negative quantity, in file order: the market as written after the dot, the
+// code made six characters long, the quantity cut to a whole number (0 for no
+// number; checked for stocks listed once, see below); and the error report
+// holds one line per record that the positions do not cover and one per line
+// of a negative quantity. A file of no such line leaves the list the account
+// had; so does a read that fails, which writes no report either.
 
 #include "fuzz/FuzzCheck.h"
 
@@ -21,7 +22,9 @@
 #include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/CHostDirectories.h"
+#include "revolve/CRevolvePositionFeed.h"
 #include "revolve/CRevolveTradeParamWidget.h"
+#include "revolve/CWhiteListImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -103,16 +106,23 @@ struct Expected
     bool m_bVolumeKnown = true;
 };
 
-bool expectedOf(const QString& line, const QString& separator, Expected& out)
+// What the import makes of a line.
+enum ELine { eSkipped, eNegative, eListed };
+
+ELine expectedOf(const QString& line, const QString& separator, Expected& out)
 {
     const QStringList fields = line.split(separator);
     if (fields.size() < 2)
-        return false;
+        return eSkipped;
     const QStringList stock = fields.at(0).split(QLatin1Char('.'));
     if (stock.size() < 2)
-        return false;
+        return eSkipped;
     out.m_strCode = (QStringLiteral("000000") + stock.at(0)).right(6).toStdString();
     out.m_strMarket = stock.at(1).toStdString();
+    const bool known = (out.m_strMarket == "SH" && out.m_strCode == "600000")
+                       || (out.m_strMarket == "SZ" && out.m_strCode == "000001");
+    if (!known)
+        return eSkipped; // the host has no such instrument
     bool isNumber = false;
     const double value = fields.at(1).toDouble(&isNumber);
     if (!isNumber || std::isnan(value)) {
@@ -122,7 +132,7 @@ bool expectedOf(const QString& line, const QString& separator, Expected& out)
     } else {
         out.m_bVolumeKnown = false;
     }
-    return true;
+    return isNumber && !std::isnan(value) && std::trunc(value) < 0 ? eNegative : eListed;
 }
 
 // Whether the account's positions leave the record's line without an error:
@@ -133,9 +143,7 @@ bool covered(const Expected& record)
         return true; // not predicted: see the error-line count below
     if (record.m_strMarket == "SH" && record.m_strCode == "600000")
         return record.m_nVolume >= 0 && record.m_nVolume <= 600;
-    if (record.m_strMarket == "SZ" && record.m_strCode == "000001")
-        return record.m_nVolume == 0;
-    return true; // not held, but no instrument detail: no error line
+    return record.m_nVolume == 0; // SZ000001, held with none usable
 }
 
 std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> whiteList(CImportProbe& widget)
@@ -216,7 +224,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool errorsKnown = true;
     for (const QString& line : lines) {
         Expected record;
-        if (!expectedOf(line, separator, record))
+        const ELine kind = expectedOf(line, separator, record);
+        if (kind == eNegative)
+            ++errorLines;
+        if (kind != eListed)
             continue;
         expected.push_back(record);
         if (!record.m_bVolumeKnown)
@@ -224,10 +235,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else if (!covered(record))
             ++errorLines;
     }
-    FUZZ_CHECK(after.size() == expected.size(), QStringLiteral("%1 records for %2 stock lines: %3")
+    // The import itself, line by line without the widget (and without the
+    // positions, which only decide the report), makes the same list.
+    CWhiteListImport direct(kAccount, CRevolvePositionFeed::lookUpAccount(kAccount), {});
+    for (const QString& line : lines) {
+        const int result = direct.takeLine(line, separator);
+        FUZZ_CHECK(result == 1 || result == 2, QStringLiteral("a line's result %1").arg(result));
+    }
+    FUZZ_CHECK(direct.list().size() == expected.size(),
+               QStringLiteral("the import made %1 records for %2 stock lines").arg(direct.list().size()).arg(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        FUZZ_CHECK(direct.list()[i]->m_strExchangeId == expected[i].m_strMarket
+                       && direct.list()[i]->m_strInstrumentId == expected[i].m_strCode,
+                   QStringLiteral("the import's record %1").arg(i));
+    }
+    FUZZ_CHECK(direct.namedLinesText().isEmpty() == direct.namedLines().empty(), QStringLiteral("the named lines"));
+
+    if (expected.empty()) {
+        FUZZ_CHECK(after == before, QStringLiteral("a file without list lines changed the list: ") + describe(after));
+    } else {
+        FUZZ_CHECK(after.size() == expected.size(), QStringLiteral("%1 records for %2 stock lines: %3")
                                                      .arg(after.size())
                                                      .arg(expected.size())
                                                      .arg(describe(after)));
+    }
     for (size_t i = 0; i < expected.size(); ++i) {
         const auto& stock = after[i];
         const QString where = QStringLiteral("record %1").arg(i);

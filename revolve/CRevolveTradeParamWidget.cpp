@@ -9,7 +9,6 @@
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/kit/CWidgetList.h"
-#include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboPushButton.h"
 #include "hostapi/kit/controls/CIntValidator.h"
 #include "hostapi/kit/controls/CLineEdit.h"
@@ -26,17 +25,15 @@
 #include "hostapi/records/CPositionStatics.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/CAppConfig.h"
-#include "hostapi/services/CFormulaManager.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/services/CStockManager.h"
-#include "hostapi/services/IDataCenter.h"
 #include "hostapi/services/StockTypeCenter.h"
-#include "hostapi/services/TraderCenter.h"
-#include "hostapi/support/HostHash.h"
 #include "hostapi/support/HostLogger.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CHelpDialog.h"
+#include "revolve/CRevolvePositionFeed.h"
+#include "revolve/CWhiteListImport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -85,7 +82,7 @@ enum {
     eIdDeleteWhitelist = 12,
     eIdHelp = 13,
     eIdDownloadSample = 14,
-    eRowCheckBoxBase = 15, // a row's check box: row id + 15
+    eRowCheckBoxBase = 15, // a row's check mark: row id + 15
 };
 
 // Entries of the source drop-down.
@@ -96,9 +93,11 @@ const int kPositionDataType = 547;
 const int kCheckBoxAlignment = 0x84; // centred both ways
 const int kAllMenus = 511;
 // A white list up to this long is shown at once; a longer one in turns of
-// at most kSliceMilliseconds each.
+// at most kSliceMilliseconds and kRowsPerTurn rows each (the count bounds a
+// turn where the clock is coarse).
 const size_t kRowsShownAtOnce = 1000;
 const qint64 kSliceMilliseconds = 8;
+const size_t kRowsPerTurn = 2000;
 const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
@@ -115,22 +114,6 @@ const std::string& pausedText()
 
 using hostkit::u;
 
-// An import line's quantity: a decimal number cut towards zero; no number
-// gives 0, and numbers beyond the 64-bit range stop at its ends.
-qint64 quantityOf(const QString& text)
-{
-    bool isNumber = false;
-    const double value = text.toDouble(&isNumber);
-    if (!isNumber || std::isnan(value))
-        return 0;
-    const double whole = std::trunc(value);
-    if (whole >= 9.2e18)
-        return std::numeric_limits<qint64>::max();
-    if (whole <= -9.2e18)
-        return std::numeric_limits<qint64>::min();
-    return static_cast<qint64>(whole);
-}
-
 // A cell text read as a decimal integer the way the C library does: leading
 // spaces and a sign are allowed, no digits give 0.
 qint64 leadingInteger(const QString& text)
@@ -143,6 +126,7 @@ qint64 leadingInteger(const QString& text)
 CRevolveTradeParamWidget::CRevolveTradeParamWidget(QWidget* parent)
     : CBaseWidget("revolve_trade_param_widget", false, parent)
     , m_bClientType3(CAppConfig::instance()->isClientType(3))
+    , m_pPositions(new CRevolvePositionFeed(m_mapStocks))
 {
     createUi();
 
@@ -248,6 +232,7 @@ void CRevolveTradeParamWidget::createUi()
     m_pVolumeEditor->setValidator(new CIntValidator(0, INT_MAX, m_pVolumeEditor));
     m_pStockTable->setColumnEditor(eColStrategyVolume, m_pVolumeEditor);
     m_pStockTable->setColumnEditable(eColStrategyVolume, true);
+    m_pStockTable->setColumnCheckIdBase(eColSelect, eRowCheckBoxBase);
     stockPage->addStretchWidget(m_pStockTable, 1, eAnchorFill);
     m_pTabControl->addTabWidget(u("策略股票清单"), stockPage, nullptr);
 
@@ -316,12 +301,8 @@ void CRevolveTradeParamWidget::setIsCheckWhiteList(bool check)
 
 void CRevolveTradeParamWidget::setRowsEditable(bool editable)
 {
-    m_bEditable = editable;
     m_pStockTable->setColumnEditable(eColStrategyVolume, editable);
-    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
-        if (QWidget* box = m_pStockTable->itemWidget(m_pStockTable->rowID(index), eColSelect))
-            box->setEnabled(editable);
-    }
+    m_pStockTable->setColumnCheckable(eColSelect, editable);
 }
 
 void CRevolveTradeParamWidget::setTableControlEnable(bool enabled)
@@ -355,32 +336,32 @@ void CRevolveTradeParamWidget::emptyStockTable()
     m_pStockTable->setUpdatesEnabled(true);
     m_pStockTable->clear();
     m_mapRows.clear();
+    m_vecRowPrices.clear();
 }
 
 bool CRevolveTradeParamWidget::isRowChecked(int row) const
 {
-    auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-    return box && box->isChecked();
+    return m_pStockTable->itemChecked(row, eColSelect);
 }
 
 int CRevolveTradeParamWidget::appendStockRow(bool enabled)
 {
+    // The row's check mark is a cell of the table (no widget per row): the
+    // table draws it in the kit's look and delivers event 69 with id
+    // row + 15 when the user toggles it.
     const int row = m_pStockTable->appendRow();
     m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
-    // A check box of the list this one replaces is placed again when there is
-    // one (emptyStockTable keeps them for the next fill); a new one is made in
-    // the view it is placed in, as moving a widget to another parent resolves
-    // its palette and font again.
-    auto* box = m_pStockTable->takeSpareWidget<CCheckBox>();
-    if (box)
-        box->setControlId(row + eRowCheckBoxBase);
-    else
-        box = new CCheckBox(row + eRowCheckBoxBase, QString(), m_pStockTable->viewport());
-    box->setChecked(enabled);
-    box->setEnabled(m_bEditable);
+    m_pStockTable->setItemChecked(row, eColSelect, enabled, true);
     m_pStockTable->setItemText(row, eColStatus, enabled ? enabledText() : pausedText(), true);
-    m_pStockTable->setItemWidget(row, eColSelect, box, kCheckBoxAlignment, true);
     return row;
+}
+
+double& CRevolveTradeParamWidget::rowPrice(int row)
+{
+    const size_t index = static_cast<size_t>(row);
+    if (index >= m_vecRowPrices.size())
+        m_vecRowPrices.resize(index + 1, std::numeric_limits<double>::quiet_NaN());
+    return m_vecRowPrices[index];
 }
 
 void CRevolveTradeParamWidget::setMarketValue(int row)
@@ -414,6 +395,8 @@ void CRevolveTradeParamWidget::updateStocks()
 {
     m_dTotalMarketValue = 0.0;
     const bool applySaved = m_bIsCheckWhiteList && m_bApplySavedStatus;
+    if (m_mapStocks.size() > m_mapRows.size())
+        m_pStockTable->reserveRows(static_cast<int>(m_mapStocks.size() - m_mapRows.size()));
     // m_mapRows holds a subset of the keys of m_mapStocks in the same order,
     // so one walk along both finds each stock's row.
     auto rowIt = m_mapRows.begin();
@@ -444,14 +427,13 @@ void CRevolveTradeParamWidget::updateStocks()
             row = appendStockRow(enabled);
             rowIt = m_mapRows.emplace_hint(rowIt, key, row);
             ++rowIt;
-            if (enabled) {
-                const auto detail = CStockManager::instance()->getInstrumentDetail(entry.m_strMarket,
-                                                                                 entry.m_strCode);
-                if (detail) {
-                    const double value = static_cast<double>(entry.m_nStrategyVolume) * detail->m_dPrice;
-                    m_dTotalMarketValue += value;
-                    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
-                }
+            // The valuation price read with the entry is kept with the row: a
+            // refresh values a changed quantity without asking the host again.
+            rowPrice(row) = entry.m_dPrice;
+            if (enabled && !std::isnan(entry.m_dPrice)) {
+                const double value = static_cast<double>(entry.m_nStrategyVolume) * entry.m_dPrice;
+                m_dTotalMarketValue += value;
+                m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
             }
         } else {
             row = rowIt->second;
@@ -468,10 +450,16 @@ void CRevolveTradeParamWidget::updateStocks()
         if (hasRow) {
             // A paused row's value is 0, so adding every kept row's value sums
             // the enabled ones. An enabled row is worth its quantity: when the
-            // refresh changed the quantity, the value follows it.
-            m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
-            if (shownQuantity != entry.m_nStrategyVolume && isRowChecked(row))
-                setMarketValue(row);
+            // refresh changed the quantity, the value follows it (the total
+            // is shown once, after the walk).
+            const double price = rowPrice(row);
+            if (shownQuantity != entry.m_nStrategyVolume && !std::isnan(price) && isRowChecked(row)) {
+                const double value = static_cast<double>(entry.m_nStrategyVolume) * price;
+                m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+                m_dTotalMarketValue += value;
+            } else {
+                m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
+            }
         }
     }
     showTotal();
@@ -484,10 +472,9 @@ void CRevolveTradeParamWidget::selectAll(bool select)
 {
     for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
         const int row = m_pStockTable->rowID(index);
-        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-        if (!box)
+        if (!m_pStockTable->hasItemCheck(row, eColSelect))
             continue;
-        box->setChecked(select);
+        m_pStockTable->setItemChecked(row, eColSelect, select, true);
         applyRowState(row, select);
     }
 }
@@ -496,11 +483,11 @@ void CRevolveTradeParamWidget::selectRevert()
 {
     for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
         const int row = m_pStockTable->rowID(index);
-        auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-        if (!box)
+        if (!m_pStockTable->hasItemCheck(row, eColSelect))
             continue;
-        box->setChecked(!box->isChecked());
-        applyRowState(row, box->isChecked());
+        const bool checked = !isRowChecked(row);
+        m_pStockTable->setItemChecked(row, eColSelect, checked, true);
+        applyRowState(row, checked);
     }
 }
 
@@ -569,16 +556,7 @@ void CRevolveTradeParamWidget::deleteWhitelist()
 boost::shared_ptr<CAccountInfo> CRevolveTradeParamWidget::lookUpAccount(const std::string& account,
                                                                         boost::shared_ptr<CAccountData>* data) const
 {
-    const boost::shared_ptr<CAccountData> accountData =
-        TraderCenter::instance()->getDataCenter()->getAccountData(hash(account));
-    if (!accountData)
-        return {};
-    const boost::shared_ptr<CAccountInfo> info = accountData->getAccountInfo();
-    if (!info || (info->accountType() != 2 && info->accountType() != 3))
-        return {};
-    if (data)
-        *data = accountData;
-    return info;
+    return CRevolvePositionFeed::lookUpAccount(account, data);
 }
 
 void CRevolveTradeParamWidget::getPosition(const std::string& account,
@@ -601,7 +579,7 @@ void CRevolveTradeParamWidget::getPosition(const std::string& account,
 
 void CRevolveTradeParamWidget::requestAccount(const std::string& account)
 {
-    clearStocks();
+    m_pPositions->clear();
     emptyStockTable();
     m_mapEditedVolumes.clear();
     m_strAccount = account;
@@ -619,52 +597,8 @@ void CRevolveTradeParamWidget::requestAccount(const std::string& account)
         return; // the next refresh fills the list
     }
 
-    boost::shared_ptr<CAccountData> data;
-    if (!lookUpAccount(account, &data))
-        return;
-    data->getVector(kPositionDataType, m_vecPositionRecords);
-    for (const auto& record : m_vecPositionRecords) {
-        if (record && record->dataType() == kPositionDataType)
-            storePosition(static_cast<const CPositionStatics&>(*record));
-    }
-    updateStocks();
-}
-
-void CRevolveTradeParamWidget::storePosition(const CPositionStatics& position)
-{
-    // The one-time load admits by and shows the strategy's usable volume
-    // (the timed refresh, slotTimeout, admits by and shows the exchange's).
-    if (!StockTypeCenter::instance()->isTypedStock(kStockTypeStock, position.m_strExchangeId,
-                                                   position.m_strInstrumentId))
-        return;
-    const auto detail =
-        CStockManager::instance()->getInstrumentDetail(position.m_strExchangeId, position.m_strInstrumentId);
-    if (!detail || position.m_nCanUseVolume <= 0)
-        return;
-    RevolveStockEntry& entry = stockEntry(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
-    entry.m_strMarket = detail->m_strExchangeId;
-    entry.m_strCode = detail->m_strInstrumentId;
-    entry.m_strStockName = detail->m_strInstrumentName;
-    entry.m_nVolume = position.m_nVolume;
-    entry.m_nUsableVolume = position.m_nCanUseVolume;
-    entry.m_nStrategyVolume = position.m_nCanUseVolume;
-}
-
-RevolveStockEntry& CRevolveTradeParamWidget::stockEntry(const std::string& key)
-{
-    const auto known = m_hashStockIndex.find(key);
-    if (known != m_hashStockIndex.end())
-        return known->second->second;
-    const auto added = m_mapStocks.emplace(key, RevolveStockEntry()).first;
-    m_hashStockIndex.emplace(key, added);
-    return added->second;
-}
-
-void CRevolveTradeParamWidget::clearStocks()
-{
-    m_mapStocks.clear();
-    m_hashStockIndex.clear();
-    m_vecPositionCache.clear();
+    if (m_pPositions->load(account))
+        updateStocks();
 }
 
 void CRevolveTradeParamWidget::usePosition()
@@ -685,16 +619,15 @@ void CRevolveTradeParamWidget::useWhitelist()
 
     m_vecPendingRows = m_mapWhiteLists[m_strAccount];
     m_nPendingRow = 0;
+    m_pStockTable->reserveRows(static_cast<int>(m_vecPendingRows.size()));
     if (m_vecPendingRows.size() <= kRowsShownAtOnce) {
         showPendingRows(false);
         return;
     }
     // A list of the whole market (an import of tens of thousands of lines)
-    // takes seconds to build: it is shown over several event-loop turns so
-    // that the window stays responsive. Whatever reads the rows finishes it
-    // first (finishPendingRows). The table is painted once, at the end: a
-    // paint walks every row's check box, and one per turn would cost more
-    // than the rows.
+    // is shown over several event-loop turns so that the window never waits
+    // long for it. Whatever reads the rows finishes it first
+    // (finishPendingRows). The table is painted once, at the end.
     m_pStockTable->setUpdatesEnabled(false);
     showPendingRows(true);
 }
@@ -703,6 +636,7 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
 {
     QElapsedTimer clock;
     clock.start();
+    const size_t turnStart = m_nPendingRow;
     CStockManager* stocks = CStockManager::instance();
     while (m_nPendingRow < m_vecPendingRows.size()) {
         const boost::shared_ptr<CFrameWorkInstrumentWhiteList> record = m_vecPendingRows[m_nPendingRow++];
@@ -723,7 +657,8 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
                 }
             }
         }
-        if (sliced && (m_nPendingRow & 15) == 0 && clock.elapsed() >= kSliceMilliseconds
+        if (sliced && (m_nPendingRow & 15) == 0
+            && (clock.elapsed() >= kSliceMilliseconds || m_nPendingRow - turnStart >= kRowsPerTurn)
             && m_nPendingRow < m_vecPendingRows.size()) {
             showTotal();
             // A newer list (emptyStockTable) or a finished one ends these
@@ -752,56 +687,14 @@ void CRevolveTradeParamWidget::slotTimeout()
 {
     if (m_pSourceCombo->currentIndex() != eSourcePositions || m_strAccount.empty())
         return;
-    boost::shared_ptr<CAccountData> data;
-    if (!lookUpAccount(m_strAccount, &data))
+    bool changed = false;
+    if (!m_pPositions->refresh(m_strAccount, m_mapEditedVolumes, &changed))
         return;
-    data->getVector(kPositionDataType, m_vecPositionRecords);
-    m_vecPositionCache.resize(m_vecPositionRecords.size());
-    CStockManager* stocks = CStockManager::instance();
-    StockTypeCenter* types = StockTypeCenter::instance();
-    for (size_t index = 0; index < m_vecPositionRecords.size(); ++index) {
-        const boost::shared_ptr<CDataRecord>& record = m_vecPositionRecords[index];
-        CachedPosition& cached = m_vecPositionCache[index];
-        if (!record || record->dataType() != kPositionDataType) {
-            cached = CachedPosition();
-            continue;
-        }
-        const auto& position = static_cast<const CPositionStatics&>(*record);
-        // A place without an instrument is asked about again: the host may
-        // learn the instrument (or its stock type) after the position.
-        if (!cached.detail || cached.record != record.get() || cached.market != position.m_strExchangeId
-            || cached.code != position.m_strInstrumentId) {
-            cached.record = record.get();
-            cached.market = position.m_strExchangeId;
-            cached.code = position.m_strInstrumentId;
-            cached.detail.reset();
-            cached.key.clear();
-            cached.entry = nullptr;
-            if (types->isTypedStock(kStockTypeStock, cached.market, cached.code))
-                cached.detail = stocks->getInstrumentDetail(cached.market, cached.code);
-            if (cached.detail)
-                cached.key = stockKey(cached.detail->m_strExchangeId, cached.detail->m_strInstrumentId);
-        }
-        if (!cached.detail || position.m_nEnableVolume <= 0)
-            continue;
-        if (!cached.entry)
-            cached.entry = &stockEntry(cached.key);
-        RevolveStockEntry& entry = *cached.entry;
-        entry.m_strMarket = cached.detail->m_strExchangeId;
-        entry.m_strCode = cached.detail->m_strInstrumentId;
-        entry.m_strStockName = cached.detail->m_strInstrumentName;
-        entry.m_nVolume = position.m_nVolume;
-        // "持仓可用数量" is the volume the strategy may use, as in the one-time
-        // load: the bound of the trader's edit and of every refresh alike.
-        entry.m_nUsableVolume = position.m_nCanUseVolume;
-        entry.m_nStrategyVolume = position.m_nCanUseVolume;
-        if (!m_mapEditedVolumes.empty()) {
-            const auto edited = m_mapEditedVolumes.find(cached.key);
-            if (edited != m_mapEditedVolumes.end())
-                entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, edited->second);
-        }
-    }
-    updateStocks();
+    // The table shows the list as it was; a refresh that changed nothing has
+    // nothing to write (the first one after requestAccount still writes the
+    // total of the list it read).
+    if (changed || m_bAwaitingRefresh)
+        updateStocks();
     m_bAwaitingRefresh = false;
 }
 
@@ -913,7 +806,7 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
             m_bRevolveOption = value == 1;
         } else {
             const int row = id - eRowCheckBoxBase;
-            if (qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect)))
+            if (m_pStockTable->hasItemCheck(row, eColSelect))
                 applyRowState(row, isRowChecked(row));
         }
         return true;
@@ -941,7 +834,7 @@ void CRevolveTradeParamWidget::setSavedRows(const std::vector<boost::shared_ptr<
 void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
     dropImport(); // a record shown now replaces what an import would bring
-    clearStocks();
+    m_pPositions->clear();
     emptyStockTable();
     m_mapWhiteLists.clear();
     setSavedRows({});
@@ -1006,12 +899,11 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
         rows.reserve(static_cast<size_t>(m_pStockTable->rowCount()));
         for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
             const int row = m_pStockTable->rowID(index);
-            auto* box = qobject_cast<CCheckBox*>(m_pStockTable->itemWidget(row, eColSelect));
-            if (!box)
+            if (!m_pStockTable->hasItemCheck(row, eColSelect))
                 continue;
             boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
             stock->m_pAccountInfo = info;
-            stock->m_nStockStop = box->isChecked() ? 1 : 0;
+            stock->m_nStockStop = isRowChecked(row) ? 1 : 0;
             stock->m_strExchangeId = qsToS(m_pStockTable->itemText(row, eColMarket));
             stock->m_strInstrumentId = qsToS(m_pStockTable->itemText(row, eColCode));
             stock->m_nStrategyVolume = m_pStockTable->itemLonglong(row, eColStrategyVolume);
@@ -1090,16 +982,13 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
     // A running import ends here, before any box below lets its lines in.
     dropImport();
 
-    auto run = std::make_shared<ImportRun>();
-    run->account = m_strAccount;
-    getPosition(m_strAccount, run->positions);
-    if (run->positions.empty()) {
+    std::vector<boost::shared_ptr<CPositionStatics>> positions;
+    getPosition(m_strAccount, positions);
+    if (positions.empty()) {
         CMessageBox::information(nullptr, this, u("提示"), u("没有获取到持仓"), QMessageBox::Yes);
     }
-    for (size_t index = 0; index < run->positions.size(); ++index) {
-        if (const auto& position = run->positions[index])
-            run->positionIndex.emplace(position->m_strExchangeId + position->m_strInstrumentId, index);
-    }
+    // The account's info is asked for once: every line's record takes it.
+    auto run = std::make_shared<CWhiteListImport>(m_strAccount, lookUpAccount(m_strAccount), std::move(positions));
 
     // During trading hours client type 3 may only re-import stocks it already
     // lists: the rule is checked against the list as it is now.
@@ -1108,27 +997,24 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
         const auto listed = m_mapWhiteLists.find(m_strAccount);
         if (listed != m_mapWhiteLists.end())
             m_vecWhiteListBeforeImport = listed->second;
-        for (const auto& record : m_vecWhiteListBeforeImport) {
-            if (record)
-                run->keysBefore.insert(record->m_strExchangeId + record->m_strInstrumentId);
-        }
+        run->refuseNewStocksDuringTrading(m_vecWhiteListBeforeImport);
     }
     m_bRejectedDuringTrading = false;
     m_vecImportErrors.clear();
 
     const bool csv = QFileInfo(file).completeSuffix() == QLatin1String("csv");
-    run->separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
+    const QString separator = csv ? QStringLiteral(",") : QStringLiteral("\t");
     m_pImport = run;
 
     // The callback may outlive the widget, and a newer import replaces this
     // one: it forwards only lines of the running import of a live widget.
     QPointer<CRevolveTradeParamWidget> self(this);
-    std::weak_ptr<ImportRun> weakRun = run;
-    boost::function<int(const QString&)> callback = [self, weakRun](const QString& line) -> int {
-        const std::shared_ptr<ImportRun> current = weakRun.lock();
+    std::weak_ptr<CWhiteListImport> weakRun = run;
+    boost::function<int(const QString&)> callback = [self, weakRun, separator](const QString& line) -> int {
+        const std::shared_ptr<CWhiteListImport> current = weakRun.lock();
         if (!self || !current || self->m_pImport != current)
             return 1;
-        return self->handleImport(line, current->separator, current->positions);
+        return self->handleImport(line, separator, current->positions());
     };
     CFileClient::instance()->readFileByLine(m_nReadRequestId, csv ? eFileTypeCsv : eFileTypeExcel, file, callback);
 }
@@ -1136,80 +1022,19 @@ void CRevolveTradeParamWidget::startImport(std::string& path)
 int CRevolveTradeParamWidget::handleImport(const QString& line, const QString& separator,
                                            const std::vector<boost::shared_ptr<CPositionStatics>>& positions)
 {
-    const std::shared_ptr<ImportRun> run = m_pImport;
-    if (!run || run->account.empty())
+    // The running import checks against the positions it was started with,
+    // which are the ones the callback passes.
+    Q_UNUSED(positions);
+    if (!m_pImport || m_pImport->account().empty())
         return 1;
-    const QStringList fields = line.split(separator, Qt::KeepEmptyParts);
-    if (fields.size() < 2)
-        return 1;
-    const QStringList stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (stock.size() < 2)
-        return 1;
-    const std::string code = qsToS((QStringLiteral("000000") + stock.at(0)).right(6));
-    const std::string market = qsToS(stock.at(1));
-
-    // The set look-up first: most lines of a re-import are listed stocks, and
-    // they need no clock.
-    if (m_bClientType3 && !run->keysBefore.empty() && !run->keysBefore.count(market + code)
-        && CFormulaManager::instance()->isTradingTime(market, CFormulaManager::instance()->currentMSecs() / 1000 * 1000)) {
-        m_bRejectedDuringTrading = true;
-        return 2;
-    }
-
-    const boost::shared_ptr<CAccountInfo> info = lookUpAccount(run->account);
-    if (!info)
-        return 1;
-
-    boost::shared_ptr<CFrameWorkInstrumentWhiteList> record(new CFrameWorkInstrumentWhiteList);
-    record->m_pAccountInfo = info;
-    record->m_strExchangeId = market;
-    record->m_strInstrumentId = code;
-    record->m_nStrategyVolume = quantityOf(fields.at(1));
-    run->list.push_back(record);
-
-    if (!positions.empty()) {
-        int positionQuantity = -1;
-        if (!isvalid(positions, record, positionQuantity)) {
-            if (const auto detail = CStockManager::instance()->getInstrumentDetail(market, code)) {
-                RevolveStockEntry error;
-                error.m_strMarket = market;
-                error.m_strCode = code;
-                error.m_strStockName = detail->m_strInstrumentName;
-                error.m_nVolume = positionQuantity;
-                error.m_nStrategyVolume = record->m_nStrategyVolume;
-                m_vecImportErrors.push_back(error);
-            }
-        }
-    }
-    return 2;
-}
-
-const CPositionStatics* CRevolveTradeParamWidget::findPosition(
-    const std::vector<boost::shared_ptr<CPositionStatics>>& positions, const std::string& key) const
-{
-    if (m_pImport && &positions == &m_pImport->positions) {
-        const auto found = m_pImport->positionIndex.find(key);
-        return found == m_pImport->positionIndex.end() ? nullptr : positions[found->second].get();
-    }
-    for (const auto& position : positions) {
-        if (position && position->m_strExchangeId + position->m_strInstrumentId == key)
-            return position.get();
-    }
-    return nullptr;
+    return m_pImport->takeLine(line, separator);
 }
 
 bool CRevolveTradeParamWidget::isvalid(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
                                        const boost::shared_ptr<CFrameWorkInstrumentWhiteList>& record,
                                        int& positionQuantity)
 {
-    if (!record)
-        return false;
-    const CPositionStatics* position = findPosition(positions, record->m_strExchangeId + record->m_strInstrumentId);
-    if (!position)
-        return false;
-    positionQuantity = static_cast<int>(position->m_nCanUseVolume);
-    // A negative quantity is no quantity the strategy could trade.
-    return record->m_nStrategyVolume >= 0 && position->m_nCanUseVolume >= record->m_nStrategyVolume;
+    return CWhiteListImport::isValid(positions, record, positionQuantity);
 }
 
 QString CRevolveTradeParamWidget::reportPath()
@@ -1259,13 +1084,21 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
 {
     if (requestId != m_nReadRequestId || !m_pImport)
         return;
-    const std::shared_ptr<ImportRun> run = m_pImport;
+    const std::shared_ptr<CWhiteListImport> run = m_pImport;
     dropImport();
+    m_bRejectedDuringTrading = run->rejectedDuringTrading();
 
     if (ok) {
-        m_mapWhiteLists[run->account] = run->list;
-        if (run->account == m_strAccount)
-            useWhitelist();
+        m_vecImportErrors.insert(m_vecImportErrors.end(), run->errors().begin(), run->errors().end());
+        if (run->list().empty()) {
+            // A file of no list line (only a header, only lines that were
+            // not taken) is no reason to lose the list the account has.
+            CMessageBox::information(nullptr, this, u("提示"), u("文件中没有可导入的白名单"), QMessageBox::Ok);
+        } else {
+            m_mapWhiteLists[run->account()] = run->list();
+            if (run->account() == m_strAccount)
+                useWhitelist();
+        }
         if (!m_vecImportErrors.empty()) {
             QString cause;
             QString message = u("导入的白名单有可用大于持仓或不在持仓中 持仓量为-1 表示不在持仓中\n");
@@ -1287,6 +1120,10 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
     }
     if (m_bRejectedDuringTrading)
         CMessageBox::information(nullptr, this, u("通知"), u("盘中不支持新增白名单！"), QMessageBox::Ok);
+    // The lines not taken as written, in one more box after the others.
+    const QString named = ok ? run->namedLinesText() : QString();
+    if (!named.isEmpty())
+        CMessageBox::information(nullptr, this, u("导入白名单"), named, QMessageBox::Ok);
 }
 
 void CRevolveTradeParamWidget::exportSample()

@@ -10,22 +10,20 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 class CAccountData;
 class CAccountInfo;
 class CAutoExpandToolBar;
 class CComboPushButton;
-class CDataRecord;
 class CFrameWorkInstrumentWhiteList;
-class CInstrumentDetail;
 class CLineEdit;
 class CPositionStatics;
 class CPushButton;
+class CRevolvePositionFeed;
 class CStandardTabControl;
 class CStandardTable;
+class CWhiteListImport;
 class CWidgetList;
 class QTimer;
 class TradeInterfaceData;
@@ -42,6 +40,12 @@ class TradeInterfaceData;
 // Client type 3 builds a narrower tool bar and table and refreshes the
 // position list every 500 ms; the other client types load it once per
 // requestAccount.
+//
+// A row's selection is a check mark of the kit table (no widget per row); the
+// table delivers its toggles as event 69 with id row + 15. The widget keeps
+// the list and its rows; CRevolvePositionFeed reads the positions into the
+// list (the one-time load and the timed refresh), CWhiteListImport takes the
+// lines of a white-list file.
 class STRATEGYTRADE_EXPORT CRevolveTradeParamWidget : public CBaseWidget
 {
     Q_OBJECT
@@ -72,7 +76,7 @@ public:
     // Enables or disables the whole list with its tool bar.
     void setTableControlEnable(bool enabled);
 
-    // Buttons, row check boxes, cell edits and the code selector of the panel.
+    // Buttons, row check marks, cell edits and the code selector of the panel.
     bool handleEvent(int type, int id, int value, QString text, void* data) override;
 
 protected slots:
@@ -122,19 +126,14 @@ private:
     // (3) account; null otherwise.
     boost::shared_ptr<CAccountInfo> lookUpAccount(const std::string& account,
                                                   boost::shared_ptr<CAccountData>* data = nullptr) const;
-    // Appends a row with its check box; returns the row id.
+    // Appends a row with its check mark; returns the row id.
     int appendStockRow(bool enabled);
-    // The toggle rule of a row's check box.
+    // The toggle rule of a row's check mark.
     void applyRowState(int row, bool enabled);
     void onCellEdited(int row, const QString& text);
     void showTotal();
     void emptyStockTable();
     bool isRowChecked(int row) const;
-    // The entry of the stock key in m_mapStocks, created empty when missing.
-    RevolveStockEntry& stockEntry(const std::string& key);
-    void clearStocks();
-    // Stores a position of the one-time load under its instrument's stock key.
-    void storePosition(const CPositionStatics& position);
     void setSavedRows(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& rows);
 
     CStandardTabControl* m_pTabControl = nullptr;
@@ -170,8 +169,6 @@ private:
 
     // Client type 3 at construction: the narrow layout and the timed refresh.
     bool m_bClientType3 = false;
-    // setRowsEditable's state, also given to rows created later (refresh ticks).
-    bool m_bEditable = true;
     // Quantities the user typed into the position list, by stock key: the
     // timed refresh keeps them (bounded by the usable quantity) instead of
     // overwriting them every tick.
@@ -185,40 +182,18 @@ private:
     // The first non-null saved row of each stock key, built with
     // m_vecSavedRows, so that a rebuild finds a stock's saved row at once.
     std::map<std::string, boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_mapSavedRowIndex;
-    // m_mapStocks hashed by stock key (its entries stay where they are while
-    // the map grows), and the position records of the last read: a refresh
-    // finds each position's entry at once and reuses the buffer.
-    std::unordered_map<std::string, std::map<std::string, RevolveStockEntry>::iterator> m_hashStockIndex;
-    std::vector<boost::shared_ptr<CDataRecord>> m_vecPositionRecords;
-    // What the host answered for each position of the last refresh (by its
-    // place in the account's list): while a place holds the same record of
-    // the same stock, a refresh reuses the instrument and the stock's entry
-    // instead of asking the host again. Emptied with m_mapStocks, so a new
-    // account or record reads everything afresh.
-    struct CachedPosition {
-        const CDataRecord* record = nullptr;
-        std::string market;
-        std::string code;
-        boost::shared_ptr<CInstrumentDetail> detail; // null: not a listed stock
-        std::string key;
-        RevolveStockEntry* entry = nullptr;
-    };
-    std::vector<CachedPosition> m_vecPositionCache;
+    // Reads the account's positions into m_mapStocks (the one-time load and
+    // the refresh of client type 3, with what it remembers between ticks).
+    std::unique_ptr<CRevolvePositionFeed> m_pPositions;
+    // The valuation price of each position row (by row id; NaN: the host has
+    // no instrument), read when the row was made.
+    std::vector<double> m_vecRowPrices;
+    double& rowPrice(int row);
 
-    // The running white-list import: the list is built here, aside from the
-    // account's list, and put in place only when the read ends well; a newer
-    // import or setParam drops it, and its remaining lines are ignored.
-    struct ImportRun {
-        std::string account;
-        QString separator;
-        std::vector<boost::shared_ptr<CPositionStatics>> positions;
-        // First position of each stock key, so that a line is checked at once.
-        std::unordered_map<std::string, size_t> positionIndex;
-        // Stock keys of the list before the import (the trading-hours rule).
-        std::unordered_set<std::string> keysBefore;
-        std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> list;
-    };
-    std::shared_ptr<ImportRun> m_pImport;
+    // The running white-list import: the list is built there, aside from
+    // the account's list, and put in place only when the read ends well; a
+    // newer import or setParam drops it, and its remaining lines are ignored.
+    std::shared_ptr<CWhiteListImport> m_pImport;
 
     // The white-list records still to be shown by useWhitelist (a long list
     // is shown over several event-loop turns), the next one, and a count
@@ -234,7 +209,4 @@ private:
     void dropImport();
     // The error report: "whitelisterror.csv" in the application-data folder.
     static QString reportPath();
-    // The position of the stock key, or null.
-    const CPositionStatics* findPosition(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,
-                                         const std::string& key) const;
 };

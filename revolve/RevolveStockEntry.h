@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <limits>
 #include <string>
 
 // One stock of the revolve widget's position list, and one failed line of a
@@ -14,4 +15,7 @@ struct RevolveStockEntry {
     qint64 m_nVolume = 0;         // position volume
     qint64 m_nUsableVolume = 0;   // usable position volume
     qint64 m_nStrategyVolume = 0; // quantity the strategy may trade
+    // The instrument's valuation price when the position was read (NaN: not
+    // read from an instrument); unused in an import error line.
+    double m_dPrice = std::numeric_limits<double>::quiet_NaN();
 };

@@ -15,10 +15,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -120,6 +124,54 @@ QWidget* importPage(QWidget* parent, const QString& file)
     return page;
 }
 
+// The box that closes an import of a list a trader got wrong in several
+// ways: it names each line that was not taken as written. The list is
+// imported into a copy of the stored strategy, its other boxes answered
+// "取消"; the page is the closing box, not run.
+QWidget* importMessagePage(QWidget* parent)
+{
+    static QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("white-list.csv"));
+    QFile list(file);
+    const QByteArray lines = QString::fromUtf8("股票,策略可用量\n600519.SH,-5\n000001.SZ,lots\n601318.SH,99999\n"
+                                               "abc,100\n999999.SH,100\n300750.SZ\n600000.SH,500\n")
+                                 .toUtf8();
+    if (!list.open(QIODevice::WriteOnly) || list.write(lines) != lines.size() || !list.flush())
+        return nullptr;
+    list.close();
+
+    std::unique_ptr<QWidget> page(whiteListPage(nullptr));
+    auto* widget = static_cast<CRevolveTradeParamWidget*>(page.get());
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    CMessageBox::setResponder([&](const QString& boxTitle, const QString& boxText, QMessageBox::StandardButtons b) {
+        title = boxTitle;
+        text = boxText;
+        buttons = b;
+        return QMessageBox::Cancel;
+    });
+    CDesktopServices::setResponder([](const QUrl&) { return true; });
+    CFileDialog::setResponder([file](CFileDialog::EKind, const QString&, const QString&, const QString&) {
+        return file;
+    });
+    bool ended = false;
+    const QMetaObject::Connection connection = QObject::connect(
+        CFileClient::instance(), &CFileClient::sigReadFinished, [&ended](int, bool, QString) { ended = true; });
+    widget->handleEvent(eEventButtonClicked, 9, 0, QString(), nullptr); // "导入白名单"
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QObject::disconnect(connection);
+    CFileDialog::setResponder({});
+    CDesktopServices::setResponder({});
+    CMessageBox::setResponder({});
+    if (title.isEmpty())
+        return nullptr;
+    return CMessageBox::createBox(QMessageBox::Information, nullptr, parent, title, text, buttons);
+}
+
 // A page name from a file name: letters, digits, '-' and '_' only.
 QString pageName(const QString& file)
 {
@@ -158,6 +210,8 @@ void addRevolvePages(std::vector<ShellPage>& pages)
                                                            .filePath(QStringLiteral("sample.csv")));
                          }});
     }
+    pages.push_back({"CRevolveTradeParamWidget-import-message", QString::fromUtf8("回转交易白名单导入: 未按原样导入的行"),
+                     importMessagePage});
     for (const QString& file : importFiles()) {
         pages.push_back({"CRevolveTradeParamWidget-import-" + pageName(file),
                          QString::fromUtf8("回转交易白名单导入 %1").arg(QFileInfo(file).fileName()),

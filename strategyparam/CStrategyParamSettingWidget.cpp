@@ -388,8 +388,16 @@ void CStrategyParamSettingWidget::paintEvent(QPaintEvent* event)
 
 void CStrategyParamSettingWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
-    if (record)
-        CFrameworkRecordMapper(*this).fill(record);
+    if (!record)
+        return;
+    CFrameworkRecordMapper(*this).fill(record);
+    // The mapper shows the record's list last. A record without an account
+    // (the home page's new trade, a framework formula of the back-test
+    // dialog) is a new list there, with no account, after the panel chose
+    // its account: the editor is given that account again, so that it lists
+    // its positions and imports for it.
+    if (record->m_strAccountDisplayId.empty())
+        requestChosenAccount();
 }
 
 void CStrategyParamSettingWidget::setParam(boost::shared_ptr<CTradeStrategyData> record)

@@ -53,7 +53,6 @@ QMessageBox::StandardButton CMessageBox::show(QMessageBox::Icon kind, const QIco
 {
     if (responder())
         return responder()(title, text, buttons);
-
     std::unique_ptr<QMessageBox> box(createBox(kind, icon, parent, title, text, buttons, defaultButton));
     return static_cast<QMessageBox::StandardButton>(box->exec());
 }

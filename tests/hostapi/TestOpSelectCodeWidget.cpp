@@ -83,3 +83,18 @@ TEST_F(CodeWidget, TradeTypeMaskFiltersTheCompletion)
     QApplication::sendEvent(code->lineEdit(), &focusIn);
     EXPECT_EQ(offered(), QStringList{"SZ000001"});
 }
+
+// The list is made when it is first asked for; a trader who types into the
+// field is offered the matching instruments.
+TEST_F(CodeWidget, TypingOffersTheMatchingInstruments)
+{
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+    code->lineEdit()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(code->lineEdit(), "6000");
+    QAbstractItemModel* shown = code->lineEdit()->completer()->completionModel();
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_TRUE(shown->index(0, 0).data().toString().startsWith("SH600000"));
+}

@@ -7,6 +7,7 @@
 #include "hostapi/kit/tables/CStandardTable.h"
 #include "hostapi/support/KitUtils.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QScrollBar>
@@ -81,6 +82,37 @@ TEST_F(StandardTable, RowIdsStayWithTheirRowsAndRestartAfterClear)
     table->clear();
     EXPECT_EQ(table->rowCount(), 0);
     EXPECT_EQ(table->appendRow(), 0);
+}
+
+// A cell's text is held in place up to 15 bytes and on the heap beyond:
+// every length reads back as set, after the store is copied (a new column
+// count) and after a text of the other kind replaces it.
+TEST_F(StandardTable, CellsKeepTextsOfEveryLength)
+{
+    const std::string texts[] = {"", "SH", "123456789012345", "1234567890123456", u8"贵州茅台", u8"贵州茅台酒业股份有限公司",
+                                 std::string("a\0b", 3), std::string(300, 'x')};
+    const int count = static_cast<int>(sizeof texts / sizeof texts[0]);
+    for (int i = 0; i < count; ++i)
+        table->setItemText(table->appendRow(), 1, texts[i], true);
+    const auto expectAll = [&](const char* when, int shift) {
+        for (int i = 0; i < count; ++i) {
+            const std::string& text = texts[(i + shift) % count];
+            EXPECT_EQ(table->itemText(i, 1), QString::fromUtf8(text.data(), static_cast<int>(text.size())))
+                << when << " " << i;
+        }
+    };
+    expectAll("as set", 0);
+    table->setColumnCount(4);
+    expectAll("after the store was copied", 0);
+    for (int i = 0; i < count; ++i)
+        table->setItemText(i, 1, texts[(i + 1) % count], true);
+    expectAll("replaced", 1);
+    std::vector<std::string> shown;
+    for (int i = 0; i < count; ++i)
+        shown.push_back(qsToS(table->itemText((i + 1) % count, 1)));
+    for (int i = 0; i < count; ++i)
+        table->setItemText(i, 1, shown[static_cast<size_t>(i)], true);
+    expectAll("replaced by each other's", 2);
 }
 
 TEST_F(StandardTable, CellsKeepTypedValuesWithTheirTexts)
@@ -167,6 +199,69 @@ TEST_F(StandardTable, WidgetsInCellsReachTheTablesOwner)
     QPointer<QWidget> replaced = table->itemWidget(0, 0);
     table->setItemWidget(0, 0, new CCheckBox(7, QString(), &owner), 0x84, true);
     EXPECT_TRUE(replaced.isNull());
+}
+
+// A check mark is a cell, drawn where a centred check box would be: the
+// trader's click on it and Space on its row toggle it and reach the table's
+// owner as a check box's event 69 (id = the column's base + the row id); a
+// locked column ignores both; code's setItemChecked is silent.
+TEST_F(StandardTable, CheckMarksToggleByClickAndSpaceAndReachTheOwner)
+{
+    table->setColumnCheckIdBase(0, 100);
+    for (int i = 0; i < 3; ++i)
+        table->setItemChecked(table->appendRow(), 0, i == 0, true);
+    show();
+    table->flushPending();
+    const QModelIndex second = table->model()->index(1, 0);
+    const QRect cell = table->visualRect(second);
+    ASSERT_FALSE(cell.isEmpty());
+
+    struct Step {
+        const char* what;
+        bool locked;
+        int key; // 0: a click in the cell at `at`
+        QPoint at;
+        bool checkedAfter;
+        int events;
+    };
+    const Step steps[] = {
+        {"click on the mark", false, 0, cell.center(), true, 1},
+        {"Space on the row", false, Qt::Key_Space, QPoint(), false, 2},
+        {"click beside the mark", false, 0, QPoint(cell.left() + 1, cell.center().y()), false, 2},
+        {"click on a locked mark", true, 0, cell.center(), false, 2},
+        {"Space on a locked row", true, Qt::Key_Space, QPoint(), false, 2},
+    };
+    table->setCurrentIndex(second);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        table->setColumnCheckable(0, !step.locked);
+        if (step.key)
+            QTest::keyClick(table, Qt::Key(step.key));
+        else
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, step.at);
+        EXPECT_EQ(table->itemChecked(1, 0), step.checkedAfter);
+        ASSERT_EQ(owner.events.size(), static_cast<size_t>(step.events));
+        EXPECT_EQ(owner.events.back().type, 69);
+        EXPECT_EQ(owner.events.back().id, 101);
+        EXPECT_EQ(owner.events.back().value, step.checkedAfter ? 1 : 0);
+    }
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(second.flags() & Qt::ItemIsUserCheckable) << "a locked mark is not checkable";
+    table->setColumnCheckable(0, true);
+    EXPECT_TRUE(second.flags() & Qt::ItemIsUserCheckable);
+    table->setItemChecked(1, 0, true, true);
+    EXPECT_EQ(owner.events.size(), 2u) << "code's change is silent";
+    EXPECT_FALSE(table->hasItemCheck(1, 1));
+    EXPECT_FALSE(table->toggleItemCheck(1, 1)) << "a cell without a mark does not toggle";
+
+    // Assistive tools see a check box.
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(table);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->tableInterface(), nullptr);
+    QAccessibleInterface* mark = view->tableInterface()->cellAt(1, 0);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(mark->state().checkable);
+    EXPECT_TRUE(mark->state().checked);
 }
 
 // A list that is emptied and filled again in one call places its old check

@@ -122,7 +122,18 @@ struct RevolveWidget : ::testing::Test {
         }
         return -1;
     }
-    CCheckBox* box(int row) const { return qobject_cast<CCheckBox*>(table->itemWidget(row, 0)); }
+    // The row's check mark as the trader uses it; null when the row has none.
+    struct RowMark {
+        CStandardTable* table;
+        int row;
+        bool isChecked() const { return table->itemChecked(row, 0); }
+        bool isEnabled() const { return table->isColumnCheckable(0); }
+        void click() { table->toggleItemCheck(row, 0); }
+    };
+    std::unique_ptr<RowMark> box(int row) const
+    {
+        return table->hasItemCheck(row, 0) ? std::unique_ptr<RowMark>(new RowMark{table, row}) : nullptr;
+    }
     QString total() const { return table->statText(8); }
     bool click(int id) { return widget->handleEvent(5, id, 0, QString(), nullptr); }
     std::vector<QString> codes() const
@@ -930,14 +941,14 @@ QString dataFile(const char* name)
 TEST_F(RevolveImport, AppliesTheLineRule)
 {
     // Header, code padding, market as written, quantity cut toward zero,
-    // short lines and lines without a dot skipped, duplicates kept.
+    // short lines, lines without a dot and negative quantities left out,
+    // duplicates kept.
     const QString path = writeFile("list.csv", u("股票,策略可用量\n600000.SH,500\n1.SZ,100.9\n600000.SH\n600000,500\n"
                                                  "1600519.SH.X,-7.9\n601318.SH,abc\n600000.SH,100\n")
                                                    .toUtf8());
     import(path);
     EXPECT_EQ(whiteList(), (std::vector<Listed>{{"SH", "600000", 500},
                                                 {"SZ", "000001", 100},
-                                                {"SH", "600519", -7},
                                                 {"SH", "601318", 0},
                                                 {"SH", "600000", 100}}));
     ASSERT_EQ(dialogs.size(), 1u);
@@ -980,16 +991,18 @@ TEST_F(RevolveImport, ChecksTheQuantitiesAgainstThePositionsAndReportsTheFailure
 {
     answer = QMessageBox::Ok;
     import(writeFile("list.csv", "600000.SH,700\n601318.SH,100\n600000.SH,600\n600519.SH,-5\n688888.SH,1\n"));
-    // Failed lines stay in the list; a stock without instrument gets no
-    // report line (and is not shown, but kept).
+    // Lines that fail the check stay in the list; a negative quantity goes
+    // to the report only; a stock without instrument is left out (and named
+    // in the closing box, not in the report).
     auto data = account("2_A");
     widget->getParam(data);
-    EXPECT_EQ(data->m_vecWhiteList.size(), 5u);
-    EXPECT_EQ(whiteList().size(), 4u);
+    EXPECT_EQ(data->m_vecWhiteList.size(), 3u);
+    EXPECT_EQ(whiteList().size(), 3u);
     const QString bom = QString::fromUtf8("\xEF\xBB\xBF");
     EXPECT_EQ(report(), bom + u("代码,名称,持仓量,导入可用量,\n600000,浦发银行,600,700,\n601318,中国平安,-1,100,\n"
                                 "600519,贵州茅台,100,-5,\n"));
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].title, u("导入白名单"));
     const QString path = QDir::toNativeSeparators(QDir(appDir).filePath("whitelisterror.csv"));
     EXPECT_EQ(messages[0].title, u("提示"));
     EXPECT_EQ(messages[0].text, u("导入的白名单有可用大于持仓或不在持仓中 持仓量为-1 表示不在持仓中\n详细请看: ") + path
@@ -1006,6 +1019,78 @@ TEST_F(RevolveImport, ChecksTheQuantitiesAgainstThePositionsAndReportsTheFailure
     import(writeFile("clean.csv", "600000.SH,600\n600519.SH,0\n"));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(report(), "<none>");
+}
+
+// After the read, every line not taken, or not taken as written, is named in
+// one more box after the others: its number, its text and why. The header
+// line is not named; negative quantities never enter the list but go to the
+// report; a quantity that is no number is taken as 0 and named.
+TEST_F(RevolveImport, NamesEveryLineItDidNotTakeAsWritten)
+{
+    answer = QMessageBox::Cancel;
+    import(writeFile("list.csv", u("股票,策略可用量\n600519.SH,-5\n000001.SZ,lots\n601318.SH,99999\nabc,100\n"
+                                   "999999.SH,100\n300750.SZ\n600000.SH,600\n")
+                                     .toUtf8()));
+    EXPECT_EQ(whiteList(), (std::vector<Listed>{{"SZ", "000001", 0}, {"SH", "601318", 99999}, {"SH", "600000", 600}}));
+    auto data = account("2_A");
+    widget->getParam(data);
+    EXPECT_EQ(data->m_vecWhiteList.size(), 3u) << "nothing kept out of sight";
+    const QString bom = QString::fromUtf8("\xEF\xBB\xBF");
+    EXPECT_EQ(report(), bom + u("代码,名称,持仓量,导入可用量,\n600519,贵州茅台,100,-5,\n601318,中国平安,-1,99999,\n"));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].title, u("提示")) << "the report's box comes first, as it was";
+    EXPECT_EQ(messages[1].title, u("导入白名单"));
+    EXPECT_EQ(messages[1].buttons, QMessageBox::Ok);
+    EXPECT_EQ(messages[1].text, u("已导入3行\n"
+                                  "第2行 600519.SH,-5: 策略可用量为负数, 未导入\n"
+                                  "第3行 000001.SZ,lots: 策略可用量不是数字, 按0导入\n"
+                                  "第5行 abc,100: 股票不是代码.市场格式, 已跳过\n"
+                                  "第6行 999999.SH,100: 没有此股票, 已跳过\n"
+                                  "第7行 300750.SZ: 少于两列, 已跳过"));
+}
+
+TEST_F(RevolveImport, NamesTheFirstTwentyLinesAndCountsTheRest)
+{
+    struct Case {
+        int badLines;
+        bool box;
+        const char* tail;
+    };
+    for (const Case& c : {Case{0, false, ""}, Case{20, true, "第21行 x,1: 股票不是代码.市场格式, 已跳过"},
+                          Case{23, true, u8"等23行"}}) {
+        SCOPED_TRACE(c.badLines);
+        messages.clear();
+        QByteArray bytes = "600000.SH,1\n";
+        for (int i = 0; i < c.badLines; ++i)
+            bytes += "x,1\n";
+        import(writeFile("many.csv", bytes));
+        ASSERT_EQ(messages.size(), c.box ? 1u : 0u);
+        if (!c.box)
+            continue;
+        const QStringList lines = messages[0].text.split('\n');
+        EXPECT_EQ(lines.first(), u("已导入1行"));
+        EXPECT_EQ(lines.size(), 1 + std::min(c.badLines, 20) + (c.badLines > 20 ? 1 : 0));
+        EXPECT_EQ(lines.last(), u(c.tail));
+    }
+}
+
+// A read that ends well but yields no line keeps the account's list.
+TEST_F(RevolveImport, AFileWithoutListLinesKeepsThePreviousList)
+{
+    import(writeFile("list.csv", "600000.SH,600\n"));
+    const std::vector<Listed> before = whiteList();
+    ASSERT_EQ(before.size(), 1u);
+    for (const char* file : {"股票,策略可用量\n", "600000.SH,-1\n", "\n\n"}) {
+        SCOPED_TRACE(file);
+        messages.clear();
+        import(writeFile("empty.csv", QByteArray(file)));
+        EXPECT_EQ(whiteList(), before);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages[0].text, u("文件中没有可导入的白名单"));
+    }
+    auto data = account("2_A");
+    widget->getParam(data);
+    EXPECT_EQ(data->m_vecWhiteList.size(), 1u);
 }
 
 TEST_F(RevolveImport, AReadThatFailsKeepsThePreviousListAndSaysWhy)
@@ -1104,9 +1189,10 @@ TEST_F(RevolveImport, DuringTradingHoursClientType3TakesOnlyStocksAlreadyListed)
     EXPECT_TRUE(messages.empty());
     import(writeFile("second.csv", "600000.SH,200\n000001.SZ,0\n"));
     EXPECT_EQ(whiteList(), (std::vector<Listed>{{"SH", "600000", 200}}));
-    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].title, u("通知"));
     EXPECT_EQ(messages[0].text, u("盘中不支持新增白名单！"));
+    EXPECT_EQ(messages[1].text, u("已导入1行\n第2行 000001.SZ,0: 盘中不支持新增白名单, 未导入"));
 }
 
 TEST_F(RevolveImport, TheReportThatCannotBeWrittenIsSaidSoAndTheOldOneStays)

@@ -1,6 +1,8 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
 
+#include "hostapi/files/CFileClient.h"
+#include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -8,6 +10,8 @@
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
+#include "hostapi/kit/tables/CStandardTable.h"
+#include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/records/CTradeStrategyData.h"
@@ -18,6 +22,8 @@
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/support/CycleName.h"
+#include "revolve/CRevolveTradeParamWidget.h"
+#include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
 #include <QDir>
@@ -32,6 +38,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <limits>
 #include <regex>
 #include <set>
@@ -833,6 +841,85 @@ TEST_F(Panel, NewFrameworkTradeListsTheAccountsPositions)
     for (const auto& stock : written->m_vecStocks)
         listed = listed || (stock && stock->m_strInstrumentId == "600000");
     EXPECT_TRUE(listed);
+}
+
+} // namespace
+
+namespace {
+
+// A framework trade handed over without an account (the home page's new
+// trade, the back-test dialog's framework formula): the revolve editor works
+// on the account the panel shows. It lists that account's positions, and its
+// white-list import reads a file for it.
+TEST_F(Panel, RevolveEditorWorksOnThePanelsAccountForARecordWithoutOne)
+{
+    testhost::loadProfile(R"({"userConfig": {"rights": {"hasShowTradeFrameworkPermission": true}},
+      "accounts": [ { "key": "2_10010001", "displayId": "10010001", "type": 2,
+                      "positions": [ { "market": "SH", "code": "600000", "volume": 1000, "canUse": 600, "enable": 600 } ] } ],
+      "instruments": [ { "market": "SH", "code": "000300", "name": "沪深300" },
+                       { "market": "SH", "code": "600000", "name": "浦发银行", "price": 11.86, "stockTypes": [100001] } ],
+      "formulas": [ { "name": "日内回转", "mainCode": "SH000300", "period": 60, "language": 2 } ],
+      "frameworks": [ { "name": "日内回转" } ] })");
+    const QString list = QDir(testhost::tempDir()).filePath("white.csv");
+    {
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_GT(file.write("600000.SH,300\n"), 0);
+    }
+    CFileClient::instance()->setSynchronous(true);
+    CFileDialog::setResponder([list](CFileDialog::EKind, const QString&, const QString&, const QString&) { return list; });
+    testhost::MessageBoxAnswers answers(QMessageBox::Ok);
+
+    struct Case {
+        const char* entry;
+        std::function<CStrategyParamSettingWidget*(std::unique_ptr<QWidget>&)> open;
+    };
+    const Case cases[] = {
+        {"home page", [](std::unique_ptr<QWidget>& owner) {
+             auto* panel = new CStrategyParamSettingWidget;
+             owner.reset(panel);
+             panel->setHomePageType(true);
+             panel->setMode(eGridStrategyModeNew);
+             boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
+             record->m_strName = "日内回转";
+             panel->setParam(record);
+             return panel;
+         }},
+        {"back-test dialog", [](std::unique_ptr<QWidget>& owner) {
+             auto* dialog = new CStrategyBackParamSettingDialog;
+             owner.reset(dialog);
+             dialog->setFormulaDetail(boost::shared_ptr<CFormulaDetail>(
+                 new CFormulaDetail(*CFormulaOperateManager::instance()->getFormula(u("日内回转")))));
+             return dialog->paramWidget();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        std::unique_ptr<QWidget> owner;
+        CStrategyParamSettingWidget* panel = c.open(owner);
+        ASSERT_EQ(combo(panel, "m_pAccountCombo")->currentText(), "10010001");
+        auto* revolve = find<CRevolveTradeParamWidget>(panel, "revolve_trade_param_widget");
+        auto* table = find<CStandardTable>(revolve, "m_pStockTable");
+        const auto rows = [table] {
+            QStringList shown;
+            for (int index = 0; index < table->rowCount(); ++index) {
+                const int row = table->rowID(index);
+                shown << table->itemText(row, 3) + "/" + table->itemText(row, 7);
+            }
+            return shown.join(' ').toStdString();
+        };
+        EXPECT_EQ(rows(), "600000/600") << "the account's positions";
+
+        revolve->handleEvent(5, 1, 0, QString(), nullptr); // "白名单"
+        revolve->handleEvent(5, 9, 0, QString(), nullptr); // "导入白名单"
+        EXPECT_EQ(rows(), "600000/300") << "the imported list";
+        boost::shared_ptr<TradeInterfaceData> written(new TradeInterfaceData);
+        revolve->getParam(written);
+        ASSERT_EQ(written->m_vecWhiteList.size(), 1u);
+        EXPECT_EQ(written->m_vecWhiteList[0]->m_nStrategyVolume, 300);
+    }
+    CFileDialog::setResponder({});
+    CFileClient::instance()->setSynchronous(false);
 }
 
 } // namespace

@@ -12,7 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardItemModel>
+#include <QAbstractListModel>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -20,13 +24,77 @@ enum { eKeyRole = Qt::UserRole + 1 };
 
 } // namespace
 
+// The completion entries ("key  name" and the key), made by the builder the
+// first time the model is asked for them after a reset.
+class CCodeCompletionModel : public QAbstractListModel
+{
+public:
+    using Entries = std::vector<std::pair<QString, QString>>; // text, key
+    CCodeCompletionModel(std::function<void(Entries&)> builder, QObject* parent)
+        : QAbstractListModel(parent)
+        , m_builder(std::move(builder))
+    {
+    }
+
+    void invalidate()
+    {
+        beginResetModel();
+        m_vecEntries.clear();
+        m_bBuilt = false;
+        endResetModel();
+    }
+
+    // While set, an unbuilt list answers as empty instead of being built (the
+    // completer asks when it is given the model; it asks again after the
+    // reset of the first FocusIn).
+    void setDeferred(bool deferred) { m_bDeferred = deferred; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (parent.isValid() || (m_bDeferred && !m_bBuilt))
+            return 0;
+        build();
+        return static_cast<int>(m_vecEntries.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (m_bDeferred && !m_bBuilt)
+            return QVariant();
+        build();
+        if (!index.isValid() || index.row() >= static_cast<int>(m_vecEntries.size()))
+            return QVariant();
+        const auto& entry = m_vecEntries[static_cast<size_t>(index.row())];
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return entry.first;
+        if (role == eKeyRole)
+            return entry.second;
+        return QVariant();
+    }
+
+private:
+    void build() const
+    {
+        if (m_bBuilt)
+            return;
+        m_bBuilt = true;
+        m_builder(m_vecEntries);
+    }
+
+    std::function<void(Entries&)> m_builder;
+    mutable Entries m_vecEntries;
+    mutable bool m_bBuilt = false;
+    bool m_bDeferred = false;
+};
+
 COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     : QWidget(parent)
     , m_nId(id)
     , m_pLineEdit(new QLineEdit(this))
     , m_pNameLabel(new QLabel(this))
     , m_pCompleter(new QCompleter(this))
-    , m_pModel(new QStandardItemModel(this))
+    , m_pModel(new CCodeCompletionModel([this](CCodeCompletionModel::Entries& entries) { fillCompletion(entries); },
+                                        this))
 {
     m_pLineEdit->setObjectName("code_line_edit");
     m_pLineEdit->setPlaceholderText(QString::fromUtf8("代码/名称"));
@@ -36,6 +104,9 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
         namePalette.setColor(role, CUiResource::instance()->getColor("clr_param_table_label_text"));
     m_pNameLabel->setPalette(namePalette);
+    // The completer asks for the list as it is set up; the list is made
+    // only when it is asked for afterwards.
+    m_pModel->setDeferred(true);
     m_pCompleter->setModel(m_pModel);
     m_pCompleter->setCaseSensitivity(Qt::CaseInsensitive);
     m_pCompleter->setFilterMode(Qt::MatchContains);
@@ -61,7 +132,7 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     m_pNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_pLineEdit->installEventFilter(this);
-    rebuildCompletion();
+    m_pModel->setDeferred(false);
 }
 
 bool COpSelectCodeWidget::eventFilter(QObject* watched, QEvent* event)
@@ -90,7 +161,11 @@ int COpSelectCodeWidget::instrumentKind(const std::string& market, const std::st
 
 void COpSelectCodeWidget::rebuildCompletion()
 {
-    m_pModel->clear();
+    m_pModel->invalidate();
+}
+
+void COpSelectCodeWidget::fillCompletion(std::vector<std::pair<QString, QString>>& entries) const
+{
     for (const auto& detail : CStockManager::instance()->instruments()) {
         if (!detail)
             continue;
@@ -102,9 +177,7 @@ void COpSelectCodeWidget::rebuildCompletion()
         if (!(kind & m_nTradeType))
             continue;
         const QString key = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
-        auto* item = new QStandardItem(QString("%1  %2").arg(key, sToQs(detail->m_strInstrumentName)));
-        item->setData(key, eKeyRole);
-        m_pModel->appendRow(item);
+        entries.emplace_back(QString("%1  %2").arg(key, sToQs(detail->m_strInstrumentName)), key);
     }
 }
 

@@ -2,17 +2,25 @@
 
 #include "hostapi/support/HostApiExport.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
 
 class QCompleter;
 class QLabel;
 class QLineEdit;
-class QStandardItemModel;
+class CCodeCompletionModel;
 
 // The host's instrument code field: a line with completion over the host's
 // instruments (by code, stock key or name). Choosing an instrument, from the
 // completion list or by confirming a known code with Enter, delivers event
-// 1085 to the owner with the instrument's stock key as text.
+// 1085 to the owner with the instrument's stock key as text. The completion
+// list is read from the host only when it is first asked for (a host that
+// lists the whole market pays for it when the trader types, not with every
+// panel that holds a code field).
 class HOSTAPI_EXPORT COpSelectCodeWidget : public QWidget
 {
     Q_OBJECT
@@ -56,7 +64,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Drops the completion list; it is read again from the host when the
+    // completer next asks for it.
     void rebuildCompletion();
+    // The entries the completion offers: text "key  name" and the key.
+    void fillCompletion(std::vector<std::pair<QString, QString>>& entries) const;
     void choose(const QString& key);
     void showName(const QString& key);
 
@@ -66,5 +78,5 @@ private:
     QLineEdit* m_pLineEdit;
     QLabel* m_pNameLabel;
     QCompleter* m_pCompleter;
-    QStandardItemModel* m_pModel;
+    CCodeCompletionModel* m_pModel;
 };

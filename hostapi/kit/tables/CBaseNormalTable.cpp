@@ -1,5 +1,7 @@
 #include "hostapi/kit/tables/CBaseNormalTable.h"
 
+#include "hostapi/events/CEventDeliverer.h"
+
 #include "hostapi/kit/tables/CBaseNormalTableDelegate.h"
 #include "hostapi/kit/tables/CBaseNormalTableModel.h"
 #include "hostapi/kit/theme/CUiResource.h"
@@ -11,6 +13,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
@@ -194,6 +197,14 @@ int CBaseNormalTable::appendRow()
     return m_vecRows.back().id;
 }
 
+void CBaseNormalTable::reserveRows(int count)
+{
+    if (count <= 0)
+        return;
+    m_vecRows.reserve(m_vecRows.size() + static_cast<size_t>(count));
+    m_vecCells.reserve(m_vecCells.size() + static_cast<size_t>(count) * static_cast<size_t>(m_nColumnCount));
+}
+
 void CBaseNormalTable::removeRow(int row)
 {
     const int index = rowIndex(row);
@@ -293,7 +304,7 @@ QString CBaseNormalTable::cellText(const Cell& cell)
     case Cell::eText:
         break;
     }
-    return sToQs(cell.utf8);
+    return QString::fromUtf8(cell.utf8.data(), static_cast<int>(cell.utf8.size()));
 }
 
 QString CBaseNormalTable::itemText(int row, int col) const
@@ -316,7 +327,7 @@ qint64 CBaseNormalTable::itemLonglong(int row, int col) const
         break;
     }
     bool ok = false;
-    const qint64 value = sToQs(c->utf8).trimmed().toLongLong(&ok);
+    const qint64 value = QString::fromUtf8(c->utf8.data(), static_cast<int>(c->utf8.size())).trimmed().toLongLong(&ok);
     return ok ? value : 0;
 }
 
@@ -334,7 +345,7 @@ double CBaseNormalTable::itemDouble(int row, int col) const
         break;
     }
     bool ok = false;
-    const double value = sToQs(c->utf8).trimmed().toDouble(&ok);
+    const double value = QString::fromUtf8(c->utf8.data(), static_cast<int>(c->utf8.size())).trimmed().toDouble(&ok);
     return ok ? value : 0.0;
 }
 
@@ -349,10 +360,10 @@ void CBaseNormalTable::setItemText(int row, int col, const std::string& text, bo
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
     Cell& c = cellAt(index, col);
-    if (c.kind == Cell::eText && c.utf8 == text)
+    if (c.kind == Cell::eText && c.utf8.equals(text))
         return;
     c.kind = Cell::eText;
-    c.utf8 = text;
+    c.utf8.assign(text);
     if (refresh)
         markChanged(index, col);
 }
@@ -443,6 +454,80 @@ QWidget* CBaseNormalTable::itemWidget(int row, int col) const
             return slot.widget.data();
     }
     return nullptr;
+}
+
+void CBaseNormalTable::setItemChecked(int row, int col, bool checked, bool refresh)
+{
+    const int index = rowIndex(row);
+    if (index < 0 || col < 0 || col >= m_nColumnCount)
+        return;
+    Cell& c = cellAt(index, col);
+    const signed char state = checked ? Qt::Checked : Qt::Unchecked;
+    if (c.check == state)
+        return;
+    c.check = state;
+    if (refresh)
+        markChanged(index, col);
+}
+
+bool CBaseNormalTable::hasItemCheck(int row, int col) const
+{
+    const Cell* c = cell(row, col);
+    return c && c->check != Cell::eNoMark;
+}
+
+bool CBaseNormalTable::itemChecked(int row, int col) const
+{
+    const Cell* c = cell(row, col);
+    return c && c->check == Qt::Checked;
+}
+
+void CBaseNormalTable::setColumnCheckIdBase(int col, int base)
+{
+    m_mapCheckIdBases[col] = base;
+}
+
+void CBaseNormalTable::setColumnCheckable(int col, bool checkable)
+{
+    const bool changed = checkable ? m_setLockedCheckColumns.erase(col) > 0
+                                   : m_setLockedCheckColumns.insert(col).second;
+    if (changed)
+        viewport()->update(); // the marks are drawn disabled, or enabled again
+}
+
+bool CBaseNormalTable::isColumnCheckable(int col) const
+{
+    return !m_setLockedCheckColumns.count(col);
+}
+
+bool CBaseNormalTable::toggleItemCheck(int row, int col)
+{
+    if (!hasItemCheck(row, col) || !isColumnCheckable(col))
+        return false;
+    const bool checked = !itemChecked(row, col);
+    setItemChecked(row, col, checked, true);
+    const auto base = m_mapCheckIdBases.find(col);
+    const int id = (base == m_mapCheckIdBases.end() ? 0 : base->second) + row;
+    CEventDeliverer::deliverFromControl(this, eEventCheckToggled, id, checked ? 1 : 0, QString(), nullptr);
+    return true;
+}
+
+void CBaseNormalTable::keyPressEvent(QKeyEvent* event)
+{
+    // Space toggles the row's mark, as it toggles a focused check box; a row
+    // has at most one mark in practice (the first is taken).
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && event->modifiers() == Qt::NoModifier
+        && currentIndex().isValid()) {
+        const int row = rowID(currentIndex().row());
+        for (int col = 0; col < m_nColumnCount; ++col) {
+            if (hasItemCheck(row, col)) {
+                toggleItemCheck(row, col);
+                event->accept();
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(event);
 }
 
 QWidget* CBaseNormalTable::takeSpareWidget(const QMetaObject& type)
@@ -606,7 +691,8 @@ QString CBaseNormalTable::rowText(int index) const
     for (int col = 0; col < m_nColumnCount; ++col) {
         const bool hasWidget = std::any_of(row.widgets.begin(), row.widgets.end(),
                                            [col](const WidgetSlot& slot) { return slot.col == col; });
-        if (!isColumnHidden(col) && !hasWidget)
+        const bool hasMark = cellAt(index, col).check != Cell::eNoMark;
+        if (!isColumnHidden(col) && !hasWidget && !hasMark)
             texts << cellText(cellAt(index, col));
     }
     return texts.join('\t');

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "hostapi/kit/tables/CBaseNormalTableModel.h"
+#include "hostapi/kit/tables/CCellText.h"
 #include "hostapi/kit/tables/IBaseTable.h"
 #include "hostapi/support/HostApiExport.h"
 
 #include <QPointer>
 #include <QTableView>
 
+#include <map>
+#include <set>
 #include <vector>
 
 class QTimer;
@@ -65,6 +68,10 @@ public:
 
     void clear() override;
     int appendRow() override;
+    // Makes room for `count` more rows, for a caller that knows how many it
+    // appends (a list of the whole market grows its store once, not by
+    // doubling, which holds both copies at the end).
+    void reserveRows(int count);
     void removeRow(int row) override;
     int rowCount() const override;
     int rowID(int index) const override;
@@ -85,6 +92,25 @@ public:
     void setItemDouble(int row, int col, double value, int decimals, int flags, bool refresh) override;
     void setItemWidget(int row, int col, QWidget* widget, int alignment, bool refresh) override;
     QWidget* itemWidget(int row, int col) const override;
+
+    // Check marks, for a list that needs one per row without a widget per
+    // row: a cell given a mark shows it in the kit's check-box look (the
+    // model's Qt::CheckStateRole, drawn by the delegate where a CCheckBox
+    // placed with alignment 0x84 would sit). The user toggles a mark with a
+    // click on it or with Space on its row; the table then delivers event 69
+    // to its owner, as a CCheckBox does: id = the column's mark id base + the
+    // row id, value 1 when checked, 0 when not. setItemChecked from code is
+    // silent. A column's marks are checkable until setColumnCheckable(false),
+    // which draws them disabled.
+    void setItemChecked(int row, int col, bool checked, bool refresh = true);
+    bool hasItemCheck(int row, int col) const;
+    bool itemChecked(int row, int col) const;
+    void setColumnCheckIdBase(int col, int base);
+    void setColumnCheckable(int col, bool checkable);
+    bool isColumnCheckable(int col) const;
+    // Toggles the mark as the user's click does, event 69 included; false
+    // when the cell has no mark or its column is not checkable.
+    bool toggleItemCheck(int row, int col);
 
     // Publishes pending rows and cell changes to the view and places the item
     // widgets now instead of at the next event-loop turn.
@@ -109,7 +135,7 @@ protected:
     // its format; the text shown is made when the view asks for it.
     struct Cell {
         enum EKind : unsigned char { eText, eLonglong, eDouble };
-        std::string utf8;
+        CCellText utf8;
         union {
             qint64 nValue;
             double dValue;
@@ -117,6 +143,9 @@ protected:
         short decimals = 0;
         unsigned char flags = 0;
         EKind kind = eText;
+        // The cell's check mark: eNoMark, or Qt::Unchecked / Qt::Checked.
+        signed char check = eNoMark;
+        enum { eNoMark = -1 };
         Cell() : nValue(0) {}
     };
     struct WidgetSlot {
@@ -153,6 +182,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The row store as the model reads it.
@@ -160,6 +190,9 @@ private:
     int storeColumnCount() const override { return m_nColumnCount; }
     QString storeCellText(int index, int col) const override { return cellText(cellAt(index, col)); }
     QString storeColumnHeader(int col) const override { return m_vecHeaders[static_cast<size_t>(col)]; }
+    int storeCheckState(int index, int col) const override { return cellAt(index, col).check; }
+    bool storeCheckable(int col) const override { return isColumnCheckable(col); }
+    bool storeToggleCheck(int index, int col) override { return toggleItemCheck(rowID(index), col); }
 
     void publishRows();
     void flushChanges();
@@ -179,6 +212,8 @@ private:
     std::vector<Row> m_vecRows;   // ordered by row id
     std::vector<Cell> m_vecCells; // row after row, m_nColumnCount cells each
     std::vector<QString> m_vecHeaders;
+    std::map<int, int> m_mapCheckIdBases;   // by column
+    std::set<int> m_setLockedCheckColumns; // columns whose marks the user may not toggle
     std::vector<int> m_vecDefaultWidths;
     int m_nPublishedRows = 0;
     int m_nWidgetRows = 0;       // rows holding at least one item widget

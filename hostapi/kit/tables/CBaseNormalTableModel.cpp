@@ -1,6 +1,6 @@
 #include "hostapi/kit/tables/CBaseNormalTableModel.h"
 
-CBaseNormalTableModel::CBaseNormalTableModel(const IRowStore& store, QObject* parent)
+CBaseNormalTableModel::CBaseNormalTableModel(IRowStore& store, QObject* parent)
     : QAbstractTableModel(parent)
     , m_store(store)
 {
@@ -24,7 +24,21 @@ QVariant CBaseNormalTableModel::data(const QModelIndex& index, int role) const
         return m_store.storeCellText(index.row(), index.column());
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
+    if (role == Qt::CheckStateRole) {
+        const int state = m_store.storeCheckState(index.row(), index.column());
+        return state < 0 ? QVariant() : QVariant(state);
+    }
     return QVariant();
+}
+
+bool CBaseNormalTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= m_store.publishedRowCount())
+        return false;
+    const int state = m_store.storeCheckState(index.row(), index.column());
+    if (state < 0 || value.toInt() == state)
+        return false;
+    return m_store.storeToggleCheck(index.row(), index.column());
 }
 
 QVariant CBaseNormalTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -40,7 +54,13 @@ QVariant CBaseNormalTableModel::headerData(int section, Qt::Orientation orientat
 
 Qt::ItemFlags CBaseNormalTableModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.row() < m_store.publishedRowCount() && m_store.storeCheckState(index.row(), index.column()) >= 0
+        && m_store.storeCheckable(index.column()))
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
 }
 
 void CBaseNormalTableModel::headerChanged(int col)
@@ -50,5 +70,6 @@ void CBaseNormalTableModel::headerChanged(int col)
 
 void CBaseNormalTableModel::cellsChanged(int firstRow, int lastRow)
 {
-    emit dataChanged(index(firstRow, 0), index(lastRow, m_store.storeColumnCount() - 1), {Qt::DisplayRole});
+    emit dataChanged(index(firstRow, 0), index(lastRow, m_store.storeColumnCount() - 1),
+                     {Qt::DisplayRole, Qt::CheckStateRole});
 }

@@ -23,19 +23,29 @@ public:
         // The text the cell at display index `index` shows.
         virtual QString storeCellText(int index, int col) const = 0;
         virtual QString storeColumnHeader(int col) const = 0;
+        // The cell's check mark: a Qt::CheckState, or -1 for a cell without one.
+        virtual int storeCheckState(int index, int col) const = 0;
+        // Whether the user may toggle the column's marks.
+        virtual bool storeCheckable(int col) const = 0;
+        // The user toggled the mark (the store tells its owner); false when
+        // the cell cannot be toggled.
+        virtual bool storeToggleCheck(int index, int col) = 0;
 
     protected:
         ~IRowStore() = default;
     };
 
-    CBaseNormalTableModel(const IRowStore& store, QObject* parent);
+    CBaseNormalTableModel(IRowStore& store, QObject* parent);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    // The text, centred, of a published cell.
+    // The text, centred, of a published cell, and its check mark.
     QVariant data(const QModelIndex& index, int role) const override;
+    // A check mark set by the user (the delegate's click): toggles it in the store.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // Cells are enabled and selectable, never editable through the model.
+    // Cells are enabled and selectable, never editable through the model; a
+    // mark of a checkable column is user-checkable.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // The store changes its published row count between a begin and its end.
@@ -50,5 +60,5 @@ public:
     void cellsChanged(int firstRow, int lastRow);
 
 private:
-    const IRowStore& m_store;
+    IRowStore& m_store;
 };

@@ -136,7 +136,10 @@ bool CStandardTable::editItem(int row, int col)
 
 bool CStandardTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    Q_UNUSED(event);
+    // The view's own path hands mouse events to the delegate first (a check
+    // mark's click); the model makes no cell editable, so it opens nothing.
+    if (event && (index.flags() & Qt::ItemIsUserCheckable) && CBaseNormalTable::edit(index, trigger, event))
+        return true;
     if (!index.isValid() || !(trigger & editTriggers()))
         return false;
     return editItem(rowID(index.row()), index.column());
