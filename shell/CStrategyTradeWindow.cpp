@@ -706,14 +706,23 @@ void CStrategyTradeWindow::exportTrades()
                              10000);
 }
 
-void CStrategyTradeWindow::backTestParams()
+boost::shared_ptr<CTradeStrategyData> CStrategyTradeWindow::selectedStrategy(int& id) const
 {
     const CTradeListModel::CRow* trade = selectedTrade();
     if (!trade || trade->m_bDamaged || trade->m_key.m_bFramework)
-        return;
-    const int id = trade->m_key.m_nId;
+        return {};
+    id = trade->m_key.m_nId;
     boost::shared_ptr<CTradeStrategyData> stored;
-    if (!CStrategyTradeManager::instance()->getStrategy(id, stored) || !stored)
+    if (!CStrategyTradeManager::instance()->getStrategy(id, stored))
+        return {};
+    return stored;
+}
+
+void CStrategyTradeWindow::backTestParams()
+{
+    int id = 0;
+    const boost::shared_ptr<CTradeStrategyData> stored = selectedStrategy(id);
+    if (!stored)
         return;
     const auto formula = CFormulaOperateManager::instance()->getFormula(stored->m_strName);
     if (!formula) {
@@ -757,12 +766,9 @@ void CStrategyTradeWindow::backTestParams()
 
 void CStrategyTradeWindow::slotBackTest()
 {
-    const CTradeListModel::CRow* trade = selectedTrade();
-    if (!trade || trade->m_bDamaged || trade->m_key.m_bFramework)
-        return;
-    const int id = trade->m_key.m_nId;
-    boost::shared_ptr<CTradeStrategyData> stored;
-    if (!CStrategyTradeManager::instance()->getStrategy(id, stored) || !stored)
+    int id = 0;
+    const boost::shared_ptr<CTradeStrategyData> stored = selectedStrategy(id);
+    if (!stored)
         return;
     if (!CGridOrderPreview::kindOfStrategy(stored->m_strName, nullptr)) {
         CMessageBox::warning(nullptr, this, u("回测"), u("回测只支持网格策略, “%1”不是网格策略。").arg(stored->m_strName));

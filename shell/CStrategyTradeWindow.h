@@ -129,6 +129,9 @@ private:
     QString listedAccount(const CTradeListModel::CKey& key) const;
     // The listed row of the selected line; null when none is selected.
     const CTradeListModel::CRow* selectedTrade() const;
+    // The stored record of the selected formula trade and its id; null when
+    // no readable formula trade is selected.
+    boost::shared_ptr<CTradeStrategyData> selectedStrategy(int& id) const;
     // 删除 of a row the store could not read: asks, then the store deletes it.
     void deleteDamagedRow(const CTradeListModel::CRow& row);
     void selectTrade(const CTradeListModel::CKey& key);
