@@ -221,7 +221,6 @@ void CStrategyTradeWindow::createUi()
     m_pFilterEdit->setObjectName("m_pFilterEdit");
     m_pFilterEdit->setPlaceholderText(u("筛选: 策略、账号、代码、备注"));
     m_pFilterEdit->setToolTip(withShortcuts(m_pFindAction));
-    m_pFilterEdit->setClearButtonEnabled(true);
     m_pFilterEdit->setFixedSize(190, 26);
     m_pAccountFilterCombo = new CComboBox(3);
     m_pAccountFilterCombo->setObjectName("m_pAccountFilterCombo");
