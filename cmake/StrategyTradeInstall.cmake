@@ -110,6 +110,6 @@ if(strategytrade_top_level)
   # The texts are Chinese; without a CJK font they show as boxes.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
   # What a host building against the headers and the CMake package needs.
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config, qtbase5-dev, libboost-dev, liblog4cxx-dev, libfreexl-dev, libzip-dev")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config, qtbase5-dev, libboost-dev, liblog4cxx-dev, libfreexl-dev, libzip-dev, libsqlite3-dev")
   include(CPack)
 endif()
