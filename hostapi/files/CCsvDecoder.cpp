@@ -151,10 +151,21 @@ QVector<QStringList> CCsvDecoder::parse(const QString& text, CReadBudget* budget
         case '\n':
             endRow();
             break;
-        default:
-            cell += c;
+        default: {
+            // The run of plain characters up to the next quote, comma or line
+            // end is taken at once: most cells are one such run.
+            int end = i + 1;
+            while (end < size) {
+                const ushort next = data[end].unicode();
+                if (next == '"' || next == ',' || next == '\r' || next == '\n')
+                    break;
+                ++end;
+            }
+            cell.append(data + i, end - i);
+            i = end - 1;
             rowHasContent = true;
             break;
+        }
         }
     }
     // The last row may lack its line end; an unclosed quote takes the rest.
