@@ -50,7 +50,7 @@ CWhiteListImport::CWhiteListImport(std::string account, boost::shared_ptr<CAccou
 {
     for (size_t index = 0; index < m_vecPositions.size(); ++index) {
         if (const auto& position = m_vecPositions[index])
-            m_mapPositionIndex.emplace(position->m_strExchangeId + position->m_strInstrumentId, index);
+            m_mapStocks.emplace(position->m_strExchangeId + position->m_strInstrumentId, StockFacts{index});
     }
 }
 
@@ -97,7 +97,12 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
         return 1;
     }
     // A stock the host does not know could never be shown or traded.
-    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
+    StockFacts& facts = factsOf(key);
+    if (!facts.detailLooked) {
+        facts.detail = CStockManager::instance()->getInstrumentDetail(market, code);
+        facts.detailLooked = true;
+    }
+    const boost::shared_ptr<CInstrumentDetail>& detail = facts.detail;
     if (!detail) {
         name("没有此股票, 已跳过");
         return 1;
@@ -122,7 +127,7 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     // A negative quantity is no quantity the strategy could trade: the line
     // goes to the report, not into the list.
     if (record->m_nStrategyVolume < 0) {
-        const CPositionStatics* position = findPosition(key);
+        const CPositionStatics* position = positionOf(facts);
         reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
         name("策略可用量为负数, 未导入");
         return 1;
@@ -132,17 +137,21 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     m_vecList.push_back(record);
 
     if (!m_vecPositions.empty()) {
-        const CPositionStatics* position = findPosition(key);
+        const CPositionStatics* position = positionOf(facts);
         if (!position || position->m_nCanUseVolume < record->m_nStrategyVolume)
             reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
     }
     return 2;
 }
 
-const CPositionStatics* CWhiteListImport::findPosition(const std::string& key) const
+CWhiteListImport::StockFacts& CWhiteListImport::factsOf(const std::string& key)
 {
-    const auto found = m_mapPositionIndex.find(key);
-    return found == m_mapPositionIndex.end() ? nullptr : m_vecPositions[found->second].get();
+    return m_mapStocks[key];
+}
+
+const CPositionStatics* CWhiteListImport::positionOf(const StockFacts& facts) const
+{
+    return facts.position == npos ? nullptr : m_vecPositions[facts.position].get();
 }
 
 bool CWhiteListImport::isValid(const std::vector<boost::shared_ptr<CPositionStatics>>& positions,

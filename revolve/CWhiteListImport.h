@@ -14,6 +14,7 @@
 
 class CAccountInfo;
 class CFrameWorkInstrumentWhiteList;
+class CInstrumentDetail;
 class CPositionStatics;
 
 // One white-list import of an account, line by line, without a widget: the
@@ -74,13 +75,25 @@ public:
     QString namedLinesText() const;
 
 private:
-    const CPositionStatics* findPosition(const std::string& key) const;
+    // What the import knows of a stock key: its first position (the index
+    // in m_vecPositions, npos when not held) and its instrument, looked up at
+    // the key's first line that needs it. One hash look-up serves a line.
+    struct StockFacts {
+        size_t position = npos;
+        bool detailLooked = false;
+        boost::shared_ptr<CInstrumentDetail> detail;
+    };
+    static const size_t npos = static_cast<size_t>(-1);
+
+    StockFacts& factsOf(const std::string& key);
+    const CPositionStatics* positionOf(const StockFacts& facts) const;
 
     std::string m_strAccount;
     boost::shared_ptr<CAccountInfo> m_pAccountInfo;
     std::vector<boost::shared_ptr<CPositionStatics>> m_vecPositions;
-    // First position of each stock key, so that a line is checked at once.
-    std::unordered_map<std::string, size_t> m_mapPositionIndex;
+    // Every stock key held or named by a line so far, so that a line is
+    // checked at once.
+    std::unordered_map<std::string, StockFacts> m_mapStocks;
     bool m_bTradingHoursRule = false;
     std::unordered_set<std::string> m_setListedBefore;
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecList;
