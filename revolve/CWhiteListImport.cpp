@@ -40,6 +40,28 @@ qint64 quantityOf(const QStringRef& text, bool* isNumber)
     return static_cast<qint64>(whole);
 }
 
+// The part of text from `from` up to the next separator (or its end).
+template <typename Separator>
+QStringRef fieldAt(const QStringRef& text, int from, const Separator& separator)
+{
+    const int end = text.indexOf(separator, from);
+    return text.mid(from, end < 0 ? -1 : end - from);
+}
+
+// The text in UTF-8; ASCII (every code and market) is copied as it is.
+std::string utf8Of(const QStringRef& text)
+{
+    std::string ascii(static_cast<size_t>(text.size()), '\0');
+    const QChar* data = text.constData();
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = data[i].unicode();
+        if (c >= 0x80)
+            return text.toUtf8().toStdString();
+        ascii[static_cast<size_t>(i)] = static_cast<char>(c);
+    }
+    return ascii;
+}
+
 } // namespace
 
 CWhiteListImport::CWhiteListImport(std::string account, boost::shared_ptr<CAccountInfo> info,
@@ -68,20 +90,29 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
 {
     const int number = ++m_nLineNumber;
     const auto name = [this, &line, number](const char* reason) { m_vecNamed.push_back({number, line, u(reason)}); };
-    const QVector<QStringRef> fields = line.splitRef(separator, Qt::KeepEmptyParts);
-    if (number == 1 && !fields.at(0).contains(QLatin1Char('.')))
+    // Only the first two fields and the first two parts of the stock count:
+    // they are found in place, the rest of the line is never split.
+    const int firstEnd = line.indexOf(separator);
+    const QStringRef stockField = line.leftRef(firstEnd);
+    const int dot = stockField.indexOf(QLatin1Char('.'));
+    if (number == 1 && dot < 0)
         return 1; // the header
-    if (fields.size() < 2) {
+    if (firstEnd < 0) {
         name("少于两列, 已跳过");
         return 1;
     }
-    const QVector<QStringRef> stock = fields.at(0).split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (stock.size() < 2) {
+    if (dot < 0) {
         name("股票不是代码.市场格式, 已跳过");
         return 1;
     }
-    const std::string code = (QStringLiteral("000000") + stock.at(0)).right(6).toStdString();
-    const std::string market = stock.at(1).toString().toStdString();
+    const QStringRef quantityField = fieldAt(QStringRef(&line), firstEnd + separator.size(), separator);
+    const QStringRef codePart = stockField.left(dot);
+    const QStringRef marketPart = fieldAt(stockField, dot + 1, QLatin1Char('.'));
+    // The code is the last six characters, zeros in front of a shorter one.
+    const std::string code = codePart.size() >= 6 ? utf8Of(codePart.right(6))
+                                                  : std::string(static_cast<size_t>(6 - codePart.size()), '0')
+                                                        + utf8Of(codePart);
+    const std::string market = utf8Of(marketPart);
     const std::string key = market + code;
 
     // The set look-up first: most lines of a re-import are listed stocks, and
@@ -113,7 +144,7 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     record->m_strExchangeId = market;
     record->m_strInstrumentId = code;
     bool isNumber = false;
-    record->m_nStrategyVolume = quantityOf(fields.at(1), &isNumber);
+    record->m_nStrategyVolume = quantityOf(quantityField, &isNumber);
     const auto reportError = [&](int positionQuantity) {
         RevolveStockEntry error;
         error.m_strMarket = market;

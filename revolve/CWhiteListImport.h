@@ -50,7 +50,7 @@ public:
     // (an empty list lets every stock in); the others are refused.
     void refuseNewStocksDuringTrading(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& listed);
 
-    // One line, its fields split at `separator`: 1 when it was skipped, 2
+    // One line, its fields split at `separator` (not empty): 1 when it was skipped, 2
     // when it was consumed (taken, or refused during trading hours).
     int takeLine(const QString& line, const QString& separator);
 
