@@ -99,4 +99,49 @@ TEST(WhiteListImport, EachLineIsTakenReportedOrNamed)
     EXPECT_TRUE(none.list().empty());
 }
 
+// A line's further fields, a stock's further parts and a code's leading
+// characters beyond six are ignored; a field may be empty. Here the fields
+// are a workbook's cells, joined by tabs.
+TEST(WhiteListImport, OnlyTheFirstTwoFieldsAndStockPartsCount)
+{
+    testhost::loadProfile(kProfile);
+    CWhiteListImport run("2_A", CRevolvePositionFeed::lookUpAccount("2_A"), {});
+    struct Line {
+        const char* text;
+        const char* listed; // "market code quantity" of the record taken, or ""
+        const char* named;  // the reason named in the closing box, or ""
+    };
+    const Line lines[] = {
+        {"600000.SH\t500\t9\tx", "SH 600000 500", ""},
+        {"600000.SH.X\t7", "SH 600000 7", ""},
+        {"99600000.SH\t8", "SH 600000 8", ""},
+        {"1.SZ\t\t5", "SZ 000001 0", "策略可用量不是数字, 按0导入"},
+        {"600000.SH,5", "", "少于两列, 已跳过"},
+        {"600000\t1.SH", "", "股票不是代码.市场格式, 已跳过"},
+        {".SH\t1", "", "没有此股票, 已跳过"},
+        {"600000.\t1", "", "没有此股票, 已跳过"},
+    };
+    size_t listed = 0;
+    size_t named = 0;
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.text);
+        run.takeLine(u(line.text), "\t");
+        if (*line.listed) {
+            ASSERT_EQ(run.list().size(), listed + 1);
+            const auto& record = run.list().back();
+            EXPECT_EQ(record->m_strExchangeId + " " + record->m_strInstrumentId + " "
+                          + std::to_string(record->m_nStrategyVolume),
+                      line.listed);
+            ++listed;
+        }
+        EXPECT_EQ(run.list().size(), listed);
+        if (*line.named) {
+            ASSERT_EQ(run.namedLines().size(), named + 1);
+            EXPECT_EQ(run.namedLines().back().reason, u(line.named));
+            ++named;
+        }
+        EXPECT_EQ(run.namedLines().size(), named);
+    }
+}
+
 } // namespace
