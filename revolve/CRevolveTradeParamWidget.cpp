@@ -331,6 +331,7 @@ void CRevolveTradeParamWidget::showTotal()
 void CRevolveTradeParamWidget::emptyStockTable()
 {
     m_vecPendingRows.clear(); // a white list still being shown is replaced
+    m_vecPendingDetails.clear();
     m_nPendingRow = 0;
     ++m_nPendingGeneration;
     m_pStockTable->setUpdatesEnabled(true);
@@ -610,6 +611,11 @@ void CRevolveTradeParamWidget::usePosition()
 
 void CRevolveTradeParamWidget::useWhitelist()
 {
+    showWhitelist({});
+}
+
+void CRevolveTradeParamWidget::showWhitelist(std::vector<boost::shared_ptr<CInstrumentDetail>> details)
+{
     emptyStockTable();
     m_pSourceCombo->setCurrentEntry(eSourceWhitelist);
     m_pStockTable->setColumnVisible(eColVolume, false);
@@ -618,6 +624,8 @@ void CRevolveTradeParamWidget::useWhitelist()
     m_dTotalMarketValue = 0.0;
 
     m_vecPendingRows = m_mapWhiteLists[m_strAccount];
+    if (details.size() == m_vecPendingRows.size())
+        m_vecPendingDetails = std::move(details);
     m_nPendingRow = 0;
     m_pStockTable->reserveRows(static_cast<int>(m_vecPendingRows.size()));
     if (m_vecPendingRows.size() <= kRowsShownAtOnce) {
@@ -639,9 +647,14 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
     const size_t turnStart = m_nPendingRow;
     CStockManager* stocks = CStockManager::instance();
     while (m_nPendingRow < m_vecPendingRows.size()) {
-        const boost::shared_ptr<CFrameWorkInstrumentWhiteList> record = m_vecPendingRows[m_nPendingRow++];
+        const size_t index = m_nPendingRow++;
+        const boost::shared_ptr<CFrameWorkInstrumentWhiteList> record = m_vecPendingRows[index];
         if (record) {
-            if (const auto detail = stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId)) {
+            const boost::shared_ptr<CInstrumentDetail> detail =
+                m_vecPendingDetails.empty()
+                    ? stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId)
+                    : m_vecPendingDetails[index];
+            if (detail) {
                 const bool enabled = record->m_nStockStop == 1;
                 const int row = appendStockRow(enabled);
                 m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
@@ -672,6 +685,7 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
         }
     }
     m_vecPendingRows.clear();
+    m_vecPendingDetails.clear();
     m_nPendingRow = 0;
     m_pStockTable->setUpdatesEnabled(true);
     showTotal();
@@ -1097,7 +1111,7 @@ void CRevolveTradeParamWidget::slotReadFinished(int requestId, bool ok, QString 
         } else {
             m_mapWhiteLists[run->account()] = run->list();
             if (run->account() == m_strAccount)
-                useWhitelist();
+                showWhitelist(run->listDetails());
         }
         if (!m_vecImportErrors.empty()) {
             QString cause;

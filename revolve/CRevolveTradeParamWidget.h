@@ -17,6 +17,7 @@ class CAccountInfo;
 class CAutoExpandToolBar;
 class CComboPushButton;
 class CFrameWorkInstrumentWhiteList;
+class CInstrumentDetail;
 class CLineEdit;
 class CPositionStatics;
 class CPushButton;
@@ -201,6 +202,11 @@ private:
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecPendingRows;
     size_t m_nPendingRow = 0;
     int m_nPendingGeneration = 0;
+    // The instrument of each pending row when the rows are an import's list,
+    // as its lines found them a moment before; empty: each is looked up.
+    std::vector<boost::shared_ptr<CInstrumentDetail>> m_vecPendingDetails;
+    // useWhitelist, with the instruments of the rows when they are known.
+    void showWhitelist(std::vector<boost::shared_ptr<CInstrumentDetail>> details);
     // Appends the pending rows: all of them, or sliced, for one turn.
     void showPendingRows(bool sliced);
     // Shows the rest of the pending rows at once.

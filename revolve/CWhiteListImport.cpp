@@ -166,6 +166,7 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     if (!isNumber)
         name("策略可用量不是数字, 按0导入");
     m_vecList.push_back(record);
+    m_vecListDetails.push_back(detail);
 
     if (!m_vecPositions.empty()) {
         const CPositionStatics* position = positionOf(facts);

@@ -64,6 +64,8 @@ public:
     const std::vector<boost::shared_ptr<CPositionStatics>>& positions() const { return m_vecPositions; }
     // The list the lines make, in file order.
     const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& list() const { return m_vecList; }
+    // The instrument of each record of list(), as its line found it.
+    const std::vector<boost::shared_ptr<CInstrumentDetail>>& listDetails() const { return m_vecListDetails; }
     // The report's lines (code, name, position, quantity), in file order.
     const std::vector<RevolveStockEntry>& errors() const { return m_vecErrors; }
     const std::vector<NamedLine>& namedLines() const { return m_vecNamed; }
@@ -97,6 +99,7 @@ private:
     bool m_bTradingHoursRule = false;
     std::unordered_set<std::string> m_setListedBefore;
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecList;
+    std::vector<boost::shared_ptr<CInstrumentDetail>> m_vecListDetails;
     std::vector<RevolveStockEntry> m_vecErrors;
     std::vector<NamedLine> m_vecNamed;
     int m_nLineNumber = 0;
