@@ -1,9 +1,9 @@
 #include "hostapi/store/CBackTestResultTable.h"
 
-#include "hostapi/records/BackTestParamFields.h"
 #include "hostapi/records/BackTestResultRecordFields.h"
 #include "hostapi/store/CSqlFieldMap.h"
 #include "hostapi/store/CTradeStoreConnection.h"
+#include "hostapi/store/CTradeStoreSchema.h"
 #include "hostapi/store/SqlErrorText.h"
 
 #include <QSqlDatabase>
@@ -19,27 +19,14 @@ const CSqlFieldMap<CBackTestResultRecord>& runColumns()
     return map;
 }
 
+// The settings a run used, in the columns of the formulas' own settings.
 const CSqlFieldMap<BackTestParam>& settingColumns()
 {
-    static const CSqlFieldMap<BackTestParam> map(backTestParamFields());
-    return map;
+    return CTradeStoreSchema::backTestColumns();
 }
 
-bool run(QSqlQuery& query, QString& failure)
-{
-    if (query.exec())
-        return true;
-    failure = sqlErrorText(query.lastError());
-    return false;
-}
-
-bool prepare(QSqlQuery& query, const QString& sql, QString& failure)
-{
-    if (query.prepare(sql))
-        return true;
-    failure = sqlErrorText(query.lastError());
-    return false;
-}
+using storesql::prepare;
+using storesql::run;
 
 } // namespace
 

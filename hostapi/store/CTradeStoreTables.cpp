@@ -45,22 +45,8 @@ const CSqlFieldMap<BackTestParam>& backTestColumns()
     return CTradeStoreSchema::backTestColumns();
 }
 
-// Runs a prepared statement; on failure sets failure to its error.
-bool run(QSqlQuery& query, QString& failure)
-{
-    if (query.exec())
-        return true;
-    failure = sqlErrorText(query.lastError());
-    return false;
-}
-
-bool prepare(QSqlQuery& query, const QString& sql, QString& failure)
-{
-    if (query.prepare(sql))
-        return true;
-    failure = sqlErrorText(query.lastError());
-    return false;
-}
+using storesql::prepare;
+using storesql::run;
 
 // The parameter set as JSON text; false, with failure, when the text would
 // not read back as the same set (a text that is not valid UTF-16, a number
