@@ -18,17 +18,30 @@ namespace {
 const int kStockTypeStock = 100001;
 const int kPositionDataType = 547;
 
-void fillEntry(RevolveStockEntry& entry, const CInstrumentDetail& detail, const CPositionStatics& position)
+// Writes the instrument's and the position's values, the strategy quantity
+// `strategyVolume`, into the entry; whether any of them differed from what it
+// held (a refresh that changes nothing then writes nothing further).
+bool fillEntry(RevolveStockEntry& entry, const CInstrumentDetail& detail, const CPositionStatics& position,
+               qint64 strategyVolume)
 {
+    // "持仓可用数量" is the volume the strategy may use in both readers: the
+    // bound of the trader's edit and of every refresh alike.
+    const bool changed = !(entry.m_dPrice == detail.m_dPrice) || entry.m_strMarket != detail.m_strExchangeId
+                         || entry.m_strCode != detail.m_strInstrumentId
+                         || entry.m_strStockName != detail.m_strInstrumentName
+                         || entry.m_nVolume != position.m_nVolume
+                         || entry.m_nUsableVolume != position.m_nCanUseVolume
+                         || entry.m_nStrategyVolume != strategyVolume;
+    if (!changed)
+        return false;
     entry.m_dPrice = detail.m_dPrice;
     entry.m_strMarket = detail.m_strExchangeId;
     entry.m_strCode = detail.m_strInstrumentId;
     entry.m_strStockName = detail.m_strInstrumentName;
     entry.m_nVolume = position.m_nVolume;
-    // "持仓可用数量" is the volume the strategy may use in both readers: the
-    // bound of the trader's edit and of every refresh alike.
     entry.m_nUsableVolume = position.m_nCanUseVolume;
-    entry.m_nStrategyVolume = position.m_nCanUseVolume;
+    entry.m_nStrategyVolume = strategyVolume;
+    return true;
 }
 
 } // namespace
@@ -79,7 +92,8 @@ bool CRevolvePositionFeed::load(const std::string& account)
             continue;
         // A later position of the same stock replaces the earlier one. The
         // refresh's hashed index is not needed by a list loaded once.
-        fillEntry(m_stocks[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)], *detail, position);
+        fillEntry(m_stocks[stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)], *detail, position,
+                  position.m_nCanUseVolume);
     }
     return true;
 }
@@ -125,19 +139,14 @@ bool CRevolvePositionFeed::refresh(const std::string& account, const std::map<st
             cached.entry = &entry(cached.key);
             anyChange = anyChange || m_stocks.size() != before;
         }
-        RevolveStockEntry& stock = *cached.entry;
-        const RevolveStockEntry was = anyChange ? RevolveStockEntry() : stock;
-        fillEntry(stock, *cached.detail, position);
+        qint64 strategyVolume = position.m_nCanUseVolume;
         if (!edited.empty()) {
             const auto typed = edited.find(cached.key);
             if (typed != edited.end())
-                stock.m_nStrategyVolume = std::min(stock.m_nStrategyVolume, typed->second);
+                strategyVolume = std::min(strategyVolume, typed->second);
         }
-        if (!anyChange)
-            anyChange = was.m_nVolume != stock.m_nVolume || was.m_nUsableVolume != stock.m_nUsableVolume
-                        || was.m_nStrategyVolume != stock.m_nStrategyVolume || was.m_strMarket != stock.m_strMarket
-                        || was.m_strCode != stock.m_strCode || was.m_strStockName != stock.m_strStockName
-                        || !(was.m_dPrice == stock.m_dPrice);
+        if (fillEntry(*cached.entry, *cached.detail, position, strategyVolume))
+            anyChange = true;
     }
     if (changed)
         *changed = anyChange;
