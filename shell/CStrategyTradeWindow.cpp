@@ -7,7 +7,7 @@
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CLineEdit.h"
-#include "hostapi/kit/tables/CBaseNormalTableDelegate.h"
+#include "hostapi/kit/tables/CBaseNormalTable.h"
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
@@ -61,7 +61,6 @@ using CKey = CTradeListModel::CKey;
 // window's own frame around it.
 const int kDefaultWidth = 1080;
 const int kDefaultHeight = 780;
-const int kRowHeight = 24;
 
 // The flag the host passes to the framework store: true unless the user may
 // use local file signals.
@@ -242,34 +241,15 @@ void CStrategyTradeWindow::createUi()
         updateActions();
     });
 
-    // The list in the kit's list look (CBaseNormalTable's rows, painter and
-    // header) over the model.
+    // The list in the kit's list look over the model.
     m_pTradeTable = new QTableView;
     m_pTradeTable->setObjectName("m_pTradeTable");
     m_pTradeTable->setModel(m_pShownTrades);
-    m_pTradeTable->setItemDelegate(new CBaseNormalTableDelegate(m_pTradeTable));
-    m_pTradeTable->setProperty("kitTable", QStringLiteral("list"));
-    m_pTradeTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_pTradeTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_pTradeTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_pTradeTable->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_pTradeTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_pTradeTable->setWordWrap(false);
-    m_pTradeTable->setAlternatingRowColors(true);
-    m_pTradeTable->setShowGrid(false);
+    CBaseNormalTable::applyListLook(*m_pTradeTable);
     m_pTradeTable->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_pTradeTable->addActions({m_pEditAction, m_pViewAction, m_pCopyAction, m_pDeleteAction, m_pUndoDeleteAction});
     m_pTradeTable->addAction(m_pOpenAction);
-    QHeaderView* rows = m_pTradeTable->verticalHeader();
-    rows->hide();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(kRowHeight);
-    rows->setMinimumSectionSize(kRowHeight);
     QHeaderView* header = m_pTradeTable->horizontalHeader();
-    header->setMinimumSectionSize(20);
-    header->setHighlightSections(false);
-    header->setStretchLastSection(true);
-    header->setFixedHeight(kRowHeight);
     const int widths[CTradeListModel::eColCount] = {150, 74, 90, 150, 64, 250, 140, 140};
     for (int col = 0; col < CTradeListModel::eColCount; ++col)
         header->resizeSection(col, widths[col]);

@@ -60,27 +60,34 @@ CBaseNormalTable::CBaseNormalTable(int id, QWidget* parent, int menuFlags)
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { scheduleLayout(); });
 
     setModel(m_pModel);
-    setItemDelegate(new CBaseNormalTableDelegate(this));
-    setProperty("kitTable", QString::fromLatin1("list"));
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setWordWrap(false);
-    setAlternatingRowColors(true);
-    setShowGrid(false);
+    applyListLook(*this);
     setFocusPolicy(Qt::StrongFocus);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kRowHeight);
-    verticalHeader()->setMinimumSectionSize(kRowHeight);
     horizontalHeader()->setDefaultSectionSize(kDefaultColumnWidth);
-    horizontalHeader()->setMinimumSectionSize(20);
-    horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setFixedHeight(kRowHeight);
+}
+
+void CBaseNormalTable::applyListLook(QTableView& view)
+{
+    view.setItemDelegate(new CBaseNormalTableDelegate(&view));
+    view.setProperty("kitTable", QString::fromLatin1("list"));
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setWordWrap(false);
+    view.setAlternatingRowColors(true);
+    view.setShowGrid(false);
+    QHeaderView* rows = view.verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight);
+    rows->setMinimumSectionSize(kRowHeight);
+    QHeaderView* header = view.horizontalHeader();
+    header->setMinimumSectionSize(20);
+    header->setHighlightSections(false);
+    header->setStretchLastSection(true);
+    header->setFixedHeight(kRowHeight);
 }
 
 CBaseNormalTable::~CBaseNormalTable()

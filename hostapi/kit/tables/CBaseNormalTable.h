@@ -51,6 +51,12 @@ public:
     CBaseNormalTable(int id, QWidget* parent, int menuFlags);
     ~CBaseNormalTable() override;
 
+    // Gives a view over another model the kit's list look, as this table has
+    // it: the kit delegate and style, whole-row single selection, no editing,
+    // fixed 24-pixel rows without a row header, a 24-pixel header whose last
+    // column stretches. For a host's own lists (the shell's trade list).
+    static void applyListLook(QTableView& view);
+
     int controlId() const { return m_nId; }
 
     int flag() const { return m_nFlags; }

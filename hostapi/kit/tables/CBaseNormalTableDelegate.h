@@ -12,7 +12,8 @@
 // when it does not fit. The style's item painting (with the host's style
 // sheet) costs several times more, and a table of thousands of rows repaints
 // often. The theme's colours are read once, when the delegate is made. The
-// shell's own lists over their models paint with it too.
+// shell's own lists over their models paint with it too
+// (CBaseNormalTable::applyListLook).
 //
 // A cell with a check mark (Qt::CheckStateRole) shows the style's check-box
 // indicator where a text-less CCheckBox centred in the cell would show it; a
