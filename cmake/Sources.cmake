@@ -359,12 +359,12 @@ set(SHELL_SOURCES
   shell/CBackTestWindow.h
   shell/CBackTestWorker.cpp
   shell/CBackTestWorker.h
-  shell/CShellWindow.cpp
-  shell/CShellWindow.h
   shell/CCentredPlacement.cpp
   shell/CCentredPlacement.h
   shell/CControlSnapshot.cpp
   shell/CControlSnapshot.h
+  shell/CShellWindow.cpp
+  shell/CShellWindow.h
   shell/CStrategyTradeWindow.cpp
   shell/CStrategyTradeWindow.h
   shell/CTradeFilterModel.cpp
@@ -373,6 +373,7 @@ set(SHELL_SOURCES
   shell/CTradeListExport.h
   shell/CTradeListModel.cpp
   shell/CTradeListModel.h
+  shell/CsvField.h
   shell/GridPages.cpp
   shell/RevolvePages.cpp
   shell/SettingPages.cpp

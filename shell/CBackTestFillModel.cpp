@@ -1,6 +1,7 @@
 #include "shell/CBackTestFillModel.h"
 
 #include "backtest/CBar.h"
+#include "shell/CsvField.h"
 
 #include <QSaveFile>
 
@@ -10,16 +11,6 @@ namespace {
 
 const char* const kHeaders[CBackTestFillModel::eColCount] = {"时间", "方向", "档位", "委托价", "成交价",
                                                               "数量", "成交金额", "费用", "持仓"};
-
-QString csvField(QString text)
-{
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    return text;
-}
 
 // The level by the side its queue first trades: "买3" for the third buy
 // level, "买3 反向" for the sale that the fill of that level placed.
@@ -152,13 +143,13 @@ bool CBackTestFillModel::writeCsv(const QAbstractItemModel& model, const QString
         return fail(file.errorString());
     QStringList header;
     for (int col = 0; col < model.columnCount(); ++col)
-        header << csvField(model.headerData(col, Qt::Horizontal).toString());
+        header << csvField(model.headerData(col, Qt::Horizontal).toString(), false);
     if (!writeLine(header))
         return fail(file.errorString());
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList fields;
         for (int col = 0; col < model.columnCount(); ++col)
-            fields << csvField(model.data(model.index(row, col)).toString());
+            fields << csvField(model.data(model.index(row, col)).toString(), false);
         if (!writeLine(fields))
             return fail(file.errorString());
     }

@@ -1,5 +1,7 @@
 #include "shell/CTradeListExport.h"
 
+#include "shell/CsvField.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
@@ -13,22 +15,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-QString csvField(QString text)
-{
-    if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.front()))
-        text.prepend(QLatin1Char('\''));
-    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
-        || text.contains(QLatin1Char('\r'))) {
-        text.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + text + QLatin1Char('"');
-    }
-    return text;
-}
-
-} // namespace
 
 CTradeListExport::CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns, QStringList titles)
     : m_shown(shown)
@@ -65,7 +51,7 @@ bool CTradeListExport::writeCsv(const QString& path, QString& error) const
     const auto writeLine = [&out](const QStringList& fields) {
         QStringList quoted;
         for (const QString& field : fields)
-            quoted << csvField(field);
+            quoted << csvField(field, true);
         out << quoted.join(QLatin1Char(',')) << "\r\n";
     };
     writeLine(m_vecTitles);
