@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
 
 namespace {
@@ -262,13 +261,9 @@ QString CTradeListModel::periodText(bool grid, qint64 period)
 {
     if (grid)
         return u("—");
-    // The host's period codes in the order of its cycle names.
-    static const qint64 periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
-                                     2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
-    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i) {
-        if (periods[i] == period)
-            return getCycleName(i);
-    }
+    const int cycle = cycleIndexOf(period);
+    if (cycle >= 0)
+        return getCycleName(cycle);
     return period == 1 ? u("扩展分笔") : QString::number(period);
 }
 

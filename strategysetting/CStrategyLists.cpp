@@ -15,7 +15,6 @@
 #include "strategysetting/CStrategyViews.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -77,10 +76,8 @@ void CStrategyLists::addPeriods(CComboBox* combo)
 {
     // Periods 0 to 12 are lengths in seconds; 10, 11, 13 and 0 are the host's
     // codes of its other periods.
-    static const int periods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
-                                  2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
-    for (int i = 0; i < static_cast<int>(std::size(periods)); ++i)
-        combo->addItem(getCycleName(i), periods[i]);
+    for (int i = 0; getCyclePeriod(i) >= 0; ++i)
+        combo->addItem(getCycleName(i), static_cast<int>(getCyclePeriod(i)));
     combo->addItem(u("扩展分笔"), 1);
 }
 

@@ -12,3 +12,26 @@ QString getCycleName(int i)
         return QString();
     return QString::fromUtf8(names[i]);
 }
+
+namespace {
+
+const qint64 kPeriods[] = {60,      180,     300,      600,      900, 1800, 3600, 86400, 604800,
+                           2592000, 7776000, 15552000, 31536000, 10,  11,   13,   0};
+
+} // namespace
+
+qint64 getCyclePeriod(int i)
+{
+    if (i < 0 || i >= static_cast<int>(std::size(kPeriods)))
+        return -1;
+    return kPeriods[i];
+}
+
+int cycleIndexOf(qint64 period)
+{
+    for (int i = 0; i < static_cast<int>(std::size(kPeriods)); ++i) {
+        if (kPeriods[i] == period)
+            return i;
+    }
+    return -1;
+}
