@@ -24,8 +24,8 @@
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/store/CTradeDatabase.h"
-#include "shell/CStrategyTradeWindow.h"
-#include "shell/CTradeListModel.h"
+#include "shell/manager/CStrategyTradeWindow.h"
+#include "shell/manager/CTradeListModel.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include "fuzz/FuzzCheck.h"
 
 #include "hostapi/records/CBackTestResultRecord.h"
-#include "shell/CBackTestReport.h"
-#include "shell/CBackTestReportJson.h"
+#include "shell/backtest/CBackTestReport.h"
+#include "shell/backtest/CBackTestReportJson.h"
 
 #include <cstdint>
 

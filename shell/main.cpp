@@ -1,6 +1,6 @@
-#include "shell/CShellWindow.h"
-#include "shell/CStrategyTradeWindow.h"
-#include "shell/ShellPage.h"
+#include "shell/gallery/CShellWindow.h"
+#include "shell/manager/CStrategyTradeWindow.h"
+#include "shell/gallery/ShellPage.h"
 
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/theme/CUiResource.h"

@@ -1,0 +1,213 @@
+#include "shell/backtest/CBackTestChart.h"
+
+#include "hostapi/kit/theme/CUiResource.h"
+
+#include <QPen>
+
+#include <qwt_date.h>
+#include <qwt_date_scale_draw.h>
+#include <qwt_date_scale_engine.h>
+#include <qwt_legend.h>
+#include <qwt_plot_canvas.h>
+#include <qwt_plot_curve.h>
+#include <qwt_plot_grid.h>
+#include <qwt_plot_textlabel.h>
+#include <qwt_plot_tradingcurve.h>
+#include <qwt_scale_draw.h>
+#include <qwt_symbol.h>
+#include <qwt_text.h>
+
+#include <cmath>
+
+namespace {
+
+// Values in yuan: "98.5万" from ten thousand up, so that an account of
+// millions keeps a narrow axis; percent with its sign; prices as they are.
+class CValueScaleDraw : public QwtScaleDraw
+{
+public:
+    explicit CValueScaleDraw(CBackTestChart::EValueUnit unit) : m_eUnit(unit) {}
+
+    QwtText label(double value) const override
+    {
+        switch (m_eUnit) {
+        case CBackTestChart::eUnitYuan:
+            if (std::fabs(value) >= 10000.0)
+                return QString::number(value / 10000.0, 'g', 6) + QString::fromUtf8("万");
+            return QString::number(value, 'f', 0);
+        case CBackTestChart::eUnitPercent:
+            return QString::number(value, 'f', std::fabs(value) < 10.0 ? 1 : 0) + QLatin1Char('%');
+        case CBackTestChart::eUnitPrice:
+            break;
+        }
+        return QwtScaleDraw::label(value);
+    }
+
+private:
+    CBackTestChart::EValueUnit m_eUnit;
+};
+
+QColor themeColour(const char* key)
+{
+    return CUiResource::instance()->getColor(QString::fromLatin1(key));
+}
+
+} // namespace
+
+CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent) : QwtPlot(parent)
+{
+    const QColor text = themeColour("clr_text_normal");
+    const QColor background = themeColour("clr_param_table_bg");
+
+    QwtText titleText(title);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleText.setFont(titleFont);
+    titleText.setColor(text);
+    setTitle(titleText);
+
+    auto* canvas = new QwtPlotCanvas;
+    canvas->setFrameStyle(QFrame::Box | QFrame::Plain);
+    canvas->setLineWidth(1);
+    QPalette canvasPalette = canvas->palette();
+    canvasPalette.setColor(QPalette::Window, background);
+    canvasPalette.setColor(QPalette::WindowText, themeColour("clr_param_table_gridline"));
+    canvas->setPalette(canvasPalette);
+    canvas->setAutoFillBackground(true);
+    setCanvas(canvas);
+    setAutoFillBackground(true);
+    QPalette plotPalette = palette();
+    plotPalette.setColor(QPalette::Window, themeColour("clr_bg_widget"));
+    plotPalette.setColor(QPalette::WindowText, text);
+    plotPalette.setColor(QPalette::Text, text);
+    setPalette(plotPalette);
+
+    auto* grid = new QwtPlotGrid;
+    grid->setPen(themeColour("clr_param_table_gridline"), 0.0, Qt::DotLine);
+    grid->attach(this);
+
+    auto* dateDraw = new QwtDateScaleDraw(Qt::UTC);
+    dateDraw->setDateFormat(QwtDate::Day, QStringLiteral("yyyy-MM-dd"));
+    dateDraw->setDateFormat(QwtDate::Week, QStringLiteral("yyyy-MM-dd"));
+    dateDraw->setDateFormat(QwtDate::Month, QStringLiteral("yyyy-MM"));
+    dateDraw->setDateFormat(QwtDate::Year, QStringLiteral("yyyy"));
+    dateDraw->setDateFormat(QwtDate::Hour, QStringLiteral("MM-dd hh:mm"));
+    dateDraw->setDateFormat(QwtDate::Minute, QStringLiteral("hh:mm"));
+    setAxisScaleDraw(QwtPlot::xBottom, dateDraw);
+    auto* dateEngine = new QwtDateScaleEngine(Qt::UTC);
+    setAxisScaleEngine(QwtPlot::xBottom, dateEngine);
+    setAxisMaxMajor(QwtPlot::xBottom, 6);
+    setAxisScaleDraw(QwtPlot::yLeft, new CValueScaleDraw(unit));
+    setAxisMaxMajor(QwtPlot::yLeft, 5);
+
+    auto* legend = new QwtLegend;
+    insertLegend(legend, QwtPlot::BottomLegend);
+    setMinimumSize(320, 180);
+
+    QwtText empty(QString::fromUtf8("还没有回测结果"));
+    empty.setColor(themeColour("clr_param_table_label_text"));
+    m_pEmptyLabel = new QwtPlotTextLabel;
+    m_pEmptyLabel->setText(empty);
+    showEmpty(true);
+}
+
+void CBackTestChart::showEmpty(bool empty)
+{
+    // An empty chart shows its note instead of axes over nothing (the time
+    // axis would count milliseconds of 1970).
+    if (empty)
+        m_pEmptyLabel->attach(this);
+    else
+        m_pEmptyLabel->detach();
+    enableAxis(QwtPlot::xBottom, !empty);
+    enableAxis(QwtPlot::yLeft, !empty);
+}
+
+CBackTestChart::~CBackTestChart()
+{
+    // Not attached while the chart shows data; the plot deletes it otherwise.
+    if (!m_pEmptyLabel->plot())
+        delete m_pEmptyLabel;
+}
+
+QwtPlotCurve* CBackTestChart::newCurve(const QString& name, const QColor& colour)
+{
+    auto* curve = new QwtPlotCurve(name);
+    curve->setPen(colour, 1.5);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, true);
+    curve->setPaintAttribute(QwtPlotCurve::FilterPoints, true);
+    curve->attach(this);
+    showEmpty(false);
+    return curve;
+}
+
+void CBackTestChart::addLine(const QString& name, const QColor& colour, const QVector<QPointF>& points)
+{
+    newCurve(name, colour)->setSamples(points);
+    replot();
+}
+
+void CBackTestChart::addArea(const QString& name, const QColor& colour, const QVector<QPointF>& points)
+{
+    QwtPlotCurve* curve = newCurve(name, colour);
+    QColor fill = colour;
+    fill.setAlpha(90);
+    curve->setBrush(fill);
+    curve->setBaseline(0.0);
+    curve->setSamples(points);
+    replot();
+}
+
+void CBackTestChart::addCandles(const QString& name, const QVector<QwtOHLCSample>& samples, const QColor& rise,
+                                const QColor& fall)
+{
+    // Rising and falling candles apart, each outlined in its own colour: a
+    // few years of days leave a candle one pixel wide, which only its pen
+    // draws.
+    QVector<QwtOHLCSample> rising;
+    QVector<QwtOHLCSample> falling;
+    for (const QwtOHLCSample& sample : samples)
+        (sample.close >= sample.open ? rising : falling) << sample;
+    const struct {
+        const QVector<QwtOHLCSample>& samples;
+        QColor colour;
+        bool legend;
+    } sides[] = {{rising, rise, true}, {falling, fall, false}};
+    for (const auto& side : sides) {
+        auto* curve = new QwtPlotTradingCurve(name);
+        curve->setSymbolStyle(QwtPlotTradingCurve::CandleStick);
+        curve->setSymbolPen(side.colour);
+        curve->setSymbolBrush(QwtPlotTradingCurve::Increasing, side.colour);
+        curve->setSymbolBrush(QwtPlotTradingCurve::Decreasing, side.colour);
+        // A candle a little narrower than a day, however many days are shown.
+        curve->setSymbolExtent(0.7 * 86400000.0);
+        curve->setMinSymbolWidth(1.0);
+        curve->setMaxSymbolWidth(12.0);
+        curve->setItemAttribute(QwtPlotItem::Legend, side.legend);
+        curve->setSamples(side.samples);
+        curve->attach(this);
+    }
+    showEmpty(false);
+    replot();
+}
+
+void CBackTestChart::addMarks(const QString& name, const QColor& colour, bool up, const QVector<QPointF>& points)
+{
+    auto* curve = new QwtPlotCurve(name);
+    curve->setStyle(QwtPlotCurve::NoCurve);
+    auto* symbol = new QwtSymbol(up ? QwtSymbol::UTriangle : QwtSymbol::DTriangle, QBrush(colour),
+                                 QPen(colour.darker(140)), QSize(9, 9));
+    curve->setSymbol(symbol);
+    curve->setSamples(points);
+    curve->attach(this);
+    showEmpty(false);
+    replot();
+}
+
+void CBackTestChart::clear()
+{
+    detachItems(QwtPlotItem::Rtti_PlotCurve, true);
+    detachItems(QwtPlotItem::Rtti_PlotTradingCurve, true);
+    showEmpty(true);
+    replot();
+}

@@ -1,0 +1,115 @@
+#include "shell/gallery/ShellPage.h"
+
+#include "backtest/CBarFileParser.h"
+#include "hostapi/records/CFormulaDetail.h"
+#include "hostapi/records/CTradeStrategyData.h"
+#include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "gridparam/CGridOrderPreview.h"
+#include "hostapi/kit/CStandardTabControl.h"
+#include "hostapi/support/Utf8Text.h"
+#include "shell/backtest/CBackTestJob.h"
+#include "shell/backtest/CBackTestWindow.h"
+#include "strategyparam/CStrategyBackParamSettingDialog.h"
+#include "strategyparam/CStrategyParamSettingWidget.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QTextStream>
+
+#include <atomic>
+
+namespace {
+
+using hostkit::u;
+
+// The first stored grid trade whose main code has bars in the profile.
+boost::shared_ptr<CTradeStrategyData> sampleGridTrade()
+{
+    for (const auto& record : CStrategyTradeManager::instance()->strategies()) {
+        if (record && CGridOrderPreview::kindOfStrategy(record->m_strName, nullptr)
+            && !CBackTestJob::barsFileOf(record->m_strMainCode).isEmpty())
+            return record;
+    }
+    return {};
+}
+
+// The window on the sample's grid trade with a run over its bars, made here
+// and now (the page is photographed at once, so the run does not go through
+// the worker and the file client's slices).
+QWidget* sampleRunWindow(QWidget* parent, int tab)
+{
+    auto* window = new CBackTestWindow(parent);
+    const auto trade = sampleGridTrade();
+    if (!trade)
+        return window;
+    window->setTrade(trade);
+    QFile file(window->barsFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return window;
+    QStringList lines;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    auto bars = std::make_shared<std::vector<CBar>>();
+    QString error;
+    if (!CBarFileParser::parse(lines, QLatin1Char(','), bars.get(), &error))
+        return window;
+    CBackTestRequest request;
+    request.m_pTrade = trade;
+    request.m_settings = window->settings();
+    request.m_strBarsFile = window->barsFile();
+    const std::atomic<bool> cancel{false};
+    CBackTestWorker::CControl control;
+    control.progress = [](int) {};
+    control.cancel = &cancel;
+    CBackTestReport report;
+    report.m_result = CBackTestJob::make(request, bars, nullptr)(control);
+    report.m_nTradeId = trade->m_nId;
+    report.m_nRunAt = QDateTime::currentMSecsSinceEpoch();
+    window->showReport(report, false);
+    window->showTab(tab);
+    return window;
+}
+
+// 回测参数 of the stored grid trade as the manager opens it, with 运行回测.
+QWidget* runnableSettingsDialog(QWidget* parent)
+{
+    auto* dialog = new CStrategyBackParamSettingDialog(parent);
+    boost::shared_ptr<CTradeStrategyData> trade;
+    for (const auto& record : CStrategyTradeManager::instance()->strategies()) {
+        if (record && CGridOrderPreview::kindOfStrategy(record->m_strName, nullptr)) {
+            trade = record;
+            break;
+        }
+    }
+    const auto known = trade ? CFormulaOperateManager::instance()->getFormula(trade->m_strName) : nullptr;
+    if (!known)
+        return dialog;
+    // Copies, so that looking at the page changes nothing of the host's.
+    boost::shared_ptr<CFormulaDetail> formula(new CFormulaDetail(*known));
+    if (formula->m_pBackTestParam)
+        formula->m_pBackTestParam = std::make_shared<BackTestParam>(*formula->m_pBackTestParam);
+    dialog->setFormulaDetail(formula);
+    dialog->paramWidget()->setParam(boost::shared_ptr<CTradeStrategyData>(new CTradeStrategyData(*trade)));
+    dialog->paramWidget()->setMode(eGridStrategyModeEdit);
+    CBackTestWindow::addRunButton(*dialog, trade);
+    if (auto* tabs = dialog->findChild<CStandardTabControl*>("tab_control"))
+        tabs->setCurrentIndex(1);
+    dialog->resize(790, 640);
+    return dialog;
+}
+
+} // namespace
+
+void addBackTestPages(std::vector<ShellPage>& pages)
+{
+    pages.push_back({"CBackTestWindow", u("回测结果: 资金与回撤"), [](QWidget* parent) { return sampleRunWindow(parent, 0); }});
+    pages.push_back({"CBackTestWindow-price", u("回测结果: 价格与成交"),
+                     [](QWidget* parent) { return sampleRunWindow(parent, 1); }});
+    pages.push_back({"CBackTestWindow-fills", u("回测结果: 成交明细"),
+                     [](QWidget* parent) { return sampleRunWindow(parent, 2); }});
+    pages.push_back({"CStrategyBackParamSettingDialog-run", u("回测参数设置: 从策略交易打开, 带“运行回测”"),
+                     [](QWidget* parent) { return runnableSettingsDialog(parent); }});
+}

@@ -1,0 +1,86 @@
+#include "shell/backtest/CBackTestFillModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+TEST(BackTestFillModelTest, SidesAndLevelsReadAsATraderNamesThem)
+{
+    struct Case {
+        int side;
+        qint64 volume;
+        qint64 positionAfter;
+        bool futures;
+        int level;
+        bool reverse;
+        const char* sideText;
+        const char* levelText;
+    };
+    const Case cases[] = {
+        {CBackTestFill::eBuy, 100, 300, false, 2, false, "买入", "买2"},
+        {CBackTestFill::eSell, 100, 200, false, 2, true, "卖出", "买2 反向"},
+        {CBackTestFill::eSell, 100, 0, false, 1, false, "卖出", "卖1"},
+        // Futures: a fill that takes the position away from 0 opens it.
+        {CBackTestFill::eBuy, 2, 2, true, 1, false, "买开", "买1"},
+        {CBackTestFill::eSell, 2, 0, true, 1, true, "卖平", "买1 反向"},
+        {CBackTestFill::eSell, 3, -3, true, 4, false, "卖开", "卖4"},
+        {CBackTestFill::eBuy, 1, -2, true, 4, true, "买平", "卖4 反向"},
+        // A buy that crosses from short to long closes the short first.
+        {CBackTestFill::eBuy, 5, 2, true, 3, false, "买平", "买3"},
+        {CBackTestFill::eSell, 100, 0, false, 0, false, "卖出", "复原"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sideText);
+        CBackTestFill fill;
+        fill.side = c.side;
+        fill.volume = c.volume;
+        fill.position = c.positionAfter;
+        fill.level = c.level;
+        fill.reverse = c.reverse;
+        EXPECT_EQ(CBackTestFillModel::sideText(fill, c.futures), u(c.sideText));
+        CBackTestFillModel model;
+        model.setFills({fill}, 2, c.futures);
+        EXPECT_EQ(model.index(0, CBackTestFillModel::eColSide).data().toString(), u(c.sideText));
+        EXPECT_EQ(model.index(0, CBackTestFillModel::eColLevel).data().toString(), u(c.levelText));
+    }
+}
+
+TEST(BackTestFillModelTest, TextsThatNeedQuotingAreQuotedInTheCsv)
+{
+    // A model whose header and cells hold separators, quotes and line ends.
+    class CQuotedModel : public QAbstractTableModel
+    {
+    public:
+        int rowCount(const QModelIndex& = QModelIndex()) const override { return 1; }
+        int columnCount(const QModelIndex& = QModelIndex()) const override { return 3; }
+        QVariant data(const QModelIndex& index, int role) const override
+        {
+            if (role != Qt::DisplayRole)
+                return {};
+            const char* cells[] = {"a,b", "say \"hi\"", "line\nbreak"};
+            return QString::fromUtf8(cells[index.column()]);
+        }
+        QVariant headerData(int section, Qt::Orientation, int role) const override
+        {
+            return role == Qt::DisplayRole ? QVariant(QStringLiteral("h%1").arg(section)) : QVariant();
+        }
+    } model;
+    const QString path = QDir::temp().filePath(QStringLiteral("backtest-fill-model-%1.csv").arg(QCoreApplication::applicationPid()));
+    QString error;
+    ASSERT_TRUE(CBackTestFillModel::writeCsv(model, path, error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBFh0,h1,h2\r\n\"a,b\",\"say \"\"hi\"\"\",\"line\nbreak\"\r\n"));
+    file.remove();
+}
+
+} // namespace
