@@ -180,8 +180,7 @@ void CGridOrderPreviewDialog::refresh()
 
 bool CGridOrderPreviewDialog::computePreview(const Source& source, CGridOrderPreview::Result* result)
 {
-    Preview::EGridKind kind;
-    if (!source.editor || !result || !Preview::kindOfStrategy(source.strategyName, &kind))
+    if (!source.editor || !Preview::kindOfStrategy(source.strategyName, nullptr))
         return false;
     // The editor writes into a set of the preview's own; nothing goes back.
     boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(source.strategyName));
@@ -189,7 +188,17 @@ bool CGridOrderPreviewDialog::computePreview(const Source& source, CGridOrderPre
     int direction = 0;
     if (auto* future = qobject_cast<CFutureGridTradeParamWidget*>(source.editor))
         direction = future->tradeType();
-    *result = Preview::preview(kind, *set, direction, marketOf(source.code, source.accountKey));
+    return computePreview(source.strategyName, *set, direction, source.code, source.accountKey, result);
+}
+
+bool CGridOrderPreviewDialog::computePreview(const QString& strategyName, const CFromulaExpandData& set, int direction,
+                                             const QString& code, const QString& accountKey,
+                                             CGridOrderPreview::Result* result)
+{
+    Preview::EGridKind kind;
+    if (!result || !Preview::kindOfStrategy(strategyName, &kind))
+        return false;
+    *result = Preview::preview(kind, set, direction, marketOf(code, accountKey));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+class CFromulaExpandData;
 class CGridParamEditorBase;
 class CSimpleTextWidget;
 class CStandardTable;
@@ -60,6 +61,11 @@ public:
     // (and `result` left alone) when it shows no grid editor of a grid
     // strategy. The editor writes into a set of the preview's own.
     static bool computePreview(const Source& source, CGridOrderPreview::Result* result);
+    // The same computation over a parameter set the caller holds (the check
+    // at "确定" runs it on the form's values): false when `strategyName` is no
+    // grid strategy. `direction` is the futures grid's side (0 long, 1 short).
+    static bool computePreview(const QString& strategyName, const CFromulaExpandData& set, int direction,
+                               const QString& code, const QString& accountKey, CGridOrderPreview::Result* result);
 
     // The host's facts for the preview of `code` on the account `accountKey`.
     static CGridOrderPreview::Market marketOf(const QString& code, const QString& accountKey);

@@ -21,13 +21,13 @@
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
-#include "strategyparam/CStrategyTradeSaver.h"
+#include "strategyparam/CStrategyPanelForm.h"
 #include "strategysetting/CFormulaParamSet.h"
-#include "strategysetting/CFrameworkRecordMapper.h"
 #include "strategysetting/CNewTradeDefaults.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategyLists.h"
-#include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/CStrategyRecordValues.h"
+#include "strategysetting/CTradeSaveService.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
@@ -390,8 +390,8 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<TradeInterfaceData>
 {
     if (!record)
         return;
-    CFrameworkRecordMapper(*this).fill(record);
-    // The mapper shows the record's list last. A record without an account
+    CStrategyPanelForm(*this).setSettings(CStrategyRecordValues::read(*record, EStrategyViewSet::ParamPanel));
+    // The form shows the record's list last. A record without an account
     // (the home page's new trade, a framework formula of the back-test
     // dialog) is a new list there, with no account, after the panel chose
     // its account: the editor is given that account again, so that it lists
@@ -407,7 +407,7 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<CTradeStrategyData>
     m_bLoadingRecordParams = true;
     m_strRecordStrategy = record->m_strName;
     m_pRecordParams = record->m_pParams;
-    CStrategyRecordMapper(*this).fill(record);
+    CStrategyPanelForm(*this).setSettings(CStrategyRecordValues::read(*record, EStrategyViewSet::ParamPanel));
     m_bLoadingRecordParams = false;
     m_pRecordParams.reset();
 }
@@ -427,23 +427,41 @@ bool CStrategyParamSettingWidget::getParam(boost::shared_ptr<TradeInterfaceData>
 {
     if (!record)
         return false;
-    // The UUID is not the panel's to write here: the save gives the stored
-    // entry's or a fresh one.
-    const std::string uuid = record->m_strUuid;
-    if (CFrameworkRecordMapper(*this).write(record) != eRecordBuilt)
-        return false;
-    record->m_strUuid = uuid;
-    return true;
+    const CStrategyFormValues values =
+        CStrategyPanelForm(*this).settingsFromUi(CStrategyRecordValues::read(*record, EStrategyViewSet::ParamPanel));
+    return CStrategyRecordValues::write(values, *record) == eRecordBuilt;
 }
 
 bool CStrategyParamSettingWidget::getParam(boost::shared_ptr<CTradeStrategyData> record)
 {
-    return CStrategyRecordMapper(*this).write(record) == eRecordBuilt;
+    if (!record)
+        return false;
+    const CStrategyFormValues values =
+        CStrategyPanelForm(*this).settingsFromUi(CStrategyRecordValues::read(*record, EStrategyViewSet::ParamPanel));
+    return CStrategyRecordValues::write(values, *record) == eRecordBuilt;
 }
 
 bool CStrategyParamSettingWidget::saveStrategyParam()
 {
-    return CStrategyTradeSaver(*this).save();
+    m_strLastSaveError.clear();
+    // The values shown name the trade an edit updates; that trade's values
+    // are the base for what the panel does not show.
+    const CStrategyPanelForm form(*this);
+    const bool framework = m_nStrategyKind == eKindFramework;
+    const CStrategyFormValues empty =
+        framework ? CStrategyRecordValues::read(TradeInterfaceData(), EStrategyViewSet::ParamPanel)
+                  : CStrategyRecordValues::read(CTradeStrategyData(), EStrategyViewSet::ParamPanel);
+    CStrategyFormValues base;
+    if (!CTradeSaveService::storedValues(m_eMode, form.settingsFromUi(empty), base)) {
+        m_strLastSaveError = u("策略交易已不在列表中,不能保存");
+        return false;
+    }
+    const CStrategyFormValues values = form.settingsFromUi(base);
+    // The checks of the dialog's "确定", with the same boxes; a refusal the
+    // trader has read needs no second message.
+    if (!CTradeSaveService::confirmTradable(values, this))
+        return false;
+    return CTradeSaveService::storeValues(m_eMode, values, m_strLastSaveError);
 }
 
 // ---------------------------------------------------------------------------

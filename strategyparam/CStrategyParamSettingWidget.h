@@ -29,11 +29,13 @@ class TradeInterfaceData;
 //
 // The panel holds the layout, its lists, modes, view switching and events; it
 // shares its controls (CStrategyTradeControls) with the strategy setting
-// dialog's collaborators, which map its records (CFrameworkRecordMapper,
-// CStrategyRecordMapper) and reset it for a new trade (CNewTradeDefaults) over
-// the rows it has, give the views of its table (CStrategyViews, the panel's
-// set), and load and save the formula's parameter set ("加载参数" / "保存参数",
-// CFormulaParamSet); its save is a flow of its own (CStrategyTradeSaver).
+// dialog's collaborators: its form (CStrategyPanelForm) moves a trade's
+// values (CStrategyFormValues, read from and written to records by
+// CStrategyRecordValues) to and from its widgets; they reset it for a new
+// trade (CNewTradeDefaults) over the rows it has, give the views of its table
+// (CStrategyViews, the panel's set), and load and save the formula's
+// parameter set ("加载参数" / "保存参数", CFormulaParamSet); its save runs the
+// checks and the store of the save service (CTradeSaveService).
 class STRATEGYTRADE_EXPORT CStrategyParamSettingWidget : public CBaseWidget, private CStrategyTradeControls
 {
     Q_OBJECT
@@ -58,11 +60,20 @@ public:
     // carried over.
     void newParam();
     // Builds a record from the panel and adds it to (modes other than edit)
-    // or updates it in (edit) the host store of its kind. True when the store
-    // took it; false when the panel holds no valid record, when an entry to
-    // update is missing, when an entry to add exists already, or when the
-    // store refused it. Shows no message.
+    // or updates it in (edit) the host store of its kind, through the save
+    // service the strategy setting dialog's "确定" uses, with its checks: a
+    // main code the strategy cannot trade on the account, or grid
+    // parameters with faults, are refused in a box; notes of the order
+    // preview are asked about (是 saves). True when the store took the record
+    // or it equals the stored trade (nothing is written then); false when a
+    // check refused it, when the panel holds no valid record, when an entry
+    // to update is missing, when an entry to add exists already, or when the
+    // store refused it.
     bool saveStrategyParam();
+    // Why the last saveStrategyParam() stored nothing, for the caller to
+    // show; empty when it stored, or when the panel's own box told the
+    // trader already.
+    const QString& lastSaveError() const { return m_strLastSaveError; }
 
     bool handleEvent(int type, int id, int value, QString text, void* data) override;
 
@@ -101,4 +112,5 @@ private:
     bool m_bLoadingRecordParams = false;
     QString m_strRecordStrategy;
     boost::shared_ptr<CFromulaExpandData> m_pRecordParams;
+    QString m_strLastSaveError;
 };

@@ -26,4 +26,11 @@ struct CCarriedFields {
     void takeFrom(const CTradeStrategyData& record);
     void giveTo(TradeInterfaceData& record) const;
     void giveTo(CTradeStrategyData& record) const;
+
+    bool operator==(const CCarriedFields& other) const
+    {
+        return m_nRecordId == other.m_nRecordId && m_nHidden1 == other.m_nHidden1 && m_nHidden2 == other.m_nHidden2
+               && m_nHidden3 == other.m_nHidden3 && m_nHidden4Interface == other.m_nHidden4Interface
+               && m_nHidden4Strategy == other.m_nHidden4Strategy && m_strUuid == other.m_strUuid;
+    }
 };

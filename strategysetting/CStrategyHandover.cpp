@@ -1,31 +1,22 @@
 #include "strategysetting/CStrategyHandover.h"
 
-#include "gridparam/CGridOrderPreview.h"
-#include "gridparam/CGridOrderPreviewDialog.h"
 #include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/kit/CCommonDialog.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CMessageTip.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
-#include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "hostapi/services/CAlgorithmAuthorityConfig.h"
-#include "hostapi/services/CStockManager.h"
-#include "hostapi/services/CUserConfig.h"
 #include "hostapi/support/KitUtils.h"
 #include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CFormulaParamSet.h"
-#include "strategysetting/CFrameworkRecordMapper.h"
-#include "strategysetting/CMainCodeFit.h"
-#include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/CStrategyDialogForm.h"
+#include "strategysetting/CStrategyRecordValues.h"
 #include "strategysetting/CStrategySettingControls.h"
+#include "strategysetting/CTradeSaveService.h"
 
-#include <QStringList>
-
-#include <string>
 #include <utility>
 
 namespace {
@@ -47,10 +38,18 @@ bool CStrategyHandover::run()
     // A read-only dialog hands nothing over, whatever enabled the button.
     if (!m_controls.m_pStrategyCombo || m_controls.m_eMode == eGridStrategyModeReadOnly)
         return false;
-    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading() || !checkMainCode()
-        || !checkGridParameters())
+    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
         return false;
-    return deliverRecord();
+    // Frameworks, also those the user may not store (their record refuses
+    // them), become framework records; everything else a strategy record.
+    const CStrategySettingControls& c = m_controls;
+    const int kind = c.m_pStrategyCombo->currentData().toInt();
+    const bool framework = c.m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework);
+    const CStrategyFormValues values = CStrategyDialogForm(m_controls).settingsFromUi(
+        framework ? CStrategyRecordValues::read(TradeInterfaceData()) : CStrategyRecordValues::read(CTradeStrategyData()));
+    if (!CTradeSaveService::confirmTradable(values, &m_dialog))
+        return false;
+    return deliverRecord(values);
 }
 
 bool CStrategyHandover::checkAccountChosen()
@@ -87,99 +86,23 @@ bool CStrategyHandover::checkModelTrading()
     return false;
 }
 
-bool CStrategyHandover::checkMainCode()
+bool CStrategyHandover::deliverRecord(const CStrategyFormValues& values)
 {
     const CStrategySettingControls& c = m_controls;
-    boost::shared_ptr<CInstrumentDetail> detail
-        = CStockManager::instance()->getInstrumentDetail(c.m_pCodeWidget->getStockCode());
-    if (!detail)
-        return true;
-    // The account's own trader type: the account list may show every type.
-    int accountType = c.m_pAccountTypeCombo->currentData().toInt();
-    const std::string key = qsToS(c.m_pAccountCombo->currentData().toString());
-    if (boost::shared_ptr<CUserConfig> config = getUserConfig()) {
-        for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
-            if (account->getKey() == key)
-                accountType = account->getType();
-        }
-    }
-    const QString refusal = CMainCodeFit::refusal(*detail, c.m_nStrategyKind, c.m_pStrategyCombo->currentText(),
-                                                  accountType, c.m_pAccountCombo->currentText());
-    if (refusal.isEmpty())
-        return true;
-    CMessageBox::warning(nullptr, &m_dialog, u("提示"), refusal, QMessageBox::Ok);
-    return false;
-}
-
-bool CStrategyHandover::checkGridParameters()
-{
-    // Without the instrument there is no tick to check against; the record
-    // refuses the code itself.
-    const CGridOrderPreviewDialog::Source source = m_controls.previewSource();
-    CGridOrderPreview::Result preview;
-    if (!CStockManager::instance()->getInstrumentDetail(source.code)
-        || !CGridOrderPreviewDialog::computePreview(source, &preview))
-        return true;
-    QStringList faults;
-    QStringList notes;
-    for (const CGridOrderPreview::Warning& warning : preview.warnings)
-        (CGridOrderPreview::blocksHandover(warning.kind) ? faults : notes) << u("· ") + warning.text;
-    if (!faults.isEmpty()) {
-        CMessageBox::warning(nullptr, &m_dialog, u("网格参数有误"),
-                             u("网格参数有误,不能保存:\n%1").arg(faults.join('\n')), QMessageBox::Ok);
-        return false;
-    }
-    if (notes.isEmpty())
-        return true;
-    const QString question = u("委托预览提示:\n%1\n\n是否仍然保存?").arg(notes.join('\n'));
-    return CMessageBox::information(nullptr, &m_dialog, u("委托预览"), question, QMessageBox::Yes | QMessageBox::No,
-                                    QMessageBox::No)
-           == QMessageBox::Yes;
-}
-
-bool CStrategyHandover::deliverRecord()
-{
-    CStrategySettingControls& c = m_controls;
-    // Frameworks, also those the user may not store (their record refuses
-    // them), become framework records; everything else a strategy record.
-    const int kind = c.m_pStrategyCombo->currentData().toInt();
     ERecordRefusal refusal;
-    if (c.m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework)) {
+    if (values.isFramework()) {
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        refusal = CFrameworkRecordMapper(c).write(record);
+        refusal = CStrategyRecordValues::write(values, *record);
         if (refusal == eRecordBuilt)
             CStrategyRecordEvent::post(m_dialog, c.m_eMode, record, c.m_strAccountKey);
     } else {
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        refusal = CStrategyRecordMapper(c).write(record);
+        refusal = CStrategyRecordValues::write(values, *record);
         if (refusal == eRecordBuilt)
             CStrategyRecordEvent::post(m_dialog, c.m_eMode, record);
     }
     if (refusal == eRecordBuilt)
         return true;
-    CMessageBox::warning(nullptr, &m_dialog, u("提示"), refusalText(refusal), QMessageBox::Ok);
+    CMessageBox::warning(nullptr, &m_dialog, u("提示"), CTradeSaveService::refusalText(refusal, values), QMessageBox::Ok);
     return false;
-}
-
-QString CStrategyHandover::refusalText(ERecordRefusal refusal) const
-{
-    const CStrategySettingControls& c = m_controls;
-    switch (refusal) {
-    case eNoStrategy:
-        return u("请选择策略");
-    case eStrategyNotListed:
-        return u("策略%1已不在策略列表中,不能保存").arg(c.m_strUnlistedStrategy);
-    case eUnknownCode:
-        return u("主图代码%1无效,请重新选择").arg(c.m_pCodeWidget->getStockCode());
-    case eLockedFramework:
-        return u("当前用户不能保存交易框架%1").arg(c.m_pStrategyCombo->currentText());
-    case eNoAccountData:
-        return u("账号%1的资金数据不可用,不能保存").arg(c.m_pAccountCombo->currentText());
-    case eNoAccountInfo:
-        return u("账号%1没有账号信息,不能保存").arg(c.m_pAccountCombo->currentText());
-    case eWrongRecordType:
-    case eRecordBuilt:
-        break;
-    }
-    return u("策略类型与记录不符,不能保存");
 }

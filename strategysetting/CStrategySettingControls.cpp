@@ -41,13 +41,6 @@ CGridOrderPreviewDialog::Source CStrategySettingControls::previewSource() const
             m_pAccountCombo->currentData().toString()};
 }
 
-ERecordRefusal CStrategySettingControls::checkStrategyAndCode(boost::shared_ptr<CInstrumentDetail>& detail) const
-{
-    if (m_nStrategyKind == eKindNone)
-        return m_strUnlistedStrategy.isEmpty() ? eNoStrategy : eStrategyNotListed;
-    return checkMainCode(detail);
-}
-
 void CStrategySettingControls::hideViewRows()
 {
     hideSharedViewRows();

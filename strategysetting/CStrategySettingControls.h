@@ -2,18 +2,14 @@
 
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "strategysetting/CStrategyTradeControls.h"
-#include "strategysetting/ERecordRefusal.h"
 
 #include <QString>
-
-#include <boost/shared_ptr.hpp>
 
 #include <array>
 
 class CCheckBox;
 class CComboBox;
 class CGridParamEditorBase;
-class CInstrumentDetail;
 class CLineEdit;
 class CRadioButtonGroup;
 class CSimpleTextWidget;
@@ -49,10 +45,6 @@ struct CStrategySettingControls : CStrategyTradeControls {
     // editor shown (null for the other editors), the strategy, the main code
     // and the account chosen.
     CGridOrderPreviewDialog::Source previewSource() const;
-
-    // The checks every record starts with: a strategy is chosen from the list
-    // and the host knows the main code (its detail is returned).
-    ERecordRefusal checkStrategyAndCode(boost::shared_ptr<CInstrumentDetail>& detail) const;
 
     CComboBox* m_pAccountTypeCombo = nullptr;
     CLineEdit* m_pRemarkEdit = nullptr;

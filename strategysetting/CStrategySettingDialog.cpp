@@ -25,12 +25,12 @@
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CFormulaParamSet.h"
-#include "strategysetting/CFrameworkRecordMapper.h"
+#include "strategysetting/CStrategyDialogForm.h"
 #include "strategysetting/CNewTradeDefaults.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategyHandover.h"
 #include "strategysetting/CStrategyLists.h"
-#include "strategysetting/CStrategyRecordMapper.h"
+#include "strategysetting/CStrategyRecordValues.h"
 #include "strategysetting/CStrategySettingModes.h"
 #include "strategysetting/CStrategyViewSwitch.h"
 #include "strategysetting/SettingFieldValues.h"
@@ -731,7 +731,7 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData
 {
     if (!record)
         return;
-    CFrameworkRecordMapper(*this).fill(record);
+    CStrategyDialogForm(*this).setSettings(CStrategyRecordValues::read(*record));
     CStrategySettingModes::apply(*this);
 }
 
@@ -739,18 +739,24 @@ void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData
 {
     if (!record)
         return;
-    CStrategyRecordMapper(*this).fill(record);
+    CStrategyDialogForm(*this).setSettings(CStrategyRecordValues::read(*record));
     CStrategySettingModes::apply(*this);
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
 {
-    return CFrameworkRecordMapper(*this).write(record) == eRecordBuilt;
+    if (!record)
+        return false;
+    const CStrategyFormValues values = CStrategyDialogForm(*this).settingsFromUi(CStrategyRecordValues::read(*record));
+    return CStrategyRecordValues::write(values, *record) == eRecordBuilt;
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<CTradeStrategyData> record)
 {
-    return CStrategyRecordMapper(*this).write(record) == eRecordBuilt;
+    if (!record)
+        return false;
+    const CStrategyFormValues values = CStrategyDialogForm(*this).settingsFromUi(CStrategyRecordValues::read(*record));
+    return CStrategyRecordValues::write(values, *record) == eRecordBuilt;
 }
 
 bool CStrategySettingDialog::saveVisualizeParam()

@@ -10,8 +10,6 @@
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
-#include "hostapi/records/CInstrumentDetail.h"
-#include "hostapi/services/CStockManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CSpliterLineWidget.h"
@@ -92,10 +90,4 @@ CGridParamEditorBase* CStrategyTradeControls::gridEditor(EStrategyEditor editor)
     default:
         return nullptr;
     }
-}
-
-ERecordRefusal CStrategyTradeControls::checkMainCode(boost::shared_ptr<CInstrumentDetail>& detail) const
-{
-    detail = CStockManager::instance()->getInstrumentDetail(m_pCodeWidget->getStockCode());
-    return detail ? eRecordBuilt : eUnknownCode;
 }

@@ -2,12 +2,9 @@
 
 #include "strategysetting/CCarriedFields.h"
 #include "strategysetting/CStrategyViews.h"
-#include "strategysetting/ERecordRefusal.h"
 #include "strategytrade/EGridStrategyMode.h"
 
 #include <QString>
-
-#include <boost/shared_ptr.hpp>
 
 class CCheckBox;
 class CComboBox;
@@ -16,7 +13,6 @@ class CFormulaParamVisualizeWidget;
 class CFutureGridTradeParamWidget;
 class CGridParamEditorBase;
 class CGridTradeParamWidget;
-class CInstrumentDetail;
 class CLineEdit;
 class COpSelectCodeWidget;
 class CRatioGridTradeParamWidget;
@@ -83,10 +79,6 @@ struct CStrategyTradeControls {
     // formula widget, the revolve editor and an editor the form lacks).
     QWidget* editorWidget(EStrategyEditor editor) const;
     CGridParamEditorBase* gridEditor(EStrategyEditor editor) const;
-
-    // The check every record makes of the main code shown: the host knows
-    // its instrument (returned in `detail`), else eUnknownCode.
-    ERecordRefusal checkMainCode(boost::shared_ptr<CInstrumentDetail>& detail) const;
 
     CWidgetList* m_pMainList = nullptr;
     COpSelectCodeWidget* m_pCodeWidget = nullptr;

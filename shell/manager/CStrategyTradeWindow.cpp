@@ -15,7 +15,6 @@
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
-#include "hostapi/services/CUserConfig.h"
 #include "hostapi/services/ITradeStore.h"
 #include "hostapi/support/HostLogger.h"
 #include "hostapi/support/Utf8Text.h"
@@ -27,6 +26,7 @@
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 #include "strategysetting/CStrategySettingDialog.h"
+#include "strategysetting/CTradeSaveService.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -44,9 +44,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <boost/uuid/random_generator.hpp>
-#include <boost/uuid/uuid_io.hpp>
-
 #include <log4cxx/logger.h>
 
 #include <set>
@@ -61,20 +58,6 @@ using CKey = CTradeListModel::CKey;
 // window's own frame around it.
 const int kDefaultWidth = 1080;
 const int kDefaultHeight = 780;
-
-// The flag the host passes to the framework store: true unless the user may
-// use local file signals.
-bool frameworkSaveFlag()
-{
-    const auto config = getUserConfig();
-    return !(config && config->hasLocalFileSignalFrameWorkDbfAuth());
-}
-
-std::string newUuid()
-{
-    static boost::uuids::random_generator generator;
-    return boost::uuids::to_string(generator());
-}
 
 // "编辑 (F2)": the action's text with its shortcuts, for its button's tooltip.
 QString withShortcuts(const QAction* action)
@@ -629,15 +612,12 @@ void CStrategyTradeWindow::undoDelete()
     bool done = false;
     CKey key;
     if (deleted.m_pFramework) {
-        done = CTradeFrameworkSource::instance()->restoreInterface(deleted.m_pFramework, deleted.m_nChangedAt, error);
+        done = CTradeSaveService::restoreFramework(deleted.m_pFramework, deleted.m_nChangedAt, error);
         key = frameworkKey(deleted.m_pFramework->m_strName, deleted.m_pFramework->m_strAccountKey);
         if (done)
             m_pTradeList->syncFramework(key, key.m_strName, key.m_strAccountKey);
     } else {
-        CStrategyTradeManager* manager = CStrategyTradeManager::instance();
-        done = manager->restoreStrategy(deleted.m_pStrategy, deleted.m_nChangedAt);
-        if (!done)
-            error = manager->lastError();
+        done = CTradeSaveService::restoreStrategy(deleted.m_pStrategy, deleted.m_nChangedAt, error);
         key = strategyKey(deleted.m_pStrategy->m_nId);
         if (done)
             m_pTradeList->syncStrategy(key.m_nId);
@@ -761,14 +741,10 @@ void CStrategyTradeWindow::saveHomePageTrade()
     const bool saved = m_pHomePage->saveStrategyParam();
     m_pHomePage->show();
     if (!saved) {
-        // The framework store gives the panel no reason; the manager's last
-        // error is this save's only for a formula trade.
-        const QString error =
-            m_pHomePage->strategyKind() == 2 ? QString() : CStrategyTradeManager::instance()->lastError();
-        CMessageBox::warning(nullptr, this, u("保存失败"),
-                             u("策略交易没有保存%1\n已填写的内容都在。")
-                                 .arg(error.isEmpty() ? u(": 请检查主图代码、策略和账号 (交易框架在同一账号只能有一个)。")
-                                                      : u(": ") + error));
+        // A refusal the panel showed in its own box needs no second one.
+        const QString& error = m_pHomePage->lastSaveError();
+        if (!error.isEmpty())
+            CMessageBox::warning(nullptr, this, u("保存失败"), u("策略交易没有保存: %1\n已填写的内容都在。").arg(error));
         return;
     }
     refresh();
@@ -845,26 +821,14 @@ bool CStrategyTradeWindow::storeHandedOver(EGridStrategyMode mode, const boost::
 {
     CKey key;
     if (strategy) {
-        CStrategyTradeManager* manager = CStrategyTradeManager::instance();
-        const bool stored = mode == eGridStrategyModeEdit ? manager->updateStrategy(strategy)
-                                                          : manager->addStrategy(strategy);
-        if (!stored) {
-            error = manager->lastError();
+        if (!CTradeSaveService::storeStrategy(mode, strategy, error))
             return false;
-        }
         m_pTradeList->syncStrategy(strategy->m_nId);
         key = strategyKey(strategy->m_nId);
     } else if (framework) {
-        CTradeFrameworkSource* source = CTradeFrameworkSource::instance();
-        // An edit keeps the trade's unique id; a new trade gets a fresh one.
-        if (framework->m_strUuid.empty())
-            framework->m_strUuid = original && !original->m_strUuid.empty() ? original->m_strUuid : newUuid();
-        const bool edit = mode == eGridStrategyModeEdit && original;
-        const bool stored = edit ? source->replaceInterface(original->m_strName, original->m_strAccountKey, framework,
-                                                            error, frameworkSaveFlag())
-                                 : source->addInterface(framework, error, frameworkSaveFlag());
-        if (!stored)
+        if (!CTradeSaveService::storeFramework(mode, framework, original, error))
             return false;
+        const bool edit = mode == eGridStrategyModeEdit && original;
         key = frameworkKey(framework->m_strName, framework->m_strAccountKey);
         m_pTradeList->syncFramework(edit ? frameworkKey(original->m_strName, original->m_strAccountKey) : key,
                                     key.m_strName, key.m_strAccountKey);

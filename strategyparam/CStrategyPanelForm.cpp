@@ -1,0 +1,132 @@
+#include "strategyparam/CStrategyPanelForm.h"
+
+#include "gridparam/CGridParamEditorBase.h"
+#include "hostapi/kit/controls/CCheckBox.h"
+#include "hostapi/kit/controls/CComboBox.h"
+#include "hostapi/kit/controls/CLineEdit.h"
+#include "hostapi/kit/controls/COpSelectCodeWidget.h"
+#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
+#include "hostapi/records/TradeInterfaceData.h"
+#include "revolve/CRevolveTradeParamWidget.h"
+#include "strategysetting/CStrategyDialogForm.h"
+#include "strategysetting/CStrategyTradeControls.h"
+#include "strategysetting/SettingFieldValues.h"
+
+#include <QTimeEdit>
+
+using namespace settingfield;
+
+CStrategyPanelForm::CStrategyPanelForm(CStrategyTradeControls& controls)
+    : m_controls(controls)
+{
+}
+
+void CStrategyPanelForm::setSettings(const CStrategyFormValues& values)
+{
+    if (values.isFramework())
+        setFrameworkSettings(values);
+    else
+        setStrategySettings(values);
+}
+
+void CStrategyPanelForm::setStrategySettings(const CStrategyFormValues& values)
+{
+    CStrategyTradeControls& c = m_controls;
+    c.m_carried = values.m_carried;
+    c.m_nStrategyKind = eKindNone;
+    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
+
+    int kind = eKindNone;
+    const int strategyIndex = CStrategyDialogForm::listedStrategy(c, values, kind);
+    if (strategyIndex >= 0)
+        c.m_nStrategyKind = kind;
+    const int accountIndex = c.m_pAccountCombo->findText(values.m_strAccount, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (accountIndex >= 0)
+        c.m_pAccountCombo->setCurrentIndex(accountIndex);
+    if (strategyIndex >= 0)
+        c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
+    selectData(c.m_pPeriodCombo, values.m_nPeriod);
+
+    // The parameter set goes to the editor of the record's strategy.
+    const QString& name = values.m_strStrategy;
+    const CStrategyView& view = CStrategyViews::forStrategyName(name, c.views());
+    const boost::shared_ptr<CFromulaExpandData> params(
+        values.m_params ? new CFromulaExpandData(*values.m_params) : nullptr);
+    if (CGridParamEditorBase* grid = c.gridEditor(view.editor)) {
+        if (view.adjustsFormulaType)
+            grid->adjustFormulaType(name);
+        grid->setPriceType(values.m_strMainCode);
+        grid->setParam(params);
+    } else {
+        c.m_pFormulaParamWidget->setFormulaDetail(params);
+    }
+}
+
+void CStrategyPanelForm::setFrameworkSettings(const CStrategyFormValues& values)
+{
+    CStrategyTradeControls& c = m_controls;
+    const boost::shared_ptr<TradeInterfaceData> lists = CStrategyDialogForm::revolveRecord(values);
+    c.m_carried = values.m_carried;
+    c.m_nStrategyKind = eKindNone;
+    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
+
+    // The framework's entry; applied last, when the controls it shows are filled.
+    int kind = eKindNone;
+    const int strategyIndex = CStrategyDialogForm::listedStrategy(c, values, kind);
+    if (strategyIndex >= 0)
+        c.m_nStrategyKind = kind;
+    const int accountIndex = c.m_pAccountCombo->findText(values.m_strAccount, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    selectData(c.m_pPeriodCombo, values.m_nPeriod);
+
+    c.m_pAutoRunCheck->setChecked(values.m_bAutoRun);
+    c.m_pStopOnSwitchCheck->setChecked(values.m_bStopOnDaySwitch);
+    c.m_pRevolveWidget->setParam(lists);
+
+    c.m_pLossCheck->setChecked(values.m_bLossStop);
+    c.setLossDetailsVisible(values.m_bLossStop);
+    c.m_pLossLimitEdit->setInt(clampToEdit(values.m_dLossLimit));
+
+    c.m_pBalanceCheck->setChecked(values.m_bAutoBalance);
+    c.setBalanceDetailsVisible(values.m_bAutoBalance);
+    c.m_pBalanceTimeEdit->setTime(balanceTime(values.m_nBalanceTime));
+    if (accountIndex >= 0)
+        c.m_pAccountCombo->setCurrentIndex(accountIndex);
+
+    if (strategyIndex >= 0)
+        c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
+    // The strategy change may have asked for the account's positions; the
+    // record's list is shown again over them.
+    c.m_pRevolveWidget->setParam(lists);
+}
+
+CStrategyFormValues CStrategyPanelForm::settingsFromUi(const CStrategyFormValues& base) const
+{
+    const CStrategyTradeControls& c = m_controls;
+    CStrategyFormValues values = base;
+    values.m_eViews = EStrategyViewSet::ParamPanel;
+    values.m_strStrategy = c.m_pStrategyCombo->currentText();
+    values.m_nStrategyKind = c.m_nStrategyKind;
+    values.m_strUnlistedStrategy.clear();
+    values.m_strAccount = c.m_pAccountCombo->currentText();
+    values.m_strAccountKey = c.m_pAccountCombo->currentData().toString();
+    values.m_strMainCode = c.m_pCodeWidget->getStockCode();
+    values.m_nPeriod = c.m_pPeriodCombo->currentData().toLongLong();
+    values.m_carried = c.m_carried;
+    values.m_bAppendsTaggedEntries = false;
+
+    if (!values.isFramework()) {
+        CStrategyDialogForm::readParams(c, values.m_eViews, values);
+        return values;
+    }
+    values.m_bAutoRun = c.m_pAutoRunCheck->isChecked();
+    values.m_bStopOnDaySwitch = c.m_pStopOnSwitchCheck->isChecked();
+    values.m_bLossStop = c.m_pLossCheck->isChecked();
+    values.m_dLossLimit = c.m_pLossLimitEdit->toInt();
+    values.m_bAutoBalance = c.m_pBalanceCheck->isChecked();
+    values.m_nBalanceTime = timeValue(c.m_pBalanceTimeEdit->time());
+    CStrategyDialogForm::readRevolveLists(c, values);
+    // The UUID is not the panel's to write: the save gives the stored
+    // entry's or a fresh one.
+    values.m_carried.m_strUuid = base.m_carried.m_strUuid;
+    return values;
+}

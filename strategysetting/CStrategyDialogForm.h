@@ -1,0 +1,48 @@
+#pragma once
+
+#include "strategysetting/CStrategyFormValues.h"
+
+#include <boost/shared_ptr.hpp>
+
+struct CStrategySettingControls;
+struct CStrategyTradeControls;
+class TradeInterfaceData;
+
+// The strategy setting dialog's controls and the values of the trade they
+// show, each way in one function: the only code that puts a trade into the
+// dialog's widgets or reads one out of them. Every row of the dialog is
+// mapped, the shared ones and its own (account type, the strategy's run
+// switches, login delay, trade mode, futures direction, pool type, remark,
+// balance on loss stop, white-list switch, net limits, credit trade type).
+// Combo selections it makes reach the dialog as the kit's change events, so
+// the order of its steps is part of the behaviour.
+class CStrategyDialogForm
+{
+public:
+    explicit CStrategyDialogForm(CStrategySettingControls& controls);
+
+    // Shows `values` (of either record kind) in the controls.
+    void setSettings(const CStrategyFormValues& values);
+    // The values the controls hold, as a record of `base`'s kind; fields the
+    // controls do not hold keep `base`'s.
+    CStrategyFormValues settingsFromUi(const CStrategyFormValues& base) const;
+
+    // The parts both strategy forms share (the panel's form uses them too).
+    // The revolve editor takes and gives its stock lists as a record.
+    static boost::shared_ptr<TradeInterfaceData> revolveRecord(const CStrategyFormValues& values);
+    // Reads the revolve editor's lists into `values`; the UUID is the editor's.
+    static void readRevolveLists(const CStrategyTradeControls& controls, CStrategyFormValues& values);
+    // The parameter set shown by the editor of the values' strategy, and the
+    // futures grid editor's side.
+    static void readParams(const CStrategyTradeControls& controls, EStrategyViewSet views,
+                           CStrategyFormValues& values);
+    // The strategy combo's entry of the values' strategy and record kind, and
+    // that entry's kind; -1 when the list does not hold it.
+    static int listedStrategy(const CStrategyTradeControls& controls, const CStrategyFormValues& values, int& kind);
+
+private:
+    void setStrategySettings(const CStrategyFormValues& values);
+    void setFrameworkSettings(const CStrategyFormValues& values);
+
+    CStrategySettingControls& m_controls;
+};
