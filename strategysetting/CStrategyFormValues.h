@@ -4,6 +4,7 @@
 #include "hostapi/records/CFromulaExpandData.h"
 #include "strategysetting/CCarriedFields.h"
 #include "strategysetting/CStrategyViews.h"
+#include "strategytrade/StrategyTradeExport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -25,7 +26,7 @@
 // (CStrategyFormControls), and nothing else touches those widgets for a
 // record. The rules that decide (new-trade defaults, the main-code fit, the
 // grid check, whether a save changes anything) work on values.
-struct CStrategyFormValues {
+struct STRATEGYTRADE_EXPORT CStrategyFormValues {
     // Which record the values make: a formula strategy trade or a framework trade.
     enum ERecordKind { eStrategyTrade, eFrameworkTrade };
 

@@ -2,6 +2,7 @@
 
 #include "strategysetting/CStrategyFormValues.h"
 #include "strategysetting/ERecordRefusal.h"
+#include "strategytrade/StrategyTradeExport.h"
 
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -19,7 +20,7 @@ class TradeInterfaceData;
 // dialog's tagged entries after the stock list: the net limits, the market
 // value of the enabled stocks and the commission rates of two reference
 // stocks, which need the account's data from the data centre.
-class CStrategyRecordValues
+class STRATEGYTRADE_EXPORT CStrategyRecordValues
 {
 public:
     // The values of a stored record, under the rules of the form `views`.
