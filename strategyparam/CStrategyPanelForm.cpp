@@ -99,6 +99,21 @@ void CStrategyPanelForm::setFrameworkSettings(const CStrategyFormValues& values)
     c.m_pRevolveWidget->setParam(lists);
 }
 
+void CStrategyPanelForm::setNewTrade(const CStrategyFormValues& defaults,
+                                     const std::function<void(bool reported)>& firstStrategyChosen)
+{
+    CStrategyTradeControls& c = m_controls;
+    CStrategyDialogForm::setSharedNewTrade(c, defaults);
+
+    const bool reported = c.m_pStrategyCombo->currentIndex() != 0;
+    c.m_pStrategyCombo->setCurrentIndex(0);
+    c.m_nStrategyKind = c.m_pStrategyCombo->count() > 0 ? c.m_pStrategyCombo->itemData(0).toInt() : eKindNone;
+    if (c.m_pStrategyCombo->count() > 0 && firstStrategyChosen)
+        firstStrategyChosen(reported);
+
+    c.m_pAccountCombo->setCurrentIndex(0);
+}
+
 CStrategyFormValues CStrategyPanelForm::settingsFromUi(const CStrategyFormValues& base) const
 {
     const CStrategyTradeControls& c = m_controls;

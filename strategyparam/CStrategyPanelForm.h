@@ -2,6 +2,8 @@
 
 #include "strategysetting/CStrategyFormValues.h"
 
+#include <functional>
+
 struct CStrategyTradeControls;
 
 // The strategy panel's controls and the values of the trade they show, each
@@ -22,6 +24,12 @@ public:
     // The values the controls hold, as a record of `base`'s kind; fields the
     // panel does not show, and a framework's UUID, keep `base`'s.
     CStrategyFormValues settingsFromUi(const CStrategyFormValues& base) const;
+    // Shows a new trade: `defaults` (CNewTradeDefaults) and the first entry of
+    // each list. Right after the first strategy is made current,
+    // `firstStrategyChosen` runs, told whether the combo reported the choice
+    // (it does not when the entry was current already); not while the list
+    // is empty.
+    void setNewTrade(const CStrategyFormValues& defaults, const std::function<void(bool reported)>& firstStrategyChosen);
 
 private:
     void setStrategySettings(const CStrategyFormValues& values);

@@ -414,7 +414,7 @@ void CStrategyParamSettingWidget::setParam(boost::shared_ptr<CTradeStrategyData>
 
 void CStrategyParamSettingWidget::newParam()
 {
-    CNewTradeDefaults::apply(*this, [this](bool reported) {
+    CStrategyPanelForm(*this).setNewTrade(CNewTradeDefaults::values(), [this](bool reported) {
         // When the first strategy was shown already its combo reports nothing;
         // it is chosen again as if reported, so that no parameters of the trade
         // shown before stay in the editor and a framework reads its account.

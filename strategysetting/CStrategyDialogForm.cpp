@@ -235,6 +235,51 @@ void CStrategyDialogForm::setFrameworkSettings(const CStrategyFormValues& values
         c.m_pCreditTradeTypeCombo->setCurrentIndex(creditIndex);
 }
 
+void CStrategyDialogForm::setNewTrade(const CStrategyFormValues& defaults)
+{
+    CStrategySettingControls& c = m_controls;
+    c.m_strUnlistedStrategy.clear();
+    // The dialog's own switches and limits. Check boxes and edits report
+    // only what the trader does, so clearing them first changes no event.
+    c.m_pBalanceOnLossCheck->setChecked(defaults.m_bBalanceOnLossStop);
+    c.m_pNetBuyCheck->setChecked(defaults.m_nNetBuyLimit != -1);
+    c.m_pNetSellCheck->setChecked(defaults.m_nNetSellLimit != -1);
+    c.m_pNetBuyEdit->setInt(defaults.m_nNetBuyLimit != -1 ? clampToEdit(defaults.m_nNetBuyLimit) : 0);
+    c.m_pNetSellEdit->setInt(defaults.m_nNetSellLimit != -1 ? clampToEdit(defaults.m_nNetSellLimit) : 0);
+
+    setSharedNewTrade(c, defaults);
+
+    c.m_pStrategyCombo->setCurrentIndex(0);
+    c.m_nStrategyKind = c.m_pStrategyCombo->count() > 0 ? c.m_pStrategyCombo->itemData(0).toInt() : eKindNone;
+    // The entry may have been the current one already, without a change event.
+    if (c.m_pStrategyCombo->count() > 0 && c.m_nStrategyKind == eKindFramework)
+        c.takeFirstAutoBalance(c.m_pStrategyCombo->itemText(0));
+
+    c.m_pAccountCombo->setCurrentIndex(0);
+    c.m_pTradeModeCombo->setCurrentIndex(0);
+    c.m_pFutureDirectionCombo->setCurrentIndex(0);
+}
+
+void CStrategyDialogForm::setSharedNewTrade(CStrategyTradeControls& c, const CStrategyFormValues& defaults)
+{
+    c.m_carried = defaults.m_carried;
+
+    c.m_pCodeWidget->setStockCode(defaults.m_strMainCode);
+    c.m_pPeriodCombo->setCurrentIndex(0);
+
+    c.m_pAutoRunCheck->setChecked(defaults.m_bAutoRun);
+    c.m_pStopOnSwitchCheck->setChecked(defaults.m_bStopOnDaySwitch);
+    c.m_pRevolveWidget->setParam(boost::shared_ptr<TradeInterfaceData>());
+
+    c.m_pLossCheck->setChecked(defaults.m_bLossStop);
+    c.m_pLossLimitEdit->setInt(clampToEdit(defaults.m_dLossLimit));
+    c.m_pBalanceCheck->setChecked(defaults.m_bAutoBalance);
+    c.m_pBalanceTimeEdit->setTime(balanceTime(defaults.m_nBalanceTime));
+    // The switches were set silently; what they govern follows them.
+    c.setLossDetailsVisible(defaults.m_bLossStop);
+    c.setBalanceDetailsVisible(defaults.m_bAutoBalance);
+}
+
 CStrategyFormValues CStrategyDialogForm::settingsFromUi(const CStrategyFormValues& base) const
 {
     const CStrategySettingControls& c = m_controls;

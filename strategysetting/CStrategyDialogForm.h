@@ -26,6 +26,11 @@ public:
     // The values the controls hold, as a record of `base`'s kind; fields the
     // controls do not hold keep `base`'s.
     CStrategyFormValues settingsFromUi(const CStrategyFormValues& base) const;
+    // Shows a new trade: `defaults` (CNewTradeDefaults) and the first entry of
+    // each list. The first strategy made current reaches the dialog as the
+    // kit's change event; a framework there takes the store's first
+    // auto-balance even when the entry was current already.
+    void setNewTrade(const CStrategyFormValues& defaults);
 
     // The parts both strategy forms share (the panel's form uses them too).
     // The revolve editor takes and gives its stock lists as a record.
@@ -36,6 +41,10 @@ public:
     // futures grid editor's side.
     static void readParams(const CStrategyTradeControls& controls, EStrategyViewSet views,
                            CStrategyFormValues& values);
+    // The rows both forms reset for a new trade, up to the choice of the
+    // first strategy: carried fields, main code, period, the framework's
+    // switches, loss stop and auto-balance, an empty stock list.
+    static void setSharedNewTrade(CStrategyTradeControls& controls, const CStrategyFormValues& defaults);
     // The strategy combo's entry of the values' strategy and record kind, and
     // that entry's kind; -1 when the list does not hold it.
     static int listedStrategy(const CStrategyTradeControls& controls, const CStrategyFormValues& values, int& kind);

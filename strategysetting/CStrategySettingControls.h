@@ -19,15 +19,14 @@ class QTimeEdit;
 
 // The controls and the state of the strategy setting dialog, in one place so
 // that the dialog (layout, events) and its collaborators (view switching,
-// modes, record mappers, the "确定" flow) work on the same members: the ones
+// modes, the dialog's form, the "确定" flow) work on the same members: the ones
 // the strategy panel has too (CStrategyTradeControls) and the dialog's own
 // rows (account type, remark, credit trade type, pool type, net limits, the
 // strategy record's switches, help, hint). The dialog builds every control;
 // Qt's parent chain owns them.
 struct CStrategySettingControls : CStrategyTradeControls {
-    // The shared controls know they are the dialog's (dialogControls()).
     CStrategySettingControls()
-        : CStrategyTradeControls(this)
+        : CStrategyTradeControls(EStrategyViewSet::SettingDialog)
     {
     }
 

@@ -724,7 +724,7 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 
 void CStrategySettingDialog::newParam()
 {
-    CNewTradeDefaults::apply(*this);
+    CStrategyDialogForm(*this).setNewTrade(CNewTradeDefaults::values());
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)

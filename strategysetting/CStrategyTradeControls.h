@@ -23,43 +23,27 @@ class CSpliterLineWidget;
 class CWidgetList;
 class QTimeEdit;
 class QWidget;
-struct CStrategySettingControls;
 
 // The controls and the state that both strategy forms have, the strategy
 // setting dialog and the embeddable strategy panel: strategy, account, main
 // code and period, the framework's run switches, loss stop and auto-balance,
 // the parameter editors between two separators, and the carried fields, kind,
-// mode and home-page flag. The record mappers, the new trade's defaults and
-// the view switching work on these for either form; the dialog's own rows are
-// in CStrategySettingControls, which derives from this. Each form builds its
+// mode and home-page flag. Each form moves a trade's values to and from
+// these (CStrategyDialogForm, CStrategyPanelForm); the view switching works
+// on them for either form; the dialog's own rows are in
+// CStrategySettingControls, which derives from this. Each form builds its
 // controls; Qt's parent chain owns them. A control that a form does not have
 // stays null: the strategy panel has no ratio, enhanced or futures grid
 // editor, no loss unit, no balance-on-loss switch, and no "确定" when its
 // buttons are hidden.
-//
-// The controls know whether they are the dialog's: dialogControls() gives the
-// dialog's whole set (CStrategySettingControls sets it to itself) and is null
-// for the panel. The collaborators serving both forms take these controls
-// and map the dialog's own rows exactly when the object has them, whatever
-// static type a caller hands them as. No virtual function tells the two
-// apart: the vtable of these unexported bases would be hidden from the tests
-// and hosts that subclass the exported forms.
 struct CStrategyTradeControls {
+    // The strategy panel's controls, shown with the panel's table of views.
     CStrategyTradeControls() = default;
-    // A copy would point at the other set's dialog rows.
     CStrategyTradeControls(const CStrategyTradeControls&) = delete;
     CStrategyTradeControls& operator=(const CStrategyTradeControls&) = delete;
 
-    // The strategy setting dialog's controls these are part of; null for a
-    // form with the shared rows only (the strategy panel).
-    CStrategySettingControls* dialogControls() { return m_pDialogControls; }
-    const CStrategySettingControls* dialogControls() const { return m_pDialogControls; }
-    // The table of views the form shows its strategies with: the dialog's,
-    // or the panel's for a form with the shared rows only.
-    EStrategyViewSet views() const
-    {
-        return m_pDialogControls ? EStrategyViewSet::SettingDialog : EStrategyViewSet::ParamPanel;
-    }
+    // The table of views the form shows its strategies with.
+    EStrategyViewSet views() const { return m_eViews; }
 
     // What the loss-stop and auto-balance switches govern, shown exactly
     // while the switch is on.
@@ -115,12 +99,12 @@ struct CStrategyTradeControls {
     bool m_bHomePage = true;
 
 protected:
-    // For CStrategySettingControls, which passes itself.
-    explicit CStrategyTradeControls(CStrategySettingControls* dialogControls)
-        : m_pDialogControls(dialogControls)
+    // For CStrategySettingControls, whose views are the dialog's.
+    explicit CStrategyTradeControls(EStrategyViewSet views)
+        : m_eViews(views)
     {
     }
 
 private:
-    CStrategySettingControls* const m_pDialogControls = nullptr;
+    const EStrategyViewSet m_eViews = EStrategyViewSet::ParamPanel;
 };
