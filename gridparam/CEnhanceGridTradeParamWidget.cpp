@@ -9,8 +9,6 @@
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/StockTypeCenter.h"
 
-#include <QTime>
-
 #include <cmath>
 
 namespace {
@@ -66,23 +64,12 @@ CEnhanceGridTradeParamWidget::~CEnhanceGridTradeParamWidget() = default;
 
 void CEnhanceGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", -1},
-                                                {QString::fromUtf8("买入"), "clr_up_color", -1},
-                                                {QString::fromUtf8("卖出"), "clr_down_color", -1}},
-                                               150);
+    CWidgetList* captionRow = createCaptionRow(QString::fromUtf8("买入"), QString::fromUtf8("卖出"), 150);
     CWidgetList* tableRow = createTableRow(200);
 
     addPriceCell(m_pBaseTable, eSlippage, QString::fromUtf8("交易滑点"), yuan());
-    m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 1,
-                              false, kComboAlignment, kComboAlignment);
-    m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
-                              priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
-    m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
-    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue,
-                               1, QString::fromUtf8("笔"), 0, 4);
-    m_pBaseTable->addComboBox(eCloseFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
-                              kComboAlignment, kComboAlignment);
-    m_pBaseTable->setItemHidden(eCloseFirst, true);
+    // Its spreads and spacings are the sides' own.
+    addRestoreRows({eRestoreBeforeEnd, 1, eRestorePriceType, -1, eRestoreTime, eMaxCountDeviation, eCloseFirst});
     addFillerRows(m_pBaseTable, 3);
 
     struct Side {
@@ -105,9 +92,6 @@ void CEnhanceGridTradeParamWidget::createUi()
         addPriceCell(side.table, side.spacing, QString::fromUtf8("网格间距"), QString());
     }
 
-    finishTable(m_pBaseTable);
-    finishTable(m_pBuyTable);
-    finishTable(m_pSellTable);
     installLayout(captionRow, tableRow);
 }
 

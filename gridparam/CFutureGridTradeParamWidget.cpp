@@ -6,8 +6,6 @@
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CExchangeClient.h"
 
-#include <QTime>
-
 namespace {
 
 // Item ids of the rows. The open table holds the buy-side ids, the close
@@ -48,21 +46,11 @@ CFutureGridTradeParamWidget::~CFutureGridTradeParamWidget() = default;
 
 void CFutureGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", -1},
-                                                {QString::fromUtf8("开仓"), "clr_up_color", -1},
-                                                {QString::fromUtf8("平仓"), "clr_down_color", -1}},
-                                               150);
+    CWidgetList* captionRow = createCaptionRow(QString::fromUtf8("开仓"), QString::fromUtf8("平仓"), 150);
     CWidgetList* tableRow = createTableRow(175);
 
     addPriceCell(m_pBaseTable, eBaseSpread, QString::fromUtf8("基准价差"), yuan());
-    m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 0,
-                              false, kComboAlignment, kComboAlignment);
-    m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
-                              priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
-    addPriceCell(m_pBaseTable, eGridSpacing, QString::fromUtf8("网格间距"), yuan());
-    m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
-    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue,
-                               1, QString::fromUtf8("笔"), 0, 4);
+    addRestoreRows({eRestoreBeforeEnd, 0, eRestorePriceType, eGridSpacing, eRestoreTime, eMaxCountDeviation, -1});
     m_pBaseTable->addParamCell(eMaxMarginRatio, QString::fromUtf8("保证金比例上限"), QVariant::Double, 0, 100, 0.01,
                                QString::fromUtf8("%"), 0, 4);
 
@@ -89,9 +77,6 @@ void CFutureGridTradeParamWidget::createUi()
                 [this] { applyLimitBounds(eKeepLimits); });
     }
 
-    finishTable(m_pBaseTable);
-    finishTable(m_pBuyTable);
-    finishTable(m_pSellTable);
     installLayout(captionRow, tableRow);
 }
 

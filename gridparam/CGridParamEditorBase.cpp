@@ -9,7 +9,10 @@
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/support/KitUtils.h"
 
+#include <QTime>
+
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -33,15 +36,23 @@ void CGridParamEditorBase::adjustFormulaType(QString)
 {
 }
 
-CWidgetList* CGridParamEditorBase::createCaptionRow(const std::vector<Caption>& captions, int gap)
+CWidgetList* CGridParamEditorBase::createCaptionRow(const QString& buyCaption, const QString& sellCaption, int gap,
+                                                   const std::array<int, 3>& helpButtonIds)
 {
+    const struct {
+        QString text;
+        const char* backgroundKey;
+        int helpButtonId;
+    } captions[] = {{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", helpButtonIds[0]},
+                    {buyCaption, "clr_up_color", helpButtonIds[1]},
+                    {sellCaption, "clr_down_color", helpButtonIds[2]}};
     auto* row = new CWidgetList(Qt::Horizontal, this);
     row->setFixedHeight(21);
     row->setSpacing(0);
     row->setMargin(0, 0, 0, 0);
     row->addFixedSpace(20);
     row->addFixedSpace(0);
-    for (size_t i = 0; i < captions.size(); ++i) {
+    for (size_t i = 0; i < std::size(captions); ++i) {
         if (i > 0)
             row->addFixedSpace(gap);
         auto* caption = new CSimpleTextWidget(false, -1, captions[i].text, row);
@@ -90,14 +101,12 @@ CWidgetList* CGridParamEditorBase::createTableRow(int height)
     return row;
 }
 
-void CGridParamEditorBase::finishTable(CMultiParamsTable* table)
-{
-    setTableRowHeight(table, kRowHeight);
-    table->setFixedHeight(table->realHeight());
-}
-
 void CGridParamEditorBase::installLayout(CWidgetList* captionRow, CWidgetList* tableRow)
 {
+    for (CMultiParamsTable* table : {m_pBaseTable, m_pBuyTable, m_pSellTable}) {
+        setTableRowHeight(table, kRowHeight);
+        table->setFixedHeight(table->realHeight());
+    }
     auto* list = new CWidgetList(Qt::Vertical, this);
     list->setMargin(0, 0, 0, 0);
     list->setSpacing(0);
@@ -140,6 +149,31 @@ void CGridParamEditorBase::addSideRows(CMultiParamsTable* table, const SideRows&
                         4);
     table->addParamCell(ids.count, QString::fromUtf8("单向笔数"), QVariant::Int, 0, kMaxValue, 1,
                         QString::fromUtf8("笔"), 1, 4);
+}
+
+void CGridParamEditorBase::addRestoreRows(const RestoreRows& ids)
+{
+    CMultiParamsTable* table = m_pBaseTable;
+    table->addComboBox(ids.beforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(),
+                       ids.beforeEndDefault, false, kComboAlignment, kComboAlignment);
+    table->addComboBox(ids.priceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(), priceTypeCodes(), 5,
+                       false, kComboAlignment, kComboAlignment);
+    if (ids.gridSpacing >= 0)
+        addPriceCell(table, ids.gridSpacing, QString::fromUtf8("网格间距"), yuan());
+    addRestoreTimeRow(table, ids.time);
+    table->addParamCell(ids.maxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue, 1,
+                        QString::fromUtf8("笔"), 0, 4);
+    if (ids.closeFirst >= 0) {
+        // Shown only for the option grid (adjustFormulaType).
+        table->addComboBox(ids.closeFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
+                           kComboAlignment, kComboAlignment);
+        table->setItemHidden(ids.closeFirst, true);
+    }
+}
+
+void CGridParamEditorBase::addRestoreTimeRow(CMultiParamsTable* table, int id)
+{
+    table->addTimePoint(id, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
 }
 
 void CGridParamEditorBase::retick(CMultiParamsTable* table, int id, const QString& unit, double tick)

@@ -9,6 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -60,25 +61,23 @@ public:
     double priceTick() const { return m_dPriceTick; }
 
 protected:
-    struct Caption {
-        QString text;
-        QString backgroundKey;
-        int helpButtonId; // -1: no help button beside the caption
-    };
-
     CGridParamEditorBase(const QString& objectName, QWidget* parent, int labelColumnWidth);
 
-    // The caption row: fixed height 21, the captions 80 x 20 with `gap` pixels
-    // between a caption (with its help button) and the next.
-    CWidgetList* createCaptionRow(const std::vector<Caption>& captions, int gap);
+    // The caption row over the base, buy and sell tables: "基础", then the two
+    // sides' captions in the rise and the fall colour. Fixed height 21, the
+    // captions 80 x 20 with `gap` pixels between a caption (with its help
+    // button) and the next; a caption whose entry of `helpButtonIds` is 0 or
+    // more has a help button of that id beside it.
+    CWidgetList* createCaptionRow(const QString& buyCaption, const QString& sellCaption, int gap,
+                                  const std::array<int, 3>& helpButtonIds = {-1, -1, -1});
     // A table of the editor's table row, 220 pixels wide.
     CMultiParamsTable* createTable(QWidget* parent);
     // The table row of fixed `height`: base, buy and sell tables 10 pixels apart.
     CWidgetList* createTableRow(int height);
-    // Rows 25 pixels high, the label column at the editor's width, and the
-    // table's height fixed to show all its rows.
-    void finishTable(CMultiParamsTable* table);
-    // Stacks the caption row and the table row and installs them as content.
+    // Gives the three tables, their rows added, rows 25 pixels high, the label
+    // column at the editor's width and the height that shows all their rows;
+    // then stacks the caption row and the table row and installs them as
+    // content.
     void installLayout(CWidgetList* captionRow, CWidgetList* tableRow);
 
     // Runs at the end of a setStock that changed m_dPriceTick, for rows
@@ -105,6 +104,26 @@ protected:
     };
     void addSideRows(CMultiParamsTable* table, const SideRows& ids, const QString& limitLabel,
                      const QString& volumeUnit, int lot);
+
+    // The base table's rows of the stock and futures grids from "结束前仓位复原"
+    // on, in this order: the two restore choices (yes/no, selected at
+    // `beforeEndDefault`; the restore price types at "最新价"), the grid
+    // spacing where the editor keeps it in the base table (id -1: it does
+    // not), the restore time, the order count deviation, and the close-first
+    // choice, hidden until an option grid shows it, where the editor has one
+    // (id -1: none).
+    struct RestoreRows {
+        int beforeEnd;
+        int beforeEndDefault;
+        int priceType;
+        int gridSpacing;
+        int time;
+        int maxCountDeviation;
+        int closeFirst;
+    };
+    void addRestoreRows(const RestoreRows& ids);
+    // The restore time row "仓位复原时间", 14:50 until set.
+    static void addRestoreTimeRow(CMultiParamsTable* table, int id);
 
     // Gives a numeric row a new unit text and tick and stores its value again,
     // so that the value is rounded to the new precision.

@@ -8,8 +8,6 @@
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/support/KitUtils.h"
 
-#include <QTime>
-
 #include <algorithm>
 
 namespace {
@@ -46,24 +44,12 @@ CGridTradeParamWidget::~CGridTradeParamWidget() = default;
 
 void CGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", -1},
-                                                {QString::fromUtf8("买入"), "clr_up_color", -1},
-                                                {QString::fromUtf8("卖出"), "clr_down_color", -1}},
-                                               150);
+    CWidgetList* captionRow = createCaptionRow(QString::fromUtf8("买入"), QString::fromUtf8("卖出"), 150);
     CWidgetList* tableRow = createTableRow(175);
 
     addPriceCell(m_pBaseTable, eBaseSpread, QString::fromUtf8("基准价差"), yuan());
-    m_pBaseTable->addComboBox(eRestoreBeforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(), 0,
-                              false, kComboAlignment, kComboAlignment);
-    m_pBaseTable->addComboBox(eRestorePriceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(),
-                              priceTypeCodes(), 5, false, kComboAlignment, kComboAlignment);
-    addPriceCell(m_pBaseTable, eGridSpacing, QString::fromUtf8("网格间距"), yuan());
-    m_pBaseTable->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
-    m_pBaseTable->addParamCell(eMaxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue,
-                               1, QString::fromUtf8("笔"), 0, 4);
-    m_pBaseTable->addComboBox(eCloseFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
-                              kComboAlignment, kComboAlignment);
-    m_pBaseTable->setItemHidden(eCloseFirst, true);
+    addRestoreRows({eRestoreBeforeEnd, 0, eRestorePriceType, eGridSpacing, eRestoreTime, eMaxCountDeviation,
+                    eCloseFirst});
 
     addSideRows(m_pBuyTable, {eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount}, QString::fromUtf8("委买最低价"),
                 QString::fromUtf8("股"), 100);
@@ -72,9 +58,6 @@ void CGridTradeParamWidget::createUi()
                 QString::fromUtf8("委卖最高价"), QString::fromUtf8("股"), 100);
     addFillerRows(m_pSellTable, 2);
 
-    finishTable(m_pBaseTable);
-    finishTable(m_pBuyTable);
-    finishTable(m_pSellTable);
     installLayout(captionRow, tableRow);
 }
 

@@ -11,8 +11,6 @@
 #include "hostapi/services/CSectorManager.h"
 #include "hostapi/support/KitUtils.h"
 
-#include <QTime>
-
 namespace {
 
 // Item ids of the rows. Buy rows have even ids 6 to 16, their sell
@@ -91,10 +89,8 @@ CRatioGridTradeParamWidget::~CRatioGridTradeParamWidget() = default;
 
 void CRatioGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow({{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", eHelpBase},
-                                                {QString::fromUtf8("买入"), "clr_up_color", eHelpBuy},
-                                                {QString::fromUtf8("卖出"), "clr_down_color", eHelpSell}},
-                                               130);
+    CWidgetList* captionRow =
+        createCaptionRow(QString::fromUtf8("买入"), QString::fromUtf8("卖出"), 130, {eHelpBase, eHelpBuy, eHelpSell});
     CWidgetList* tableRow = createTableRow(325);
 
     addBaseRows();
@@ -103,9 +99,6 @@ void CRatioGridTradeParamWidget::createUi()
     addLevelRows(m_pSellTable, true);
     addFillerRows(m_pSellTable, kFillerRows);
 
-    finishTable(m_pBaseTable);
-    finishTable(m_pBuyTable);
-    finishTable(m_pSellTable);
     installLayout(captionRow, tableRow);
 }
 
@@ -125,7 +118,7 @@ void CRatioGridTradeParamWidget::addBaseRows()
              {0, 1});
     addCombo(eStockPoolSector, "股票池板块", sectors, sectorData);
     addCombo(eIgnoreSector, "忽略品种板块", sectors, sectorData);
-    table->addTimePoint(eRestoreTime, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
+    addRestoreTimeRow(table, eRestoreTime);
     addCombo(eRestoreBeforeEnd, "结束前仓位复原", noYesTexts(), noYesData());
     addCombo(eRestorePriceType, "仓位复原报价类型",
              {QString::fromUtf8("对手价"), QString::fromUtf8("最新价"), QString::fromUtf8("涨跌停价")}, {14, 5, 12});
