@@ -28,6 +28,7 @@
 #include "strategysetting/CStrategyLists.h"
 #include "strategysetting/CStrategyRecordValues.h"
 #include "strategysetting/CTradeSaveService.h"
+#include "strategysetting/SettingControlIds.h"
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
@@ -49,14 +50,7 @@ enum EControlId {
     eIdLossCheck = 5,
     eIdLossLimit = 6,
     eIdBalanceCheck = 7,
-    eIdOk = 1002,
-    eIdCancel = 1003,
-    eIdLoadParams = 1004,
-    eIdSaveParams = 1005,
 };
-
-const int kCodeWidgetId = 5;
-const int kCodeFilterFlag = 0x10000;
 
 const int kPanelWidth = 750;
 const int kMinimumHeight = 200;
@@ -117,10 +111,10 @@ void CStrategyParamSettingWidget::createUi(bool hideButtons)
 
     // Row 2: main chart code and period.
     CWidgetList* codeRow = makeRow(m_pMainList, "code_row");
-    m_pCodeWidget = new COpSelectCodeWidget(kCodeWidgetId, codeRow);
+    m_pCodeWidget = new COpSelectCodeWidget(settingids::eIdCodeWidget, codeRow);
     m_pCodeWidget->setObjectName("m_pCodeWidget");
     m_pCodeWidget->setFixedSize(170, 20);
-    m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
+    m_pCodeWidget->setStockCodeLineEditFlag(settingids::kCodeFilterFlag);
     m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
     m_pPeriodCombo = makeCombo(eIdPeriod, codeRow, "m_pPeriodCombo");
     codeRow->addFixedSpace(20);
@@ -215,11 +209,11 @@ void CStrategyParamSettingWidget::createBottomBar(bool hideButtons)
     m_pBalanceRow->addFixedWidget(m_pBalanceTimeEdit, eAnchorCenter);
 
     m_pParamButtonRow = makeRow(column, "m_pParamButtonRow");
-    auto* loadButton = new CSmallNoNormalButton(eIdLoadParams, false, m_pParamButtonRow, false);
+    auto* loadButton = new CSmallNoNormalButton(settingids::eIdLoadParamsButton, false, m_pParamButtonRow, false);
     loadButton->setObjectName("load_param_button");
     loadButton->setText(u("加载参数"));
     loadButton->setFixedSize(60, 24);
-    auto* saveButton = new CSmallNoNormalButton(eIdSaveParams, false, m_pParamButtonRow, false);
+    auto* saveButton = new CSmallNoNormalButton(settingids::eIdSaveParamsButton, false, m_pParamButtonRow, false);
     saveButton->setObjectName("save_param_button");
     saveButton->setText(u("保存参数"));
     saveButton->setFixedSize(60, 24);
@@ -236,11 +230,11 @@ void CStrategyParamSettingWidget::createBottomBar(bool hideButtons)
     bottomBar->addFixedWidget(column, eAnchorCenter);
     bottomBar->addStretchSpace(1);
     if (!hideButtons) {
-        m_pOkButton = new CSmallNormalButton(eIdOk, false, 1, bottomBar);
+        m_pOkButton = new CSmallNormalButton(settingids::eIdOkButton, false, 1, bottomBar);
         m_pOkButton->setObjectName("m_pOkButton");
         m_pOkButton->setText(u("确定"));
         m_pOkButton->setFixedSize(78, 26);
-        auto* cancelButton = new CSmallNormalButton(eIdCancel, false, 1, bottomBar);
+        auto* cancelButton = new CSmallNormalButton(settingids::eIdCancelButton, false, 1, bottomBar);
         cancelButton->setObjectName("cancel_button");
         cancelButton->setText(u("取消"));
         cancelButton->setFixedSize(78, 26);
@@ -488,16 +482,16 @@ bool CStrategyParamSettingWidget::handleEvent(int type, int id, int value, QStri
     switch (type) {
     case eEventButtonClicked:
         switch (id) {
-        case eIdCancel:
+        case settingids::eIdCancelButton:
             hide();
             return true;
-        case eIdOk:
+        case settingids::eIdOkButton:
             close();
             return true;
-        case eIdLoadParams:
+        case settingids::eIdLoadParamsButton:
             CFormulaParamSet(*this, this).load();
             return true;
-        case eIdSaveParams:
+        case settingids::eIdSaveParamsButton:
             // The panel asks nothing about unsaved edits, so the cells stay
             // as the trader left them.
             CFormulaParamSet(*this, this).save(CFormulaParamSet::EAfterSave::eKeepCells);

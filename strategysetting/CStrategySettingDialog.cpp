@@ -33,6 +33,7 @@
 #include "strategysetting/CStrategyRecordValues.h"
 #include "strategysetting/CStrategySettingModes.h"
 #include "strategysetting/CStrategyViewSwitch.h"
+#include "strategysetting/SettingControlIds.h"
 #include "strategysetting/SettingFieldValues.h"
 #include "strategysetting/SettingRows.h"
 
@@ -53,7 +54,6 @@ enum EControlId {
     eIdCreditTradeTypeCombo = 2,
     eIdPeriodCombo = 3,
     eIdAccountTypeCombo = 4,
-    eIdCodeWidget = 5, // an EOpParamWidgetID of the host
     eIdAutoRunCheck = 5,
     eIdStopOnSwitchCheck = 6,
     eIdLossCheck = 7,
@@ -73,15 +73,9 @@ enum EControlId {
     eIdCancelOnStopCheck = 23,
     eIdPoolNormal = 48,
     eIdPoolSpecial = 49,
-    eIdOkButton = 1002,
-    eIdCancelButton = 1003,
-    eIdLoadParamsButton = 1004,
-    eIdSaveParamsButton = 1005,
     eIdHelpButton = 1006,
     eIdOrderPreviewButton = 1007,
 };
-
-const int kCodeFilterFlag = 0x10000;
 
 const int kDialogWidth = 750;
 // The view of a formula without parameters is the lowest (310); the dialog
@@ -158,10 +152,10 @@ void CStrategySettingDialog::createSelectionRows()
     // Row 1: strategy and main chart code.
     CWidgetList* strategyRow = makeRow(m_pMainList, "strategy_row");
     m_pStrategyCombo = makeCombo(eIdStrategyCombo, strategyRow, "m_pStrategyCombo");
-    m_pCodeWidget = new COpSelectCodeWidget(eIdCodeWidget, strategyRow);
+    m_pCodeWidget = new COpSelectCodeWidget(settingids::eIdCodeWidget, strategyRow);
     m_pCodeWidget->setObjectName("m_pCodeWidget");
     m_pCodeWidget->setFixedSize(kCodeWidth, 20);
-    m_pCodeWidget->setStockCodeLineEditFlag(kCodeFilterFlag);
+    m_pCodeWidget->setStockCodeLineEditFlag(settingids::kCodeFilterFlag);
     m_pCodeWidget->setTradeType(CStrategyViews::kAllTradeTypes);
     CSimpleTextWidget* strategyLabel = makeLabel("策略类型", strategyRow);
     CSimpleTextWidget* codeLabel = makeLabel("主图代码", strategyRow);
@@ -370,11 +364,11 @@ void CStrategySettingDialog::createBottomBar()
 
     m_pParamButtonRow = makeRow(column, "m_pParamButtonRow");
     m_pParamButtonRow->setSpacing(0);
-    auto* loadButton = new CSmallNoNormalButton(eIdLoadParamsButton, false, m_pParamButtonRow, false);
+    auto* loadButton = new CSmallNoNormalButton(settingids::eIdLoadParamsButton, false, m_pParamButtonRow, false);
     loadButton->setObjectName("load_param_button");
     loadButton->setText(u("加载参数"));
     loadButton->setFixedSize(60, 24);
-    auto* saveButton = new CSmallNoNormalButton(eIdSaveParamsButton, false, m_pParamButtonRow, false);
+    auto* saveButton = new CSmallNoNormalButton(settingids::eIdSaveParamsButton, false, m_pParamButtonRow, false);
     saveButton->setObjectName("save_param_button");
     saveButton->setText(u("保存参数"));
     saveButton->setFixedSize(60, 24);
@@ -408,11 +402,11 @@ void CStrategySettingDialog::createBottomBar()
     m_pHintLabel->setObjectName("m_pHintLabel");
     m_pHintLabel->setFontKey("fnt_default_normal_fix");
     m_pHintLabel->setTextColorKey("clr_global_rise");
-    m_pOkButton = new CSmallNormalButton(eIdOkButton, false, 1, this);
+    m_pOkButton = new CSmallNormalButton(settingids::eIdOkButton, false, 1, this);
     m_pOkButton->setObjectName("m_pOkButton");
     m_pOkButton->setText(u("确定"));
     m_pOkButton->setFixedSize(78, 26);
-    auto* cancelButton = new CSmallNormalButton(eIdCancelButton, false, 1, this);
+    auto* cancelButton = new CSmallNormalButton(settingids::eIdCancelButton, false, 1, this);
     cancelButton->setObjectName("cancel_button");
     cancelButton->setText(u("取消"));
     cancelButton->setFixedSize(78, 26);
@@ -580,16 +574,16 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
     switch (type) {
     case eEventButtonClicked:
         switch (id) {
-        case eIdOkButton:
+        case settingids::eIdOkButton:
             onOk();
             return true;
-        case eIdCancelButton:
+        case settingids::eIdCancelButton:
             hide();
             return true;
-        case eIdLoadParamsButton:
+        case settingids::eIdLoadParamsButton:
             loadVisualizeParam();
             return true;
-        case eIdSaveParamsButton:
+        case settingids::eIdSaveParamsButton:
             saveVisualizeParam();
             return true;
         case eIdHelpButton:
