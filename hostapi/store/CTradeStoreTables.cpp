@@ -450,29 +450,52 @@ bool readBackTestRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CT
     return true;
 }
 
+// A table's read: the records of the rows the filter takes that read into
+// out, the others into damaged.
+template <typename Stored>
+using RowsReader = bool (*)(QSqlDatabase&, const CRowFilter&, std::vector<Stored>&, std::vector<CDamagedTradeRow>&,
+                            QString&);
+
+// Every row of a table: out is replaced only when the read succeeded; error
+// names the file, then `what` of it was read.
+template <typename Stored>
+bool readAllRows(const CTradeStoreConnection& connection, RowsReader<Stored> readRows, const QString& what,
+                 std::vector<Stored>& out, std::vector<CDamagedTradeRow>& damaged, QString& error)
+{
+    QSqlDatabase db = connection.database();
+    std::vector<Stored> read;
+    QString failure;
+    if (!readRows(db, {}, read, damaged, failure)) {
+        error = QStringLiteral("无法读取策略交易数据库 %1%2: %3").arg(connection.path(), what, failure);
+        return false;
+    }
+    out.swap(read);
+    return true;
+}
+
+// The rows the filter takes that do not read, of a table whose records are
+// not wanted.
+template <typename Stored>
+bool damagedRows(QSqlDatabase& db, RowsReader<Stored> readRows, const CRowFilter& filter,
+                 std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    std::vector<Stored> read;
+    return readRows(db, filter, read, damaged, failure);
+}
+
 // The rows of the kind that the filter takes and that do not read.
 bool findDamaged(QSqlDatabase& db, CDamagedTradeRow::EKind kind, const CRowFilter& filter,
                  std::vector<CDamagedTradeRow>& damaged, QString& failure)
 {
-    bool ok = false;
     switch (kind) {
-    case CDamagedTradeRow::eStrategyTrade: {
-        std::vector<CTradeStoreTables::CStoredStrategy> read;
-        ok = readStrategyRows(db, filter, read, damaged, failure);
-        break;
+    case CDamagedTradeRow::eStrategyTrade:
+        return damagedRows(db, readStrategyRows, filter, damaged, failure);
+    case CDamagedTradeRow::eFrameworkTrade:
+        return damagedRows(db, readInterfaceRows, filter, damaged, failure);
+    case CDamagedTradeRow::eBackTest:
+        return damagedRows(db, readBackTestRows, filter, damaged, failure);
     }
-    case CDamagedTradeRow::eFrameworkTrade: {
-        std::vector<CTradeStoreTables::CStoredInterface> read;
-        ok = readInterfaceRows(db, filter, read, damaged, failure);
-        break;
-    }
-    case CDamagedTradeRow::eBackTest: {
-        std::vector<CTradeStoreTables::CStoredBackTest> read;
-        ok = readBackTestRows(db, filter, read, damaged, failure);
-        break;
-    }
-    }
-    return ok;
+    return false;
 }
 
 // Refuses (false, with failure) a write that would replace a damaged row:
@@ -691,43 +714,19 @@ bool CTradeStoreTables::seedDone(const char* seed, bool& done, QString& error) c
 bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
                                        QString& error) const
 {
-    QSqlDatabase db = m_connection.database();
-    std::vector<CStoredStrategy> read;
-    QString failure;
-    if (!readStrategyRows(db, {}, read, damaged, failure)) {
-        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
-        return false;
-    }
-    out.swap(read);
-    return true;
+    return readAllRows(m_connection, readStrategyRows, QString(), out, damaged, error);
 }
 
 bool CTradeStoreTables::readInterfaces(std::vector<CStoredInterface>& out, std::vector<CDamagedTradeRow>& damaged,
                                        QString& error) const
 {
-    QSqlDatabase db = m_connection.database();
-    std::vector<CStoredInterface> read;
-    QString failure;
-    if (!readInterfaceRows(db, {}, read, damaged, failure)) {
-        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
-        return false;
-    }
-    out.swap(read);
-    return true;
+    return readAllRows(m_connection, readInterfaceRows, QString(), out, damaged, error);
 }
 
 bool CTradeStoreTables::readBackTests(std::vector<CStoredBackTest>& out, std::vector<CDamagedTradeRow>& damaged,
                                       QString& error) const
 {
-    QSqlDatabase db = m_connection.database();
-    std::vector<CStoredBackTest> read;
-    QString failure;
-    if (!readBackTestRows(db, {}, read, damaged, failure)) {
-        error = QStringLiteral("无法读取策略交易数据库 %1 中的回测参数: %2").arg(m_connection.path(), failure);
-        return false;
-    }
-    out.swap(read);
-    return true;
+    return readAllRows(m_connection, readBackTestRows, QStringLiteral(" 中的回测参数"), out, damaged, error);
 }
 
 bool CTradeStoreTables::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error)
