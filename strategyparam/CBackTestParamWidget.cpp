@@ -125,15 +125,42 @@ CWidgetList* makeColumn(QWidget* parent, const char* name)
     return column;
 }
 
-// Percent on screen, fractions in the formula's record.
-double toFraction(double percentValue, bool convert)
-{
-    return convert ? percentValue / 100.0 : percentValue;
-}
+// The settings' numbers and the formula record's. A ratio is in percent on
+// screen and a fraction in the record: always, or while the slippage (type 2)
+// or the fees (type 0) are a ratio of the traded amount; the others are the
+// same number in both.
+enum ERatio { eNoRatio, eRatio, eSlippageRatio, eFeeRatio };
 
-double toPercent(double fraction, bool convert)
+const struct {
+    double BackTestSettings::*settings;
+    double BackTestParam::*param;
+    ERatio ratio;
+} kNumberFields[] = {
+    {&BackTestSettings::m_dInitialCapital, &BackTestParam::m_dInitialCapital, eNoRatio},
+    {&BackTestSettings::m_dMarginRatio, &BackTestParam::m_dMarginRatio, eRatio},
+    {&BackTestSettings::m_dSlippageValue, &BackTestParam::m_dSlippageValue, eSlippageRatio},
+    {&BackTestSettings::m_dMaxDealRatio, &BackTestParam::m_dMaxDealRatio, eRatio},
+    {&BackTestSettings::m_dCloseTodayCommission, &BackTestParam::m_dCloseTodayCommission, eFeeRatio},
+    {&BackTestSettings::m_dMinCommission, &BackTestParam::m_dMinCommission, eNoRatio},
+    {&BackTestSettings::m_dBuyStampTax, &BackTestParam::m_dBuyStampTax, eRatio},
+    {&BackTestSettings::m_dSellStampTax, &BackTestParam::m_dSellStampTax, eRatio},
+    {&BackTestSettings::m_dBuyCommission, &BackTestParam::m_dBuyCommission, eFeeRatio},
+    {&BackTestSettings::m_dCloseYesterdayCommission, &BackTestParam::m_dCloseYesterdayCommission, eFeeRatio},
+};
+
+bool isPercent(ERatio ratio, int slippageType, int feeType)
 {
-    return convert ? fraction * 100.0 : fraction;
+    switch (ratio) {
+    case eRatio:
+        return true;
+    case eSlippageRatio:
+        return slippageType == 2;
+    case eFeeRatio:
+        return feeType == 0;
+    case eNoRatio:
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -378,49 +405,36 @@ bool CBackTestParamWidget::transferBackTestParam(BackTestSettings& settings, boo
         if (!detail->m_pBackTestParam)
             detail->m_pBackTestParam = std::make_shared<BackTestParam>();
         BackTestParam& param = *detail->m_pBackTestParam;
-        const bool slippageRatio = settings.m_nSlippageType == 2;
-        const bool feeRatio = settings.m_nFeeType == 0;
         param.m_strStartTime = settings.m_strStartTime;
         param.m_strEndTime = settings.m_strEndTime;
         param.m_strBenchmark = settings.m_strBenchmark;
-        param.m_dInitialCapital = settings.m_dInitialCapital;
-        param.m_dMarginRatio = toFraction(settings.m_dMarginRatio, true);
         param.m_nSlippageType = settings.m_nSlippageType;
-        param.m_dSlippageValue = toFraction(settings.m_dSlippageValue, slippageRatio);
-        param.m_dMaxDealRatio = toFraction(settings.m_dMaxDealRatio, true);
         param.m_nFeeType = settings.m_nFeeType;
-        param.m_dCloseTodayCommission = toFraction(settings.m_dCloseTodayCommission, feeRatio);
-        param.m_dMinCommission = settings.m_dMinCommission;
-        param.m_dBuyStampTax = toFraction(settings.m_dBuyStampTax, true);
-        param.m_dSellStampTax = toFraction(settings.m_dSellStampTax, true);
-        param.m_dBuyCommission = toFraction(settings.m_dBuyCommission, feeRatio);
-        param.m_dCloseYesterdayCommission = toFraction(settings.m_dCloseYesterdayCommission, feeRatio);
+        for (const auto& field : kNumberFields) {
+            const double value = settings.*field.settings;
+            const bool inPercent = isPercent(field.ratio, param.m_nSlippageType, param.m_nFeeType);
+            param.*field.param = inPercent ? value / 100.0 : value;
+        }
         return true;
     }
 
     if (!detail->m_pBackTestParam)
         return false;
     const BackTestParam& param = *detail->m_pBackTestParam;
-    const bool slippageRatio = param.m_nSlippageType == 2;
-    const bool feeRatio = param.m_nFeeType == 0;
+    // An empty time or benchmark keeps the default shown.
     if (!param.m_strStartTime.empty())
         settings.m_strStartTime = param.m_strStartTime;
     if (!param.m_strEndTime.empty())
         settings.m_strEndTime = param.m_strEndTime;
     if (!param.m_strBenchmark.empty())
         settings.m_strBenchmark = param.m_strBenchmark;
-    settings.m_dInitialCapital = param.m_dInitialCapital;
-    settings.m_dMarginRatio = toPercent(param.m_dMarginRatio, true);
     settings.m_nSlippageType = param.m_nSlippageType;
-    settings.m_dSlippageValue = toPercent(param.m_dSlippageValue, slippageRatio);
-    settings.m_dMaxDealRatio = toPercent(param.m_dMaxDealRatio, true);
     settings.m_nFeeType = param.m_nFeeType;
-    settings.m_dCloseTodayCommission = toPercent(param.m_dCloseTodayCommission, feeRatio);
-    settings.m_dMinCommission = param.m_dMinCommission;
-    settings.m_dBuyStampTax = toPercent(param.m_dBuyStampTax, true);
-    settings.m_dSellStampTax = toPercent(param.m_dSellStampTax, true);
-    settings.m_dBuyCommission = toPercent(param.m_dBuyCommission, feeRatio);
-    settings.m_dCloseYesterdayCommission = toPercent(param.m_dCloseYesterdayCommission, feeRatio);
+    for (const auto& field : kNumberFields) {
+        const double value = param.*field.param;
+        const bool inPercent = isPercent(field.ratio, param.m_nSlippageType, param.m_nFeeType);
+        settings.*field.settings = inPercent ? value * 100.0 : value;
+    }
     return true;
 }
 
