@@ -1,5 +1,7 @@
 #include "common/TradeRecords.h"
 
+#include "common/TestText.h"
+
 #include <QJsonDocument>
 
 #include <gtest/gtest.h>
@@ -9,11 +11,6 @@
 namespace testhost {
 
 namespace {
-
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
 
 void expectSameStocks(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& expected,
                       const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& actual,

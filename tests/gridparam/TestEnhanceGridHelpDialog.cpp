@@ -1,10 +1,11 @@
+#include "common/TestText.h"
 #include "tests/gridparam/HelpDialogChecks.h"
 
 #include "gridparam/CEnhanceGridHelpDialog.h"
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
@@ -33,7 +34,7 @@ const char* const kProfile = R"({
   "exchangeTicks": { "SH000300": 0.01 }
 })";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 boost::shared_ptr<CFromulaExpandData> emptySet()
 {

@@ -1,3 +1,4 @@
+#include "common/TestText.h"
 #include "tests/gridparam/HelpDialogChecks.h"
 
 #include "gridparam/CEnhanceGridV2HelpDialog.h"
@@ -6,7 +7,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
@@ -19,7 +20,7 @@ const char* const kProfile = R"({
   ]
 })";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 boost::shared_ptr<CFromulaExpandData> emptySet()
 {

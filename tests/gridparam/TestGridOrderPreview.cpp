@@ -1,3 +1,5 @@
+#include "common/TestText.h"
+
 #include "gridparam/CGridOrderPreview.h"
 #include "hostapi/records/CFromulaExpandData.h"
 
@@ -12,7 +14,7 @@ namespace {
 using Preview = CGridOrderPreview;
 using Warnings = std::set<Preview::EWarning>;
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 Preview::Queue queue(Preview::ESide side, double base, double limit, int volume, int count, double spacing,
                      double spread, int spacingUnit = Preview::eUnitYuan, int spreadUnit = Preview::eUnitYuan)

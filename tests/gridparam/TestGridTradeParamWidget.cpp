@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "gridparam/CGridTradeParamWidget.h"
 #include "hostapi/kit/tables/CMultiParamsTable.h"
@@ -22,7 +23,7 @@ const char* const kProfile = R"({
   "exchangeTicks": { "SH000300": 0.2 }
 })";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 struct GridWidget : ::testing::Test {
     void SetUp() override { testhost::loadProfile(kProfile); }

@@ -1,3 +1,5 @@
+#include "common/TestText.h"
+
 #include "gridparam/CRatioGridHelpDialog.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
@@ -8,7 +10,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 } // namespace
 

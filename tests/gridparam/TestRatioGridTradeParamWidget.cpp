@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "gridparam/CRatioGridHelpDialog.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
@@ -27,7 +28,7 @@ const char* const kProfile = R"({
                          { "name": "持仓股", "type": 3 } ] }
 })";
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 boost::shared_ptr<CFromulaExpandData> emptySet()
 {

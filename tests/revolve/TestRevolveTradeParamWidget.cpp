@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CDesktopServices.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 // Prices: SH600000 10.00, SH600519 1500.00, SH601318 50.00, SZ000001 12.00.
 // SH510300 is an ETF (not stock type 100001); SH688888 has no instrument.

@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/records/CAccountInfo.h"
 #include "hostapi/records/CFrameWorkInstrumentWhiteList.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 const char* const kProfile = R"({
   "accounts": [ { "key": "2_A", "type": 2 } ],

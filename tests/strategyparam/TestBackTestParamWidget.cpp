@@ -1,5 +1,6 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CParameterCell.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 const char* const kProfile = R"({
   "instruments": [

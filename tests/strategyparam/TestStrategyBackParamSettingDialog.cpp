@@ -1,5 +1,6 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 const char* const kProfile = R"({
   "userConfig": { "rights": { "hasSystemStrategyAuth": true, "hasShowTradeFrameworkPermission": true } },

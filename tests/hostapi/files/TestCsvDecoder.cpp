@@ -1,3 +1,5 @@
+#include "common/TestText.h"
+
 #include "hostapi/files/CCsvDecoder.h"
 
 #include <QTextCodec>
@@ -6,7 +8,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 TEST(CsvDecoder, SplitsRowsTheWayRfc4180Says)
 {

@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/files/CImportFileReader.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 QString dataFile(const char* name)
 {

@@ -1,3 +1,5 @@
+#include "common/TestText.h"
+
 #include "shell/backtest/CBackTestFillModel.h"
 
 #include <QCoreApplication>
@@ -8,10 +10,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using testhost::u;
 
 TEST(BackTestFillModelTest, SidesAndLevelsReadAsATraderNamesThem)
 {

@@ -1,5 +1,6 @@
 #include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "backtest/CBar.h"
 #include "hostapi/files/CFileClient.h"
@@ -36,10 +37,7 @@
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using testhost::u;
 
 const int kWait = 20000;
 

@@ -1,4 +1,5 @@
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/files/CFileClient.h"
@@ -51,10 +52,7 @@ void PrintTo(const QString& text, std::ostream* os)
 
 namespace {
 
-QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using testhost::u;
 
 // A trader with two stock accounts, a formula, the grid strategy and a trade
 // framework; one formula trade and one framework trade stored.

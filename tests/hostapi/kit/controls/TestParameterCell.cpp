@@ -1,5 +1,6 @@
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/kit/controls/CParameterCell.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 TEST(ParameterCell, ValueFieldAcceptsOnlyWhatTheCurrentUnitsBoundsAllow)
 {

@@ -1,3 +1,5 @@
+#include "common/TestText.h"
+
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/CFromulaExpandData.h"
 
@@ -10,7 +12,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 CFormulaParam param(const char* name, double value, double minimum, double maximum, double step, const char* desc)
 {
