@@ -10,12 +10,10 @@
 
 #include "backtest/CBackTestInput.h"
 #include "backtest/CGridBackTest.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "tests/common/BackTestInputs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-
-#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -74,33 +72,14 @@ private:
 // each, reverse orders 0.05 away; T+0 so that both sides trade all day.
 CBackTestInput hundredLevelGrid()
 {
-    auto set = boost::make_shared<CFromulaExpandData>(QString::fromUtf8("网格策略"));
-    set->m_dBuyBasePrice = 9.98;
-    set->m_dBuyLowestPrice = 0.01;
-    set->m_nBuyOrderVolume = 100;
-    set->m_nBuyOrderCount = 50;
-    set->m_dSellBasePrice = 10.02;
-    set->m_dSellHighestPrice = 1000;
-    set->m_nSellOrderVolume = 100;
-    set->m_nSellOrderCount = 50;
-    set->m_dGridSpacing = 0.05;
-    set->m_dBaseSpread = 0.05;
-    CBackTestInput input;
-    input.trade.m_strName = QString::fromUtf8("网格策略");
-    input.trade.m_pParams = set;
-    input.instrument.m_strExchangeId = "SH";
-    input.instrument.m_strInstrumentId = "600000";
-    input.instrument.m_dPriceTick = 0.01;
-    input.instrument.m_nMinTradeUnit = 100;
+    testhost::GridShape shape;
+    shape.buyBase = 9.98;
+    shape.sellBase = 10.02;
+    shape.buyCount = shape.sellCount = 50;
+    shape.spacing = shape.spread = 0.05;
+    CBackTestInput input = testhost::gridInput(testhost::gridSet(shape));
     input.marketRule = CBackTestInput::eRuleStock;
-    input.param.m_dInitialCapital = 1e7;
-    input.param.m_dMaxDealRatio = 0.25;
-    input.param.m_nSlippageType = 0;
-    input.param.m_dSlippageValue = 1;
-    input.param.m_dBuyCommission = 0.0003;
-    input.param.m_dCloseYesterdayCommission = 0.0003;
-    input.param.m_dMinCommission = 5;
-    input.param.m_dSellStampTax = 0.001;
+    input.param = testhost::shareCosts(1e7, 0.25);
     return input;
 }
 

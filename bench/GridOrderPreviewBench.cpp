@@ -8,7 +8,7 @@
 #include "gridparam/CGridTradeParamWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/profile/CHostProfile.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "tests/common/GridSets.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -54,18 +54,14 @@ void P1_WindowRefresh(benchmark::State& state)
     CGridTradeParamWidget editor;
     editor.adjustFormulaType(QString::fromUtf8("网格策略"));
     editor.setPriceType("SH600000");
-    boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(QString::fromUtf8("网格策略")));
-    set->m_dBuyBasePrice = 11.80;
-    set->m_dBuyLowestPrice = 0;
-    set->m_nBuyOrderVolume = 100;
-    set->m_nBuyOrderCount = static_cast<int>(state.range(0));
-    set->m_dSellBasePrice = 11.95;
-    set->m_dSellHighestPrice = 1000000;
-    set->m_nSellOrderVolume = 100;
-    set->m_nSellOrderCount = static_cast<int>(state.range(0));
-    set->m_dGridSpacing = 0.01;
-    set->m_dBaseSpread = 0.01;
-    editor.setParam(set);
+    testhost::GridShape shape;
+    shape.buyBase = 11.80;
+    shape.buyLowest = 0;
+    shape.sellBase = 11.95;
+    shape.sellHighest = 1000000;
+    shape.buyCount = shape.sellCount = static_cast<int>(state.range(0));
+    shape.spacing = shape.spread = 0.01;
+    editor.setParam(testhost::gridSet(shape));
     CGridOrderPreviewDialog preview;
     preview.setSource([&editor] {
         return CGridOrderPreviewDialog::Source{&editor, QString::fromUtf8("网格策略"), "SH600000", QString()};

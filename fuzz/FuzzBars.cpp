@@ -8,9 +8,7 @@
 
 #include "backtest/CBarFileParser.h"
 #include "backtest/CGridBackTest.h"
-#include "hostapi/records/CFromulaExpandData.h"
-
-#include <boost/make_shared.hpp>
+#include "tests/common/BackTestInputs.h"
 
 #include <cmath>
 #include <cstddef>
@@ -20,32 +18,19 @@ namespace {
 
 CBackTestInput gridInput()
 {
-    auto set = boost::make_shared<CFromulaExpandData>(QString::fromUtf8("网格策略"));
-    set->m_dBuyBasePrice = 10;
-    set->m_dBuyLowestPrice = 0.01;
-    set->m_nBuyOrderVolume = 300;
-    set->m_nBuyOrderCount = 20;
-    set->m_dSellBasePrice = 10.5;
-    set->m_dSellHighestPrice = 1000;
+    testhost::GridShape shape;
+    shape.buyBase = 10;
+    shape.sellBase = 10.5;
+    shape.buyCount = shape.sellCount = 20;
+    shape.volume = 300;
+    shape.spacing = 0.25;
+    shape.spread = 0.3;
+    auto set = testhost::gridSet(shape);
     set->m_nSellOrderVolume = 200;
-    set->m_nSellOrderCount = 20;
-    set->m_dGridSpacing = 0.25;
-    set->m_dBaseSpread = 0.3;
     set->m_strRestoreBeforeEnd = QString::fromUtf8("是");
     set->m_strRestoreTime = QStringLiteral("14:50:00");
-    CBackTestInput input;
-    input.trade.m_strName = set->m_strName;
-    input.trade.m_pParams = set;
-    input.instrument.m_strExchangeId = "SH";
-    input.instrument.m_strInstrumentId = "600000";
-    input.param.m_dInitialCapital = 100000;
-    input.param.m_dMaxDealRatio = 0.5;
-    input.param.m_nSlippageType = 0;
-    input.param.m_dSlippageValue = 1;
-    input.param.m_dBuyCommission = 0.0003;
-    input.param.m_dCloseYesterdayCommission = 0.0003;
-    input.param.m_dMinCommission = 5;
-    input.param.m_dSellStampTax = 0.001;
+    CBackTestInput input = testhost::gridInput(set);
+    input.param = testhost::shareCosts(100000, 0.5);
     return input;
 }
 

@@ -4,13 +4,12 @@
 #include "backtest/CBackTestResult.h"
 #include "backtest/CBar.h"
 #include "backtest/CGridBackTest.h"
-#include "hostapi/records/CFromulaExpandData.h"
+#include "common/BackTestInputs.h"
+#include "common/TestText.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-
-#include <boost/make_shared.hpp>
 
 #include <stdexcept>
 #include <vector>
@@ -20,10 +19,9 @@
 // hand-worked cases reads like the trade list a trader would check.
 namespace backtesting {
 
-inline QString u(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+using testhost::aShare;
+using testhost::GridShape;
+using testhost::u;
 
 // "2024-01-02" (a daily bar) or "2024-01-02 09:31:00".
 inline qint64 timeAt(const char* text)
@@ -62,47 +60,14 @@ inline BackTestParam plainParam(double capital = 100000)
     return p;
 }
 
-inline CInstrumentDetail aShare()
-{
-    CInstrumentDetail detail;
-    detail.m_strExchangeId = "SH";
-    detail.m_strInstrumentId = "600000";
-    detail.m_dPriceTick = 0.01;
-    detail.m_nMinTradeUnit = 100;
-    return detail;
-}
-
-// The plain grid ("网格策略"): buys from buyBase down by spacing, sells from
-// sellBase up; each fill's reverse order one spread away.
-struct GridShape {
-    double buyBase = 10.00;
-    int buyCount = 2;
-    double sellBase = 10.50;
-    int sellCount = 0;
-    int volume = 100;
-    double spacing = 0.10;
-    double spread = 0.20;
-};
-
+// The plain grid ("网格策略") of the shape on aShare(), restoring nothing at
+// the end of the day.
 inline CBackTestInput plainGrid(const GridShape& shape, int rule = CBackTestInput::eRuleStock)
 {
-    auto set = boost::make_shared<CFromulaExpandData>(u("网格策略"));
-    set->m_dBuyBasePrice = shape.buyBase;
-    set->m_dBuyLowestPrice = 0.01;
-    set->m_nBuyOrderVolume = shape.volume;
-    set->m_nBuyOrderCount = shape.buyCount;
-    set->m_dSellBasePrice = shape.sellBase;
-    set->m_dSellHighestPrice = 1000;
-    set->m_nSellOrderVolume = shape.volume;
-    set->m_nSellOrderCount = shape.sellCount;
-    set->m_dGridSpacing = shape.spacing;
-    set->m_dBaseSpread = shape.spread;
+    auto set = testhost::gridSet(shape);
     set->m_strRestoreBeforeEnd = u("否");
     set->m_strRestoreTime = QStringLiteral("14:50:00.000");
-    CBackTestInput input;
-    input.trade.m_strName = u("网格策略");
-    input.trade.m_pParams = set;
-    input.instrument = aShare();
+    CBackTestInput input = testhost::gridInput(set);
     input.param = plainParam();
     input.marketRule = rule;
     return input;

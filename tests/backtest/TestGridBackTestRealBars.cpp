@@ -44,37 +44,29 @@ struct RealCase {
 boost::shared_ptr<CFromulaExpandData> gridSet(const char* name, double buyBase, double sellBase, int volume,
                                               int count, double spacing, double spread)
 {
-    auto set = boost::make_shared<CFromulaExpandData>(u(name));
-    set->m_dBuyBasePrice = buyBase;
-    set->m_dBuyLowestPrice = 0.01;
+    GridShape shape;
+    shape.buyBase = buyBase;
+    shape.sellBase = sellBase;
+    shape.sellHighest = 100000;
+    shape.buyCount = shape.sellCount = count;
+    shape.volume = volume;
+    shape.spacing = spacing;
+    shape.spread = spread;
+    auto set = testhost::gridSet(shape, u(name));
     // The futures editor's limits: a long grid's open (buy) queue stops at its
     // lowest price, a short grid's open (sell) queue at its highest.
     set->m_dFutureBuyLimitPrice = buyBase > sellBase ? 100000 : 0.01;
-    set->m_nBuyOrderVolume = volume;
-    set->m_nBuyOrderCount = count;
-    set->m_dSellBasePrice = sellBase;
-    set->m_dSellHighestPrice = 100000;
     set->m_dFutureSellLimitPrice = buyBase > sellBase ? 0.01 : 100000;
-    set->m_nSellOrderVolume = volume;
-    set->m_nSellOrderCount = count;
-    set->m_dGridSpacing = spacing;
-    set->m_dBaseSpread = spread;
     return set;
 }
 
 BackTestParam realParam(double capital)
 {
-    BackTestParam p = plainParam(capital);
+    // At most about 100 shares of GOOG's daily volume: partial fills.
+    BackTestParam p = testhost::shareCosts(capital, 0.00002);
     p.m_dMarginRatio = 0.12;
-    p.m_nSlippageType = 0;
-    p.m_dSlippageValue = 1;
-    p.m_dMaxDealRatio = 0.00002; // about 100 shares of GOOG's daily volume: partial fills
-    p.m_dBuyCommission = 0.0003;
-    p.m_dCloseYesterdayCommission = 0.0003;
     p.m_dCloseTodayCommission = 0.0005;
-    p.m_dMinCommission = 5;
     p.m_dBuyStampTax = 0.001;
-    p.m_dSellStampTax = 0.001;
     return p;
 }
 

@@ -1,3 +1,4 @@
+#include "common/GridSets.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
 
@@ -47,18 +48,17 @@ TEST(GridOrderPreviewDialog, FollowsAParameterEditAndChangesNothingInTheEditor)
     CGridTradeParamWidget editor;
     editor.adjustFormulaType(u("网格策略"));
     editor.setPriceType("SH600000");
-    boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(u("网格策略")));
-    set->m_dBuyBasePrice = 11.80;
-    set->m_dBuyLowestPrice = 10.50;
-    set->m_nBuyOrderVolume = 500;
-    set->m_nBuyOrderCount = 4;
-    set->m_dSellBasePrice = 11.95;
-    set->m_dSellHighestPrice = 13.20;
-    set->m_nSellOrderVolume = 500;
-    set->m_nSellOrderCount = 2;
-    set->m_dBaseSpread = 0.12;
-    set->m_dGridSpacing = 0.15;
-    editor.setParam(set);
+    testhost::GridShape shape;
+    shape.buyBase = 11.80;
+    shape.buyLowest = 10.50;
+    shape.buyCount = 4;
+    shape.sellBase = 11.95;
+    shape.sellHighest = 13.20;
+    shape.sellCount = 2;
+    shape.volume = 500;
+    shape.spacing = 0.15;
+    shape.spread = 0.12;
+    editor.setParam(testhost::gridSet(shape));
     const QByteArray before = stateOf(editor);
 
     CGridOrderPreviewDialog preview;
