@@ -1,11 +1,9 @@
 #include "strategyparam/CStrategyPanelForm.h"
 
-#include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
-#include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CStrategyDialogForm.h"
@@ -47,19 +45,7 @@ void CStrategyPanelForm::setStrategySettings(const CStrategyFormValues& values)
         c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
     selectData(c.m_pPeriodCombo, values.m_nPeriod);
 
-    // The parameter set goes to the editor of the record's strategy.
-    const QString& name = values.m_strStrategy;
-    const CStrategyView& view = CStrategyViews::forStrategyName(name, c.views());
-    const boost::shared_ptr<CFromulaExpandData> params(
-        values.m_params ? new CFromulaExpandData(*values.m_params) : nullptr);
-    if (CGridParamEditorBase* grid = c.gridEditor(view.editor)) {
-        if (view.adjustsFormulaType)
-            grid->adjustFormulaType(name);
-        grid->setPriceType(values.m_strMainCode);
-        grid->setParam(params);
-    } else {
-        c.m_pFormulaParamWidget->setFormulaDetail(params);
-    }
+    CStrategyDialogForm::showParams(c, values);
 }
 
 void CStrategyPanelForm::setFrameworkSettings(const CStrategyFormValues& values)

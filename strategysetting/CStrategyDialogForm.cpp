@@ -156,17 +156,7 @@ void CStrategyDialogForm::setStrategySettings(const CStrategyFormValues& values)
     c.m_pPoolTypeRow->setVisible(values.m_nTradeMode == kMarginTradeMode);
     c.m_pPoolTypeGroup->setChecked(values.m_nSecurityPoolType);
 
-    // The parameter set goes to the editor of the record's strategy.
-    const QString& name = values.m_strStrategy;
-    const CStrategyView& view = CStrategyViews::forStrategyName(name, c.views());
-    if (CGridParamEditorBase* grid = c.gridEditor(view.editor)) {
-        if (view.adjustsFormulaType)
-            grid->adjustFormulaType(name);
-        grid->setPriceType(values.m_strMainCode);
-        grid->setParam(paramsOf(values));
-    } else {
-        c.m_pFormulaParamWidget->setFormulaDetail(paramsOf(values));
-    }
+    showParams(c, values);
 
     c.m_pRemarkEdit->setText(values.m_strRemark);
 }
@@ -278,6 +268,21 @@ void CStrategyDialogForm::setSharedNewTrade(CStrategyTradeControls& c, const CSt
     // The switches were set silently; what they govern follows them.
     c.setLossDetailsVisible(defaults.m_bLossStop);
     c.setBalanceDetailsVisible(defaults.m_bAutoBalance);
+}
+
+void CStrategyDialogForm::showParams(CStrategyTradeControls& c, const CStrategyFormValues& values)
+{
+    // The parameter set goes to the editor of the record's strategy.
+    const QString& name = values.m_strStrategy;
+    const CStrategyView& view = CStrategyViews::forStrategyName(name, c.views());
+    if (CGridParamEditorBase* grid = c.gridEditor(view.editor)) {
+        if (view.adjustsFormulaType)
+            grid->adjustFormulaType(name);
+        grid->setPriceType(values.m_strMainCode);
+        grid->setParam(paramsOf(values));
+    } else {
+        c.m_pFormulaParamWidget->setFormulaDetail(paramsOf(values));
+    }
 }
 
 CStrategyFormValues CStrategyDialogForm::settingsFromUi(const CStrategyFormValues& base) const

@@ -33,6 +33,8 @@ public:
     void setNewTrade(const CStrategyFormValues& defaults);
 
     // The parts both strategy forms share (the panel's form uses them too).
+    // Gives the values' parameter set to the editor of their strategy.
+    static void showParams(CStrategyTradeControls& controls, const CStrategyFormValues& values);
     // The revolve editor takes and gives its stock lists as a record.
     static boost::shared_ptr<TradeInterfaceData> revolveRecord(const CStrategyFormValues& values);
     // Reads the revolve editor's lists into `values`; the UUID is the editor's.

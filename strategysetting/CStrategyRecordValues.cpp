@@ -64,14 +64,22 @@ boost::shared_ptr<CAccountInfo> accountInfo(uint64_t accountHash)
 
 // The checks every record starts with. The dialog's rules want the strategy
 // listed and name a loaded record's strategy that the list lost; the panel
-// writes the strategy its list shows. The host must know the main code.
-ERecordRefusal checkStrategyAndCode(const CStrategyFormValues& values,
-                                    boost::shared_ptr<CInstrumentDetail>& detail)
+// writes the strategy its list shows. The host must know the main code
+// (its instrument is returned). A framework the user may see but not store
+// never becomes a record, and the strategy chosen must make the record kind
+// written (`framework`).
+ERecordRefusal checkRecord(const CStrategyFormValues& values, bool framework,
+                           boost::shared_ptr<CInstrumentDetail>& detail)
 {
     if (values.m_eViews == EStrategyViewSet::SettingDialog && values.m_nStrategyKind == eKindNone)
         return values.m_strUnlistedStrategy.isEmpty() ? eNoStrategy : eStrategyNotListed;
     detail = CStockManager::instance()->getInstrumentDetail(values.m_strMainCode);
-    return detail ? eRecordBuilt : eUnknownCode;
+    if (!detail)
+        return eUnknownCode;
+    if (values.m_nStrategyKind == eKindLockedFramework)
+        return eLockedFramework;
+    const bool frameworkChosen = values.m_nStrategyKind == eKindFramework;
+    return frameworkChosen == framework && values.isFramework() == framework ? eRecordBuilt : eWrongRecordType;
 }
 
 // Appends the dialog's tagged entries after the stock list; needs the
@@ -194,13 +202,9 @@ CStrategyFormValues CStrategyRecordValues::read(const TradeInterfaceData& record
 ERecordRefusal CStrategyRecordValues::write(const CStrategyFormValues& values, CTradeStrategyData& record)
 {
     boost::shared_ptr<CInstrumentDetail> detail;
-    const ERecordRefusal refusal = checkStrategyAndCode(values, detail);
+    const ERecordRefusal refusal = checkRecord(values, false, detail);
     if (refusal != eRecordBuilt)
         return refusal;
-    if (values.m_nStrategyKind == eKindLockedFramework)
-        return eLockedFramework;
-    if (values.m_nStrategyKind == eKindFramework || values.isFramework())
-        return eWrongRecordType;
 
     const QString& name = values.m_strStrategy;
     values.m_carried.giveTo(record);
@@ -228,14 +232,9 @@ ERecordRefusal CStrategyRecordValues::write(const CStrategyFormValues& values, C
 ERecordRefusal CStrategyRecordValues::write(const CStrategyFormValues& values, TradeInterfaceData& record)
 {
     boost::shared_ptr<CInstrumentDetail> detail;
-    const ERecordRefusal refusal = checkStrategyAndCode(values, detail);
+    const ERecordRefusal refusal = checkRecord(values, true, detail);
     if (refusal != eRecordBuilt)
         return refusal;
-    // A framework the user may see but not store never becomes a record.
-    if (values.m_nStrategyKind == eKindLockedFramework)
-        return eLockedFramework;
-    if (values.m_nStrategyKind != eKindFramework || !values.isFramework())
-        return eWrongRecordType;
 
     values.m_carried.giveTo(record);
     record.m_strName = qsToS(values.m_strStrategy);
