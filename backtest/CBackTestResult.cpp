@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CBackTestResult.h"
 
 #include "backtest/CBar.h"

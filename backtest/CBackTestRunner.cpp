@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CBackTestRunner.h"
 
 #include "backtest/CGridBackTest.h"

@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CBarFileLoader.h"
 
 #include "backtest/CBarFileParser.h"
 #include "hostapi/files/CFileClient.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDir>
+
+using hostkit::u;
 
 CBarFileLoader::CBarFileLoader(QObject* parent)
     : QObject(parent)
@@ -53,7 +57,7 @@ void CBarFileLoader::slotReadFinished(int requestId, bool ok, const QString& mes
         return;
     }
     if (!parsed) {
-        emit sigFinished(false, QString::fromUtf8("K 线文件 %1 %2").arg(QDir::toNativeSeparators(m_strPath), error));
+        emit sigFinished(false, u("K 线文件 %1 %2").arg(QDir::toNativeSeparators(m_strPath), error));
         return;
     }
     emit sigFinished(true, QString());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CGridBackTest.h"
 
 #include "gridparam/CGridOrderPreview.h"

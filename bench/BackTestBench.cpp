@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grid back-test engine over 1,000,000 one-minute bars with a 100-level
 // grid, against the bare loop that scans the same bars for the same level
 // crossings and does nothing else (two binary searches per bar in the sorted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strategy setting dialog built, filled with a stored grid strategy and
 // painted, next to a plain QDialog with the same widget tree (the same
 // widgets by their plain Qt classes, geometries, texts, items and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The order preview recomputes on every cell the trader commits. These
 // measure its worst cases: the ladders of two queues as long as the cells
 // allow (up to 1,000,000 levels each), and one refresh of the shown preview

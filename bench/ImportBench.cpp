@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The white-list import of a whole market: an account holding 5,000 stocks
 // imports a list of 5,000 or 50,000 lines, from the button to the list
 // painted in a visible panel, next to the model/view anchor

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The trade manager "策略交易" with many stored trades, against the lightest Qt
 // way to show the same list: a QTableView over a QAbstractTableModel that
 // formats each cell when the view asks for it, with the same host look-ups,

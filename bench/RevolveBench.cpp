@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The revolve stock list over a whole market: an account holding 1,000 to
 // 50,000 stocks, shown in a visible panel, next to the lightest standard Qt
 // way to show the same picture (bench/StockListAnchor.h: a QTableView over a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/StockListAnchor.h"
 
 #include "hostapi/records/CAccountData.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The anchor of the revolve list's benchmarks: the lightest standard Qt way

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation of the libraries, their headers, the shell and its sample
 # profile; the exported CMake package (find_package(StrategyTrade)); the Debian
 # package (cpack -G DEB). Included by the top-level CMakeLists.txt once its
@@ -77,7 +78,7 @@ endforeach()
 # ("config": the white-list import sample). The theme's images are compiled
 # into hostapi.
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/profiles/" DESTINATION "${STRATEGYTRADE_INSTALL_DATADIR}/profiles")
-install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 install(EXPORT StrategyTradeTargets NAMESPACE StrategyTrade:: DESTINATION "${STRATEGYTRADE_INSTALL_CMAKEDIR}")
 configure_package_config_file("${CMAKE_CURRENT_LIST_DIR}/StrategyTradeConfig.cmake.in"

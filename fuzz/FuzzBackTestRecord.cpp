@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The result text of a stored back-test run as the trade database may hold
 // it (written by another version, cut off by a damaged file, edited by
 // hand). Reading it into the back-test window's report either fails with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of a bars file and the grid back-test over it: any text is
 // parsed line by line (a bad line ends the read); the bars that come out are
 // in rising time with a sane range, and the engine replays them to an

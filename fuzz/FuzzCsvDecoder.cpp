@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the CSV decoder: any bytes are decoded (UTF-8, GB18030 or
 // refused) and split into rows; every decoded row must come out whole.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host profile documents as anyone may write them. A load either succeeds
 // with no error text, or fails with a text that says where (a key path whose
 // first key the document has, or "profile: ..." for a document that is no

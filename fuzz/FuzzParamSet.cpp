@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A formula's stored parameter set as the file may hold it (written by an
 // older or a newer client, cut off, edited by hand). Reading it through the
 // formula service always gives the formula a set of its own name; the stored

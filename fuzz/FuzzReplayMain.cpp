@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs every file of the given corpus directories (or the given files) once
 // through the target's LLVMFuzzerTestOneInput, in name order, so that an input
 // that once broke an invariant keeps being tried in every build. A target that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rows of a trade store as another program, a damaged disk or an older
 // or newer client may have left them: any value of any storage class in any
 // column of one formula strategy trade, one framework trade with a stock and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A white-list file as a trader keeps it, imported by the revolve widget
 // (startImport) through the host's file client. The first byte of the input
 // picks the file's name (even: list.csv, read with commas; odd: list.xls,

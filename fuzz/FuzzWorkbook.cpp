@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the list-file readers as the file client runs them: the
 // bytes are sniffed and read as an XLS (FreeXL, from a file), an XLSX
 // (libzip and the XML reader) or CSV text. Nothing may crash, and a file

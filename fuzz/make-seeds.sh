@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the seed inputs of the white-list target that come from other
 # programs: an Excel workbook written by python3-xlwt, and the CSV and
 # tab-separated text that LibreOffice exports from it. A white-list input is

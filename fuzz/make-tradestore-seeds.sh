@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes the seed inputs of the trade-store target (FuzzTradeStore.cpp): each
 # a list of changes (column, storage class, length, value) made to the rows
 # of a store. The column numbers follow the tables' columns in their order

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CEnhanceGridTradeParamWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
@@ -8,8 +9,11 @@
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/StockTypeCenter.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <cmath>
+
+using hostkit::u;
 
 namespace {
 
@@ -43,7 +47,7 @@ const double kTickEpsilon = 0.00001;
 const double kPercentTick = 0.01;
 const double kMaxPercent = 100;
 
-QStringList unitTexts() { return {QString::fromUtf8("元"), QString::fromUtf8("百分比")}; }
+QStringList unitTexts() { return {u("元"), u("百分比")}; }
 QVariantList unitData() { return {0, 1}; }
 
 bool isUnitCombo(int id)
@@ -64,10 +68,10 @@ CEnhanceGridTradeParamWidget::~CEnhanceGridTradeParamWidget() = default;
 
 void CEnhanceGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow(QString::fromUtf8("买入"), QString::fromUtf8("卖出"), 150);
+    CWidgetList* captionRow = createCaptionRow(u("买入"), u("卖出"), 150);
     CWidgetList* tableRow = createTableRow(200);
 
-    addPriceCell(m_pBaseTable, eSlippage, QString::fromUtf8("交易滑点"), yuan());
+    addPriceCell(m_pBaseTable, eSlippage, u("交易滑点"), yuan());
     // Its spreads and spacings are the sides' own.
     addRestoreRows({eRestoreBeforeEnd, 1, eRestorePriceType, -1, eRestoreTime, eMaxCountDeviation, eCloseFirst});
     addFillerRows(m_pBaseTable, 3);
@@ -83,13 +87,13 @@ void CEnhanceGridTradeParamWidget::createUi()
                eBuyBaseSpread, eBuySpacingUnit, eBuyGridSpacing},
           Side{m_pSellTable, {eSellBasePrice, eSellHighestPrice, eSellVolume, eSellCount}, "委卖最高价",
                eSellSpreadUnit, eSellBaseSpread, eSellSpacingUnit, eSellGridSpacing}}) {
-        addSideRows(side.table, side.ids, QString::fromUtf8(side.limitLabel), QString::fromUtf8("股"), 100);
-        side.table->addComboBox(side.spreadUnit, QString::fromUtf8("基准价差单位"), unitTexts(), unitData(), 0, false,
+        addSideRows(side.table, side.ids, QString::fromUtf8(side.limitLabel), u("股"), 100);
+        side.table->addComboBox(side.spreadUnit, u("基准价差单位"), unitTexts(), unitData(), 0, false,
                                 kComboAlignment, kComboAlignment);
-        addPriceCell(side.table, side.spread, QString::fromUtf8("基准价差"), QString());
-        side.table->addComboBox(side.spacingUnit, QString::fromUtf8("网格间距单位"), unitTexts(), unitData(), 0,
+        addPriceCell(side.table, side.spread, u("基准价差"), QString());
+        side.table->addComboBox(side.spacingUnit, u("网格间距单位"), unitTexts(), unitData(), 0,
                                 false, kComboAlignment, kComboAlignment);
-        addPriceCell(side.table, side.spacing, QString::fromUtf8("网格间距"), QString());
+        addPriceCell(side.table, side.spacing, u("网格间距"), QString());
     }
 
     installLayout(captionRow, tableRow);
@@ -175,7 +179,7 @@ void CEnhanceGridTradeParamWidget::setPriceType(QString code)
     const StockTypeCenter* types = StockTypeCenter::instance();
     const std::string& market = detail->m_strExchangeId;
     const std::string& instrument = detail->m_strInstrumentId;
-    QString unit = QString::fromUtf8("股");
+    QString unit = u("股");
     int minimum = 100;
     int step = 100;
     // Each rule asks about the instrument on its own market: a market named
@@ -184,11 +188,11 @@ void CEnhanceGridTradeParamWidget::setPriceType(QString code)
     if (types->isTypedStock(10019, market, instrument) || types->isTypedStock(135, market, instrument)
         || types->isTypedStock(100039, market, instrument) || types->isTypedStock(100011, market, instrument)
         || (market == "SZ" && types->isTypedStock(100017, market, instrument))) {
-        unit = QString::fromUtf8("张");
+        unit = u("张");
         minimum = 10;
         step = 10;
     } else if (market == "SH" && types->isTypedStock(126, market, instrument)) {
-        unit = QString::fromUtf8("张");
+        unit = u("张");
         minimum = 1000;
         step = 1000;
     } else if (types->isTypedStock(277, market, instrument)) {
@@ -209,15 +213,15 @@ void CEnhanceGridTradeParamWidget::setPriceType(QString code)
 void CEnhanceGridTradeParamWidget::adjustFormulaType(QString name)
 {
     int lot = 100;
-    QString unit = QString::fromUtf8("股");
+    QString unit = u("股");
     QStringList texts = priceTypeTexts();
     QVariantList codes = priceTypeCodes();
     int current = 5;
 
     m_pBaseTable->setItemHidden(eCloseFirst, true);
-    if (name == QString::fromUtf8("期权网格")) {
+    if (name == u("期权网格")) {
         lot = 1;
-        unit = QString::fromUtf8("张");
+        unit = u("张");
         texts = optionOrderTypeTexts();
         codes = optionOrderTypeCodes();
         current = 0;

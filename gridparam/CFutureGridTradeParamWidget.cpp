@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CFutureGridTradeParamWidget.h"
 
 #include "hostapi/kit/CWidgetList.h"
@@ -5,6 +6,9 @@
 #include "hostapi/kit/tables/CParamCellDelegate.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CExchangeClient.h"
+#include "hostapi/support/Utf8Text.h"
+
+using hostkit::u;
 
 namespace {
 
@@ -29,9 +33,9 @@ enum {
     eMaxMarginRatio = 25,
 };
 
-QString lots() { return QString::fromUtf8("手"); }
-QString lowest() { return QString::fromUtf8("最低价"); }
-QString highest() { return QString::fromUtf8("最高价"); }
+QString lots() { return u("手"); }
+QString lowest() { return u("最低价"); }
+QString highest() { return u("最高价"); }
 
 } // namespace
 
@@ -46,21 +50,21 @@ CFutureGridTradeParamWidget::~CFutureGridTradeParamWidget() = default;
 
 void CFutureGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow(QString::fromUtf8("开仓"), QString::fromUtf8("平仓"), 150);
+    CWidgetList* captionRow = createCaptionRow(u("开仓"), u("平仓"), 150);
     CWidgetList* tableRow = createTableRow(175);
 
-    addPriceCell(m_pBaseTable, eBaseSpread, QString::fromUtf8("基准价差"), yuan());
+    addPriceCell(m_pBaseTable, eBaseSpread, u("基准价差"), yuan());
     addRestoreRows({eRestoreBeforeEnd, 0, eRestorePriceType, eGridSpacing, eRestoreTime, eMaxCountDeviation, -1});
-    m_pBaseTable->addParamCell(eMaxMarginRatio, QString::fromUtf8("保证金比例上限"), QVariant::Double, 0, 100, 0.01,
-                               QString::fromUtf8("%"), 0, 4);
+    m_pBaseTable->addParamCell(eMaxMarginRatio, u("保证金比例上限"), QVariant::Double, 0, 100, 0.01,
+                               QStringLiteral("%"), 0, 4);
 
     addSideRows(m_pBuyTable, {eOpenBasePrice, eOpenLimitPrice, eOpenVolume, eOpenCount}, lowest(), lots(), 1);
     addFillerRows(m_pBuyTable, 3);
 
     addSideRows(m_pSellTable, {eCloseBasePrice, eCloseLimitPrice, eCloseVolume, eCloseCount}, highest(), lots(), 1);
     // Which position a close order takes first: today's or yesterday's.
-    m_pSellTable->addComboBox(eClosePriority, QString::fromUtf8("优先平仓"),
-                              {QString::fromUtf8("今仓"), QString::fromUtf8("昨仓")}, {0, 1}, 0, false,
+    m_pSellTable->addComboBox(eClosePriority, u("优先平仓"),
+                              {u("今仓"), u("昨仓")}, {0, 1}, 0, false,
                               kComboAlignment, kComboAlignment);
     addFillerRows(m_pSellTable, 2);
 
@@ -127,7 +131,7 @@ void CFutureGridTradeParamWidget::applyLimitBounds(ELimitBounds how)
         if (how == eKeepLimits && wrongSide) {
             table->setItemUnit(side.limitPrice, cell->unit(), 0, kMaxValue, cell->tick(), true);
             table->setItemWarning(side.limitPrice,
-                                  QString::fromUtf8("%1 %2 %3基准价格 %4：请改正后再保存")
+                                  u("%1 %2 %3基准价格 %4：请改正后再保存")
                                       .arg(table->itemName(side.limitPrice), table->itemText(side.limitPrice),
                                            QString::fromUtf8(side.high ? "低于" : "高于"),
                                            table->itemText(side.basePrice)));

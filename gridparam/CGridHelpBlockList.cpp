@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CGridHelpBlockList.h"
 
 #include "hostapi/kit/CCommonDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CGridOrderPreview.h"
 
 #include "hostapi/records/CFromulaExpandData.h"

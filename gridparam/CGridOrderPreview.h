@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
+#include "hostapi/support/Utf8Text.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 #include <QString>
@@ -49,7 +51,7 @@ public:
         // STAR shares 200 + k x 1, futures 1 + k x 1).
         int minVolume = 100;
         int volumeStep = 100;
-        QString volumeUnit = QString::fromUtf8("股");
+        QString volumeUnit = hostkit::u("股");
         double lowerLimitPrice = 0;
         double upperLimitPrice = 0;
         // The base of the ratio grid's levels.

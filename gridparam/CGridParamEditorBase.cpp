@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CGridParamEditorBase.h"
 
 #include "hostapi/kit/CWidgetList.h"
@@ -8,11 +9,14 @@
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QTime>
 
 #include <cmath>
 #include <iterator>
+
+using hostkit::u;
 
 namespace {
 
@@ -43,7 +47,7 @@ CWidgetList* CGridParamEditorBase::createCaptionRow(const QString& buyCaption, c
         QString text;
         const char* backgroundKey;
         int helpButtonId;
-    } captions[] = {{QString::fromUtf8("基础"), "clr_small_btn_normal_normal", helpButtonIds[0]},
+    } captions[] = {{u("基础"), "clr_small_btn_normal_normal", helpButtonIds[0]},
                     {buyCaption, "clr_up_color", helpButtonIds[1]},
                     {sellCaption, "clr_down_color", helpButtonIds[2]}};
     auto* row = new CWidgetList(Qt::Horizontal, this);
@@ -143,29 +147,29 @@ int CGridParamEditorBase::addPriceCell(CMultiParamsTable* table, int id, const Q
 void CGridParamEditorBase::addSideRows(CMultiParamsTable* table, const SideRows& ids, const QString& limitLabel,
                                        const QString& volumeUnit, int lot)
 {
-    addPriceCell(table, ids.basePrice, QString::fromUtf8("基准价格"), QString());
+    addPriceCell(table, ids.basePrice, u("基准价格"), QString());
     addPriceCell(table, ids.limitPrice, limitLabel, yuan());
-    table->addParamCell(ids.volume, QString::fromUtf8("单笔大小"), QVariant::Int, lot, kMaxValue, lot, volumeUnit, lot,
+    table->addParamCell(ids.volume, u("单笔大小"), QVariant::Int, lot, kMaxValue, lot, volumeUnit, lot,
                         4);
-    table->addParamCell(ids.count, QString::fromUtf8("单向笔数"), QVariant::Int, 0, kMaxValue, 1,
-                        QString::fromUtf8("笔"), 1, 4);
+    table->addParamCell(ids.count, u("单向笔数"), QVariant::Int, 0, kMaxValue, 1,
+                        u("笔"), 1, 4);
 }
 
 void CGridParamEditorBase::addRestoreRows(const RestoreRows& ids)
 {
     CMultiParamsTable* table = m_pBaseTable;
-    table->addComboBox(ids.beforeEnd, QString::fromUtf8("结束前仓位复原"), yesNoTexts(), yesNoData(),
+    table->addComboBox(ids.beforeEnd, u("结束前仓位复原"), yesNoTexts(), yesNoData(),
                        ids.beforeEndDefault, false, kComboAlignment, kComboAlignment);
-    table->addComboBox(ids.priceType, QString::fromUtf8("仓位复原报价方式"), priceTypeTexts(), priceTypeCodes(), 5,
+    table->addComboBox(ids.priceType, u("仓位复原报价方式"), priceTypeTexts(), priceTypeCodes(), 5,
                        false, kComboAlignment, kComboAlignment);
     if (ids.gridSpacing >= 0)
-        addPriceCell(table, ids.gridSpacing, QString::fromUtf8("网格间距"), yuan());
+        addPriceCell(table, ids.gridSpacing, u("网格间距"), yuan());
     addRestoreTimeRow(table, ids.time);
-    table->addParamCell(ids.maxCountDeviation, QString::fromUtf8("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue, 1,
-                        QString::fromUtf8("笔"), 0, 4);
+    table->addParamCell(ids.maxCountDeviation, u("最大买卖笔数偏差"), QVariant::Int, 0, kMaxValue, 1,
+                        u("笔"), 0, 4);
     if (ids.closeFirst >= 0) {
         // Shown only for the option grid (adjustFormulaType).
-        table->addComboBox(ids.closeFirst, QString::fromUtf8("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
+        table->addComboBox(ids.closeFirst, u("优先平仓"), yesNoTexts(), yesNoData(), 0, false,
                            kComboAlignment, kComboAlignment);
         table->setItemHidden(ids.closeFirst, true);
     }
@@ -173,7 +177,7 @@ void CGridParamEditorBase::addRestoreRows(const RestoreRows& ids)
 
 void CGridParamEditorBase::addRestoreTimeRow(CMultiParamsTable* table, int id)
 {
-    table->addTimePoint(id, QString::fromUtf8("仓位复原时间"), QTime(14, 50, 0, 0));
+    table->addTimePoint(id, u("仓位复原时间"), QTime(14, 50, 0, 0));
 }
 
 void CGridParamEditorBase::retick(CMultiParamsTable* table, int id, const QString& unit, double tick)
@@ -236,11 +240,11 @@ void CGridParamEditorBase::priceTickApplied()
 
 QStringList CGridParamEditorBase::priceTypeTexts()
 {
-    return {QString::fromUtf8("卖⑤价"), QString::fromUtf8("卖④价"), QString::fromUtf8("卖③价"),
-            QString::fromUtf8("卖②价"), QString::fromUtf8("卖①价"), QString::fromUtf8("最新价"),
-            QString::fromUtf8("买①价"), QString::fromUtf8("买②价"), QString::fromUtf8("买③价"),
-            QString::fromUtf8("买④价"), QString::fromUtf8("买⑤价"), QString::fromUtf8("对手价"),
-            QString::fromUtf8("挂单价")};
+    return {u("卖⑤价"), u("卖④价"), u("卖③价"),
+            u("卖②价"), u("卖①价"), u("最新价"),
+            u("买①价"), u("买②价"), u("买③价"),
+            u("买④价"), u("买⑤价"), u("对手价"),
+            u("挂单价")};
 }
 
 QVariantList CGridParamEditorBase::priceTypeCodes()
@@ -252,8 +256,8 @@ QVariantList CGridParamEditorBase::priceTypeCodes()
 
 QStringList CGridParamEditorBase::optionOrderTypeTexts()
 {
-    return {QString::fromUtf8("对手价"), QString::fromUtf8("挂单价"), QString::fromUtf8("市价即成剩撤"),
-            QString::fromUtf8("市价即全成否则撤"), QString::fromUtf8("市价剩转限价")};
+    return {u("对手价"), u("挂单价"), u("市价即成剩撤"),
+            u("市价即全成否则撤"), u("市价剩转限价")};
 }
 
 QVariantList CGridParamEditorBase::optionOrderTypeCodes()
@@ -263,7 +267,7 @@ QVariantList CGridParamEditorBase::optionOrderTypeCodes()
 
 QStringList CGridParamEditorBase::yesNoTexts()
 {
-    return {QString::fromUtf8("是"), QString::fromUtf8("否")};
+    return {u("是"), u("否")};
 }
 
 QVariantList CGridParamEditorBase::yesNoData()
@@ -275,5 +279,5 @@ void CGridParamEditorBase::setYesNo(CMultiParamsTable* table, int id, const QStr
 {
     if (!table || text.isEmpty())
         return;
-    table->setComboData(id, text == QString::fromUtf8("是"));
+    table->setComboData(id, text == u("是"));
 }

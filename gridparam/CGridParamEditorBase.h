@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "hostapi/kit/CBaseWidget.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategytrade/StrategyTradeExport.h"
 
 #include <QString>
@@ -149,7 +151,7 @@ protected:
 
     static constexpr double kMaxValue = 1000000;
     static constexpr Qt::Alignment kComboAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    static QString yuan() { return QString::fromUtf8("元"); }
+    static QString yuan() { return hostkit::u("元"); }
 
     CMultiParamsTable* m_pBuyTable = nullptr;
     CMultiParamsTable* m_pSellTable = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CGridTradeParamWidget.h"
 
 #include "hostapi/kit/CWidgetList.h"
@@ -7,8 +8,11 @@
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <algorithm>
+
+using hostkit::u;
 
 namespace {
 
@@ -44,18 +48,18 @@ CGridTradeParamWidget::~CGridTradeParamWidget() = default;
 
 void CGridTradeParamWidget::createUi()
 {
-    CWidgetList* captionRow = createCaptionRow(QString::fromUtf8("买入"), QString::fromUtf8("卖出"), 150);
+    CWidgetList* captionRow = createCaptionRow(u("买入"), u("卖出"), 150);
     CWidgetList* tableRow = createTableRow(175);
 
-    addPriceCell(m_pBaseTable, eBaseSpread, QString::fromUtf8("基准价差"), yuan());
+    addPriceCell(m_pBaseTable, eBaseSpread, u("基准价差"), yuan());
     addRestoreRows({eRestoreBeforeEnd, 0, eRestorePriceType, eGridSpacing, eRestoreTime, eMaxCountDeviation,
                     eCloseFirst});
 
-    addSideRows(m_pBuyTable, {eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount}, QString::fromUtf8("委买最低价"),
-                QString::fromUtf8("股"), 100);
+    addSideRows(m_pBuyTable, {eBuyBasePrice, eBuyLowestPrice, eBuyVolume, eBuyCount}, u("委买最低价"),
+                u("股"), 100);
     addFillerRows(m_pBuyTable, 2);
     addSideRows(m_pSellTable, {eSellBasePrice, eSellHighestPrice, eSellVolume, eSellCount},
-                QString::fromUtf8("委卖最高价"), QString::fromUtf8("股"), 100);
+                u("委卖最高价"), u("股"), 100);
     addFillerRows(m_pSellTable, 2);
 
     installLayout(captionRow, tableRow);
@@ -136,17 +140,17 @@ void CGridTradeParamWidget::setPriceType(QString code)
 
 void CGridTradeParamWidget::adjustFormulaType(QString name)
 {
-    QString unit = QString::fromUtf8("股");
+    QString unit = u("股");
     QStringList texts = priceTypeTexts();
     QVariantList codes = priceTypeCodes();
     int current = 5;
 
     m_pBaseTable->setItemHidden(eCloseFirst, true);
-    if (name == QString::fromUtf8("期权网格")) {
+    if (name == u("期权网格")) {
         texts = optionOrderTypeTexts();
         codes = optionOrderTypeCodes();
         current = 0;
-        unit = QString::fromUtf8("张");
+        unit = u("张");
         m_pBaseTable->setItemHidden(eCloseFirst, false);
     }
     m_pBuyTable->setItemUnit(eBuyVolume, unit, 1, kMaxValue, 1, true);

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CRatioGridHelpDialog.h"
 
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QStringList>
+
+using hostkit::u;
 
 namespace {
 
@@ -116,7 +120,7 @@ void CRatioGridHelpDialog::createUi()
     list->addFixedWidget(ok, eAnchorTrailing, false);
     setInnerWidget(list);
 
-    setTitle(QString::fromUtf8("参数说明"));
+    setTitle(u("参数说明"));
     if (m_nHelpId == eHelpBase)
         setFixedSize(700, 700);
     else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gridparam/CRatioGridTradeParamWidget.h"
 
 #include "gridparam/CRatioGridHelpDialog.h"
@@ -10,6 +11,9 @@
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CSectorManager.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
+
+using hostkit::u;
 
 namespace {
 
@@ -51,19 +55,19 @@ const int kFillerRows = 7;
 const int kPercentDecimals = 2;
 const int kMaxPercentDecimals = 6;
 
-QString percent() { return QString::fromUtf8("%"); }
+QString percent() { return QStringLiteral("%"); }
 
 // "否" 0 first, unlike the "是"-first lists of the stock grids.
-QStringList noYesTexts() { return {QString::fromUtf8("否"), QString::fromUtf8("是")}; }
+QStringList noYesTexts() { return {u("否"), u("是")}; }
 QVariantList noYesData() { return {0, 1}; }
 
 // The sector drop-downs: "请输入" (data 0), then the children of "我的" that are
 // stock lists the user keeps (types 2 and 3), each with its position + 1.
 void sectorList(QStringList& texts, QVariantList& data)
 {
-    texts = QStringList{QString::fromUtf8("请输入")};
+    texts = QStringList{u("请输入")};
     data = QVariantList{0};
-    boost::shared_ptr<CSector> mine = CSectorManager::instance()->getSector(QString::fromUtf8("我的"));
+    boost::shared_ptr<CSector> mine = CSectorManager::instance()->getSector(u("我的"));
     if (!mine)
         return;
     const auto& children = mine->children();
@@ -90,7 +94,7 @@ CRatioGridTradeParamWidget::~CRatioGridTradeParamWidget() = default;
 void CRatioGridTradeParamWidget::createUi()
 {
     CWidgetList* captionRow =
-        createCaptionRow(QString::fromUtf8("买入"), QString::fromUtf8("卖出"), 130, {eHelpBase, eHelpBuy, eHelpSell});
+        createCaptionRow(u("买入"), u("卖出"), 130, {eHelpBase, eHelpBuy, eHelpSell});
     CWidgetList* tableRow = createTableRow(325);
 
     addBaseRows();
@@ -113,24 +117,24 @@ void CRatioGridTradeParamWidget::addBaseRows()
     sectorList(sectors, sectorData);
 
     addCombo(eBasePriceType, "基准价格类型",
-             {QString::fromUtf8("昨收价"), QString::fromUtf8("今开价"), QString::fromUtf8("最新价")}, {0, 1, 2});
-    addCombo(eStockPoolType, "股票池类型", {QString::fromUtf8("使用账户持仓"), QString::fromUtf8("指定股票池")},
+             {u("昨收价"), u("今开价"), u("最新价")}, {0, 1, 2});
+    addCombo(eStockPoolType, "股票池类型", {u("使用账户持仓"), u("指定股票池")},
              {0, 1});
     addCombo(eStockPoolSector, "股票池板块", sectors, sectorData);
     addCombo(eIgnoreSector, "忽略品种板块", sectors, sectorData);
     addRestoreTimeRow(table, eRestoreTime);
     addCombo(eRestoreBeforeEnd, "结束前仓位复原", noYesTexts(), noYesData());
     addCombo(eRestorePriceType, "仓位复原报价类型",
-             {QString::fromUtf8("对手价"), QString::fromUtf8("最新价"), QString::fromUtf8("涨跌停价")}, {14, 5, 12});
+             {u("对手价"), u("最新价"), u("涨跌停价")}, {14, 5, 12});
     addCombo(eReverseOrder, "是否反向挂单", noYesTexts(), noYesData());
-    table->addParamCell(eReverseOrderRatio, QString::fromUtf8("反向挂单比例"), QVariant::Double, 0, 100, 0.01,
+    table->addParamCell(eReverseOrderRatio, u("反向挂单比例"), QVariant::Double, 0, 100, 0.01,
                         percent(), 3, 4);
-    table->addParamCell(eMinTradeVolume, QString::fromUtf8("最小交易股数"), QVariant::Int, 100, kMaxValue, 1,
-                        QString::fromUtf8("股"), 100, 4);
+    table->addParamCell(eMinTradeVolume, u("最小交易股数"), QVariant::Int, 100, kMaxValue, 1,
+                        u("股"), 100, 4);
     addCombo(eUseMaControl, "是否启用均线控制", noYesTexts(), noYesData());
-    table->addParamCell(eMaRatio, QString::fromUtf8("均线比例"), QVariant::Double, 0, 100, 0.01, percent(), 3, 4);
-    table->addParamCell(eMaPeriod, QString::fromUtf8("均线期数"), QVariant::Int, 0, kMaxValue, 1,
-                        QString::fromUtf8("期"), 60, 4);
+    table->addParamCell(eMaRatio, u("均线比例"), QVariant::Double, 0, 100, 0.01, percent(), 3, 4);
+    table->addParamCell(eMaPeriod, u("均线期数"), QVariant::Int, 0, kMaxValue, 1,
+                        u("期"), 60, 4);
 }
 
 void CRatioGridTradeParamWidget::addLevelRows(CMultiParamsTable* table, bool sell)
@@ -140,7 +144,7 @@ void CRatioGridTradeParamWidget::addLevelRows(CMultiParamsTable* table, bool sel
         return QString::fromUtf8(sell ? sellLabel : buyLabel);
     };
     table->addParamCell(eBuyLevelCount + offset, label("买入档位数", "卖出档位数"), QVariant::Int, 0, kMaxValue, 1,
-                        QString::fromUtf8("笔"), 3, 4);
+                        u("笔"), 3, 4);
     table->addParamCell(eInitBuyRatio + offset, label("初始买入比例", "初始卖出比例"), QVariant::Double, 0, 100, 0.01,
                         percent(), 3, 4);
     const int amountRow = table->addParamCell(eInitBuyAmount + offset, label("初始买入金额", "初始卖出金额"),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "revolve/CHelpDialog.h"
 
 #include "hostapi/kit/CWidgetList.h"
@@ -5,8 +6,11 @@
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QPainter>
+
+using hostkit::u;
 
 CHelpDialog::CHelpDialog(QWidget* parent, QString text)
     : CCommonDialog(parent)
@@ -14,7 +18,7 @@ CHelpDialog::CHelpDialog(QWidget* parent, QString text)
 {
     createUi();
     setFixedSize(480 + 2 * frameWidth(), 190 + titleBarHeight() + 2 * frameWidth());
-    setTitle(QString::fromUtf8("帮助"));
+    setTitle(u("帮助"));
 }
 
 CHelpDialog::~CHelpDialog() = default;

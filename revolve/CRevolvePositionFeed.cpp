@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "revolve/CRevolvePositionFeed.h"
 
 #include "hostapi/records/CAccountData.h"

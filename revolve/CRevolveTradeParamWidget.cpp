@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "revolve/CRevolveTradeParamWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
@@ -53,6 +54,8 @@
 
 namespace {
 
+using hostkit::u;
+
 // Columns of the stock table.
 enum {
     eColSelect = 0,
@@ -102,17 +105,16 @@ const int kMenuAutoFit = 8;
 
 const std::string& enabledText()
 {
-    static const std::string text = qsToS(QString::fromUtf8("启用"));
+    static const std::string text = qsToS(u("启用"));
     return text;
 }
 
 const std::string& pausedText()
 {
-    static const std::string text = qsToS(QString::fromUtf8("暂停"));
+    static const std::string text = qsToS(u("暂停"));
     return text;
 }
 
-using hostkit::u;
 
 // A cell text read as a decimal integer the way the C library does: leading
 // spaces and a sign are allowed, no digits give 0.

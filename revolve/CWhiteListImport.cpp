@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "revolve/CWhiteListImport.h"
 
 #include "hostapi/records/CAccountInfo.h"
@@ -213,7 +214,7 @@ QString CWhiteListImport::namedLinesText() const
         // A workbook's cells come joined by tabs; a long line is cut short.
         QString shown = QString(named.text).replace(QLatin1Char('\t'), QLatin1Char(' '));
         if (shown.size() > 40)
-            shown = shown.left(40) + QStringLiteral("…");
+            shown = shown.left(40) + u("…");
         lines << u("第%1行 %2: %3").arg(named.number).arg(shown, named.reason);
     }
     if (m_vecNamed.size() > kNamedLinesShown)

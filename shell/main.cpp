@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include "hostapi/support/Utf8Text.h"
 #include "shell/gallery/CShellWindow.h"
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "shell/gallery/ShellPage.h"
@@ -33,6 +35,8 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+
+using hostkit::u;
 
 namespace {
 
@@ -86,7 +90,7 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         const QString configDir = CHostDirectories::instance()->configDir();
         CHostDirectories::instance()->setConfigDir(storeDir.path());
         CStrategyTradeWindow window;
-        window.setStoreText(QString::fromUtf8("数据库: %1").arg(CTradeDatabase::defaultPath()));
+        window.setStoreText(u("数据库: %1").arg(CTradeDatabase::defaultPath()));
         save(window, "strategy-host");
         // Sorted by the main code, the last first, and filtered to one
         // account's grids.
@@ -95,7 +99,7 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         auto* account = window.findChild<QComboBox*>("m_pAccountFilterCombo");
         if (table && filter && account) {
             table->sortByColumn(3, Qt::DescendingOrder);
-            filter->setText(QString::fromUtf8("网格"));
+            filter->setText(u("网格"));
             account->setCurrentIndex(account->findText("10010001"));
             save(window, "strategy-host-filtered");
             table->sortByColumn(-1, Qt::AscendingOrder);
@@ -182,7 +186,7 @@ bool openTradeDatabase(CTradeDatabase& database, const QString& path)
         QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
         const QString platform = QGuiApplication::platformName();
         if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
-            CMessageBox::warning(nullptr, nullptr, QString::fromUtf8("策略交易数据库"), database.message());
+            CMessageBox::warning(nullptr, nullptr, u("策略交易数据库"), database.message());
     };
     const CTradeDatabase::EOpenResult result = database.open(path);
     if (result == CTradeDatabase::eLocked || result == CTradeDatabase::eTooNew || result == CTradeDatabase::eFailed) {
@@ -293,7 +297,7 @@ int main(int argc, char** argv)
         return 1;
 
     CStrategyTradeWindow window;
-    window.setStoreText(QString::fromUtf8("数据库: %1").arg(database.path()));
+    window.setStoreText(u("数据库: %1").arg(database.path()));
     QPointer<CShellWindow> gallery;
     QObject::connect(&window, &CStrategyTradeWindow::sigGalleryRequested, &window, [&] {
         if (!gallery) {

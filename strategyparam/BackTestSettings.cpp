@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategyparam/BackTestSettings.h"
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategyparam/CBackTestParamWidget.h"
 
 #include "hostapi/kit/CWidgetList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 
 #include "hostapi/kit/CStandardTabControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategyparam/CStrategyPanelForm.h"
 
 #include "hostapi/kit/controls/CCheckBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
 #include "gridparam/CGridTradeParamWidget.h"

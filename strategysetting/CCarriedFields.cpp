@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CCarriedFields.h"
 
 #include "hostapi/records/CTradeStrategyData.h"

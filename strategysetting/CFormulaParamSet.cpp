@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CFormulaParamSet.h"
 
 #include "hostapi/kit/CMessageBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CMainCodeFit.h"
 
 #include "hostapi/records/CInstrumentDetail.h"

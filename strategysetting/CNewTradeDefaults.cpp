@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CNewTradeDefaults.h"
 
 CStrategyFormValues CNewTradeDefaults::values()

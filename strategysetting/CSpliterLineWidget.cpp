@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CSpliterLineWidget.h"
 
 #include "hostapi/kit/theme/CUiResource.h"

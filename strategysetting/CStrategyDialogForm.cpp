@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyDialogForm.h"
 
 #include "gridparam/CFutureGridTradeParamWidget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyFormValues.h"
 
 #include <algorithm>

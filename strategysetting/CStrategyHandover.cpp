@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyHandover.h"
 
 #include "hostapi/events/CStrategyRecordEvent.h"

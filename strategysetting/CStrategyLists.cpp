@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyLists.h"
 
 #include "hostapi/kit/controls/CComboBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyRecordValues.h"
 
 #include "hostapi/records/CAccountData.h"

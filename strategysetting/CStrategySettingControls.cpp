@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategySettingControls.h"
 
 #include "gridparam/CEnhanceGridTradeParamWidget.h"

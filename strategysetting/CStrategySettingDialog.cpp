@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategySettingDialog.h"
 
 #include "gridparam/CEnhanceGridHelpDialog.h"

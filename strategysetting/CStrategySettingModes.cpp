@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategySettingModes.h"
 
 #include "hostapi/kit/CWidgetList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyTradeControls.h"
 
 #include "gridparam/CEnhanceGridTradeParamWidget.h"

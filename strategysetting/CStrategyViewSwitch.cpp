@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyViewSwitch.h"
 
 #include "gridparam/CGridParamEditorBase.h"
@@ -5,11 +6,14 @@
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/kit/controls/CSmallNormalButton.h"
+#include "hostapi/support/Utf8Text.h"
 #include "strategysetting/CFormulaParamSet.h"
 #include "strategysetting/CSpliterLineWidget.h"
 #include "strategysetting/CStrategySettingControls.h"
 #include "strategysetting/CStrategySettingModes.h"
 #include "strategysetting/SettingRows.h"
+
+using hostkit::u;
 
 using settingrows::setAllEnabled;
 
@@ -47,7 +51,7 @@ int CStrategyViewSwitch::show(CStrategySettingControls& c)
     if (view.forcesFuturesAccount) {
         // Choosing the entry reloads the accounts (event 4) for futures accounts.
         const int futures
-            = c.m_pAccountTypeCombo->findText(QString::fromUtf8("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            = c.m_pAccountTypeCombo->findText(u("期货账号"), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (futures >= 0)
             c.m_pAccountTypeCombo->setCurrentIndex(futures);
         c.m_pAccountTypeCombo->setEnabled(false);

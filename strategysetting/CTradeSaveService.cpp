@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/CTradeSaveService.h"
 
 #include "gridparam/CGridOrderPreview.h"

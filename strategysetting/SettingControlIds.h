@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the two strategy forms, the strategy setting dialog and the strategy

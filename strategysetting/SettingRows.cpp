@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategysetting/SettingRows.h"
 
 #include "hostapi/kit/CWidgetList.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // How the host opens a strategy trade; handed back as the id of event 3197 so

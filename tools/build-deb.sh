@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package of the module and the shell for /usr into
 # build-deb/ (or $DEB_BUILD_DIR) and prints the path of the .deb.
 #   sudo apt install ./build-deb/strategytrade_<version>_<arch>.deb

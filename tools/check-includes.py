@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the #include "..." lines between the source folders of the tree
 against the order of the folders in tools/layers.txt (bottom layer first): a
 folder includes only itself and the folders listed above it. It fails on an

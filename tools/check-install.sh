@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the build into a temporary prefix, then checks what a host gets
 # from it: the consumer project in tests/consumer/ finds the CMake package,
 # builds and opens an exported widget offscreen; the installed shell writes its

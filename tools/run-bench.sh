@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs the benchmarks (offscreen): the revolve stock list
 # and the strategy setting dialog against their plain-Qt baselines, then the
 # white-list import, then the grid order preview, then the trade manager

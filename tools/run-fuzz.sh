@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer programs with clang into build-fuzz/ (or
 # $FUZZ_BUILD_DIR) and fuzzes one target:
 #   tools/run-fuzz.sh NAME [SECONDS] [libFuzzer options...]

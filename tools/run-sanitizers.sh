@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the project in Debug with AddressSanitizer and UndefinedBehaviorSanitizer
 # into build-asan/ (or $ASAN_BUILD_DIR) and runs every test under them.
 #

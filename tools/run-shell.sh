@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up, builds and runs the host shell with the sample profile. Arguments go
 # to the shell; without a display it writes screenshots to out/ and exits.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the built shell on a real X server (Xvfb) as a trader would start it:
 # it must start, map its "策略交易" window and quit cleanly (exit code 0) on
 # SIGTERM. Its application data goes to a temporary directory.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages the project builds with, when any is missing.
 # Runs apt-get as root directly, otherwise through sudo. Arguments name further
 # packages that one job needs (the sanitizer build's compiler and symbolizer).

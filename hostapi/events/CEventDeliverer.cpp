@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/events/CEventDeliverer.h"
 
 #include "hostapi/events/CHostEventBus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/events/CHostEventBus.h"
 
 CHostEventBus* CHostEventBus::instance()

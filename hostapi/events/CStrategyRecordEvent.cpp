@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/events/CStrategyRecordEvent.h"
 
 #include "hostapi/events/CEventDeliverer.h"

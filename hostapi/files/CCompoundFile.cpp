@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CCompoundFile.h"
 
 #include <QString>

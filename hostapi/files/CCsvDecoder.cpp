@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CCsvDecoder.h"
 
 #include "hostapi/files/CReadBudget.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QTextCodec>
+
+using hostkit::u;
 
 namespace {
 
@@ -57,17 +61,17 @@ bool isGb18030(const QByteArray& bytes)
 bool CCsvDecoder::decode(const QByteArray& bytes, QString* text, QString* cause)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        *cause = QString::fromUtf8("文件是 UTF-16 编码的文本，请另存为 CSV (UTF-8 或 GBK)");
+        *cause = u("文件是 UTF-16 编码的文本，请另存为 CSV (UTF-8 或 GBK)");
         return false;
     }
     if (bytes.contains('\0')) {
-        *cause = QString::fromUtf8("文件不是文本文件，也不是 Excel 工作簿");
+        *cause = u("文件不是文本文件，也不是 Excel 工作簿");
         return false;
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         if (strictDecode("UTF-8", bytes.mid(3), text))
             return true;
-        *cause = QString::fromUtf8("文件标明为 UTF-8 编码，但其中有无效的 UTF-8 字节");
+        *cause = u("文件标明为 UTF-8 编码，但其中有无效的 UTF-8 字节");
         return false;
     }
     if (strictDecode("UTF-8", bytes, text))
@@ -76,7 +80,7 @@ bool CCsvDecoder::decode(const QByteArray& bytes, QString* text, QString* cause)
     // replacement character.
     if (isGb18030(bytes) && strictDecode("GB18030", bytes, text) && !text->contains(QChar::ReplacementCharacter))
         return true;
-    *cause = QString::fromUtf8("文件的文字编码无法识别 (既不是 UTF-8 也不是 GB18030/GBK)");
+    *cause = u("文件的文字编码无法识别 (既不是 UTF-8 也不是 GB18030/GBK)");
     return false;
 }
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CFileClient.h"
 
 #include "hostapi/files/CImportFileReader.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +12,8 @@
 
 #include <exception>
 #include <new>
+
+using hostkit::u;
 
 CFileClient* CFileClient::instance()
 {
@@ -61,7 +65,7 @@ void CFileClient::readLines(EFileType type, const QString& path, Read* read)
     auto fail = [path, read](const QString& cause) {
         read->rows.clear();
         read->ok = false;
-        read->message = QString::fromUtf8("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
+        read->message = u("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
     };
     read->separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
     try {
@@ -70,11 +74,11 @@ void CFileClient::readLines(EFileType type, const QString& path, Read* read)
         if (!read->ok)
             fail(cause);
     } catch (const std::bad_alloc&) {
-        fail(QString::fromUtf8("内存不足"));
+        fail(u("内存不足"));
     } catch (const std::exception& error) {
         fail(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        fail(QString::fromUtf8("读取时出现未知错误"));
+        fail(u("读取时出现未知错误"));
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CFormulaParamSetFile.h"
 
 #include "hostapi/files/CRegularFile.h"
@@ -5,6 +6,7 @@
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/support/HostLogger.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,8 @@
 #include <QSaveFile>
 
 #include <log4cxx/logger.h>
+
+using hostkit::u;
 
 QString CFormulaParamSetFile::filePath(const QString& name)
 {
@@ -29,18 +33,18 @@ bool CFormulaParamSetFile::save(const CFromulaExpandData& set, QString* error)
         return false;
     };
     if (set.m_strName.isEmpty())
-        return fail(QString::fromUtf8("参数集没有公式名称"));
+        return fail(u("参数集没有公式名称"));
     const QString path = filePath(set.m_strName);
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
-        return fail(QString::fromUtf8("无法创建目录%1").arg(QDir::toNativeSeparators(dir)));
+        return fail(u("无法创建目录%1").arg(QDir::toNativeSeparators(dir)));
     // QSaveFile writes a temporary file beside the target and renames it over
     // the target on commit. Every write is checked first: a short write on a
     // full disk must not be committed, or the old set would be replaced by a
     // truncated one.
     QSaveFile file(path);
     const QString shownPath = QDir::toNativeSeparators(path);
-    auto writeFailed = [&]() { return QString::fromUtf8("写入文件%1失败: %2").arg(shownPath, file.errorString()); };
+    auto writeFailed = [&]() { return u("写入文件%1失败: %2").arg(shownPath, file.errorString()); };
     // Unbuffered, and the rest written again after a short write: a write
     // that stops half-way sets no error text ("Unknown error"), the next one
     // fails with the system's reason (a full disk's among others).

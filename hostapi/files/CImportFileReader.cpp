@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CImportFileReader.h"
 
 #include "hostapi/files/CCsvDecoder.h"

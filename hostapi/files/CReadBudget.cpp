@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CReadBudget.h"
 
 #include "hostapi/support/Utf8Text.h"

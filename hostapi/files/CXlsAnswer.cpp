@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CXlsAnswer.h"
 
 #include "hostapi/files/CReadBudget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CXlsReader.h"
 
 #include "hostapi/files/CXlsAnswer.h"

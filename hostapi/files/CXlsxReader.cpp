@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CXlsxReader.h"
 
 #include "hostapi/files/CReadBudget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/files/CellText.h"
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/json/CFormulaParamSetJson.h"
 
 #include "hostapi/json/CJsonFieldMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/json/CJsonReader.h"
 
 #include <cmath>

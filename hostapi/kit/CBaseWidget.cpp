@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/CBaseWidget.h"
 
 #include "hostapi/kit/theme/CUiResource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/CCommonDialog.h"
 
 CCommonDialog::CCommonDialog(QWidget* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/CCustomDialog.h"
 
 #include "hostapi/events/CEventDeliverer.h"

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/CMessageBox.h"
+
+#include "hostapi/support/Utf8Text.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 
 #include <memory>
+
+using hostkit::u;
 
 namespace {
 
@@ -16,11 +21,11 @@ CMessageBox::Responder& responder()
 QString buttonText(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Ok: return QString::fromUtf8("确定");
-    case QMessageBox::Cancel: return QString::fromUtf8("取消");
-    case QMessageBox::Yes: return QString::fromUtf8("是");
-    case QMessageBox::No: return QString::fromUtf8("否");
-    case QMessageBox::Close: return QString::fromUtf8("关闭");
+    case QMessageBox::Ok: return u("确定");
+    case QMessageBox::Cancel: return u("取消");
+    case QMessageBox::Yes: return u("是");
+    case QMessageBox::No: return u("否");
+    case QMessageBox::Close: return u("关闭");
     default: return QString();
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/profile/CHostProfile.h"
 
 #include "hostapi/files/CRegularFile.h"

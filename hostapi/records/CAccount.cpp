@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CAccount.h"
 
 CAccount::CAccount(std::string key, int type, std::string displayId, std::string infoDisplayId)

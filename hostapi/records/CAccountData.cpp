@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CAccountData.h"
 
 boost::shared_ptr<CAccountInfo> CAccountData::getAccountInfo() const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CAccountInfo.h"
 
 CAccountInfo::CAccountInfo(std::string key, int accountType, std::string displayId)

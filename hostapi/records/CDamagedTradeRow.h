@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "hostapi/support/Utf8Text.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -28,11 +31,11 @@ struct CDamagedTradeRow
     {
         switch (kind) {
         case eStrategyTrade:
-            return QStringLiteral("策略交易");
+            return hostkit::u("策略交易");
         case eFrameworkTrade:
-            return QStringLiteral("框架交易");
+            return hostkit::u("框架交易");
         case eBackTest:
-            return QStringLiteral("回测参数");
+            return hostkit::u("回测参数");
         }
         return QString();
     }

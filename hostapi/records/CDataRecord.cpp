@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CDataRecord.h"
 
 CDataRecord::CDataRecord(int dataType) : m_nDataType(dataType) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CFormulaCatalogDetail.h"
 
 CFormulaCatalogDetail::CFormulaCatalogDetail(QString name, int catalogType, int modelType, int scriptType)

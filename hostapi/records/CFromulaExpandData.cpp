@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CFromulaExpandData.h"
 
 #include <utility>

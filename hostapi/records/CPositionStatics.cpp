@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CPositionStatics.h"
 
 CPositionStatics::CPositionStatics() : CDataRecord(kDataType) {}

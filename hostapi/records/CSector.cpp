@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/records/CSector.h"
 
 CSector::CSector(QString name, int type) : m_strName(std::move(name)), m_nType(type) {}

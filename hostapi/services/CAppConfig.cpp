@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CAppConfig.h"
 
 CAppConfig* CAppConfig::instance()

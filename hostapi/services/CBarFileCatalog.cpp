@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CBarFileCatalog.h"
 
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CDataCenter.h"
 
 #include "hostapi/support/HostHash.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CExchangeClient.h"
 
 #include "hostapi/services/CStockManager.h"

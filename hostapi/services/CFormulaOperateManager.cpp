@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CFormulaOperateManager.h"
+
+#include "hostapi/support/Utf8Text.h"
+
+using hostkit::u;
 
 CFormulaOperateManager::CFormulaOperateManager()
 {
@@ -101,7 +106,7 @@ void CFormulaOperateManager::setDefaultExpandData(const CFromulaExpandData& defa
 void CFormulaOperateManager::clear()
 {
     m_mapCatalogs.clear();
-    m_mapCatalogNames = {{4, QStringLiteral("我的策略")}, {5, QStringLiteral("系统策略")}};
+    m_mapCatalogNames = {{4, u("我的策略")}, {5, u("系统策略")}};
     m_mapFormulas.clear();
     m_mapDefaultSets.clear();
     m_mapLoaded.clear();

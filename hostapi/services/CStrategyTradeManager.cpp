@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CStrategyTradeManager.h"
 
 #include "hostapi/services/ITradeStore.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <limits>
+
+using hostkit::u;
 
 CStrategyTradeManager* CStrategyTradeManager::instance()
 {
@@ -25,7 +29,7 @@ bool CStrategyTradeManager::getStrategy(int id, boost::shared_ptr<CTradeStrategy
 bool CStrategyTradeManager::addStrategy(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     if (!record)
-        return fail(QStringLiteral("没有策略记录"));
+        return fail(u("没有策略记录"));
     int highest = m_mapStrategies.empty() ? 0 : m_mapStrategies.rbegin()->first;
     // A damaged row the store keeps holds its id: the new trade goes above it.
     if (m_pStore) {
@@ -52,10 +56,10 @@ bool CStrategyTradeManager::addStrategy(const boost::shared_ptr<CTradeStrategyDa
 bool CStrategyTradeManager::updateStrategy(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     if (!record)
-        return fail(QStringLiteral("没有策略记录"));
+        return fail(u("没有策略记录"));
     const auto it = m_mapStrategies.find(record->m_nId);
     if (it == m_mapStrategies.end())
-        return fail(QStringLiteral("策略交易 %1 不存在").arg(record->m_nId));
+        return fail(u("策略交易 %1 不存在").arg(record->m_nId));
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     QString error;
     if (m_pStore && !m_pStore->saveStrategy(*record, now, error))
@@ -70,7 +74,7 @@ bool CStrategyTradeManager::deleteStrategy(int id)
 {
     const auto it = m_mapStrategies.find(id);
     if (it == m_mapStrategies.end())
-        return fail(QStringLiteral("策略交易 %1 不存在").arg(id));
+        return fail(u("策略交易 %1 不存在").arg(id));
     QString error;
     if (m_pStore && !m_pStore->deleteStrategy(id, error))
         return fail(error);
@@ -83,7 +87,7 @@ bool CStrategyTradeManager::deleteStrategy(int id)
 bool CStrategyTradeManager::restoreStrategy(const boost::shared_ptr<CTradeStrategyData>& record, qint64 changedAt)
 {
     if (!record)
-        return fail(QStringLiteral("没有策略记录"));
+        return fail(u("没有策略记录"));
     const int previousId = record->m_nId;
     if (record->m_nId <= 0 || m_mapStrategies.count(record->m_nId) != 0) {
         const int highest = m_mapStrategies.empty() ? 0 : m_mapStrategies.rbegin()->first;

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CTradeFrameworkSource.h"
 
 #include "hostapi/services/ITradeStore.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDateTime>
 
 #include <algorithm>
+
+using hostkit::u;
 
 CTradeFrameworkSource* CTradeFrameworkSource::instance()
 {
@@ -33,11 +37,11 @@ bool CTradeFrameworkSource::addInterface(const boost::shared_ptr<TradeInterfaceD
                                          bool save)
 {
     if (!record) {
-        error = QStringLiteral("没有策略记录");
+        error = u("没有策略记录");
         return false;
     }
     if (checkInterface(record->m_strName, record->m_strAccountKey)) {
-        error = QStringLiteral("该账号已有同名策略");
+        error = u("该账号已有同名策略");
         return false;
     }
     const int previousId = record->m_nId;
@@ -59,7 +63,7 @@ bool CTradeFrameworkSource::updateInterface(const boost::shared_ptr<TradeInterfa
                                             bool save)
 {
     if (!record) {
-        error = QStringLiteral("策略不存在");
+        error = u("策略不存在");
         return false;
     }
     return replaceInterface(record->m_strName, record->m_strAccountKey, record, error, save);
@@ -71,12 +75,12 @@ bool CTradeFrameworkSource::replaceInterface(const std::string& name, const std:
 {
     const int index = indexOf(name, accountKey);
     if (!record || index < 0) {
-        error = QStringLiteral("策略不存在");
+        error = u("策略不存在");
         return false;
     }
     const int other = indexOf(record->m_strName, record->m_strAccountKey);
     if (other >= 0 && other != index) {
-        error = QStringLiteral("该账号已有同名策略");
+        error = u("该账号已有同名策略");
         return false;
     }
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -94,7 +98,7 @@ bool CTradeFrameworkSource::deleteInterface(const std::string& name, const std::
 {
     const int index = indexOf(name, accountKey);
     if (index < 0) {
-        error = QStringLiteral("策略不存在");
+        error = u("策略不存在");
         return false;
     }
     if (m_pStore && !m_pStore->deleteInterface(name, accountKey, error))
@@ -109,11 +113,11 @@ bool CTradeFrameworkSource::restoreInterface(const boost::shared_ptr<TradeInterf
                                              QString& error)
 {
     if (!record) {
-        error = QStringLiteral("没有策略记录");
+        error = u("没有策略记录");
         return false;
     }
     if (checkInterface(record->m_strName, record->m_strAccountKey)) {
-        error = QStringLiteral("该账号已有同名策略");
+        error = u("该账号已有同名策略");
         return false;
     }
     const int previousId = record->m_nId;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/CUserDll.h"
 
 CUserDll* CUserDll::instance()

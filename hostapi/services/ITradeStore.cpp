@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/ITradeStore.h"
+
+#include "hostapi/support/Utf8Text.h"
+
+using hostkit::u;
 
 ITradeStore::~ITradeStore() = default;
 
@@ -9,6 +14,6 @@ std::vector<CDamagedTradeRow> ITradeStore::damagedRows() const
 
 bool ITradeStore::deleteDamagedRow(CDamagedTradeRow::EKind, qint64, QString& error)
 {
-    error = QStringLiteral("没有这条损坏的记录");
+    error = u("没有这条损坏的记录");
     return false;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/StockTypeCenter.h"
 
 #include "hostapi/services/CStockManager.h"

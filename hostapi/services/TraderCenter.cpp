@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/services/TraderCenter.h"
 
 #include "hostapi/services/CDataCenter.h"

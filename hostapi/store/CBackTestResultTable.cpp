@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/store/CBackTestResultTable.h"
 
 #include "hostapi/records/BackTestResultRecordFields.h"
@@ -5,9 +6,12 @@
 #include "hostapi/store/CTradeStoreConnection.h"
 #include "hostapi/store/CTradeStoreSchema.h"
 #include "hostapi/store/SqlErrorText.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+using hostkit::u;
 
 namespace {
 
@@ -61,7 +65,7 @@ bool CBackTestResultTable::save(const CBackTestResultRecord& record, QString& er
         },
         failure);
     if (!ok) {
-        error = QStringLiteral("无法把策略交易 %1 的回测结果保存到策略交易数据库 %2: %3")
+        error = u("无法把策略交易 %1 的回测结果保存到策略交易数据库 %2: %3")
                     .arg(record.m_nTradeId)
                     .arg(m_connection.path(), failure);
     }
@@ -75,14 +79,14 @@ bool CBackTestResultTable::read(int tradeId, CBackTestResultRecord& out, bool& f
     QSqlQuery query(db);
     QString failure;
     const auto fail = [&](const QString& what) {
-        error = QStringLiteral("无法读取策略交易数据库 %1 中策略交易 %2 的回测结果: %3")
+        error = u("无法读取策略交易数据库 %1 中策略交易 %2 的回测结果: %3")
                     .arg(m_connection.path())
                     .arg(tradeId)
                     .arg(what);
         return false;
     };
     if (!db.isOpen())
-        return fail(QStringLiteral("数据库未打开"));
+        return fail(u("数据库未打开"));
     if (!prepare(query,
                  QStringLiteral("SELECT %1, %2 FROM backtest_results WHERE m_nTradeId = ?")
                      .arg(runColumns().selectList(), settingColumns().selectList()),
@@ -119,7 +123,7 @@ bool CBackTestResultTable::remove(int tradeId, QString& error)
         },
         failure);
     if (!ok) {
-        error = QStringLiteral("无法从策略交易数据库 %1 删除策略交易 %2 的回测结果: %3")
+        error = u("无法从策略交易数据库 %1 删除策略交易 %2 的回测结果: %3")
                     .arg(m_connection.path())
                     .arg(tradeId)
                     .arg(failure);

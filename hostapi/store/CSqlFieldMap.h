@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 #include "hostapi/store/SqlValues.h"
 #include "hostapi/support/CRecordFields.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -113,7 +115,7 @@ public:
                 },
                 field.m_member);
             if (!valid) {
-                failure = QStringLiteral("%1 含有不成对的 UTF-16 代理码元, 无法原样保存")
+                failure = hostkit::u("%1 含有不成对的 UTF-16 代理码元, 无法原样保存")
                               .arg(QString::fromLatin1(field.m_szName));
                 return false;
             }

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/store/CTradeDatabase.h"
 
 #include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/store/CTradeStoreBinding.h"
 #include "hostapi/store/CTradeStoreSchema.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QStringList>
+
+using hostkit::u;
 
 const int CTradeDatabase::kSchemaVersion = CTradeStoreSchema::kVersion;
 
@@ -74,7 +78,7 @@ QString CTradeDatabase::message() const
 bool CTradeDatabase::attachStores()
 {
     if (!m_pBinding) {
-        m_strMessage = QStringLiteral("策略交易数据库未打开");
+        m_strMessage = u("策略交易数据库未打开");
         return false;
     }
     QString error;
@@ -89,7 +93,7 @@ bool CTradeDatabase::attachStores()
             rows << QStringLiteral("%1 %2%3 (%4)")
                         .arg(CDamagedTradeRow::kindText(row.m_eKind))
                         .arg(row.m_nId)
-                        .arg(row.m_strName.isEmpty() ? QString() : QStringLiteral(" “%1”").arg(row.m_strName))
+                        .arg(row.m_strName.isEmpty() ? QString() : u(" “%1”").arg(row.m_strName))
                         .arg(row.m_strReason);
         }
         const QString text = QStringLiteral("策略交易数据库 %1 中有 %2 条记录无法读取, 已原样保留在文件中, 其余记录已载入: "
@@ -111,7 +115,7 @@ std::vector<CDamagedTradeRow> CTradeDatabase::damagedRows() const
 bool CTradeDatabase::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error)
 {
     if (!m_pBinding) {
-        error = QStringLiteral("策略交易数据库未打开");
+        error = u("策略交易数据库未打开");
         return false;
     }
     return m_pBinding->deleteDamagedRow(kind, id, error);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/store/CTradeStoreBinding.h"
 
 #include "hostapi/records/BackTestParam.h"

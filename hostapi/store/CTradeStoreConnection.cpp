@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/store/CTradeStoreConnection.h"
 
 #include "hostapi/store/CTradeStoreSchema.h"
 #include "hostapi/store/SqlErrorText.h"
 #include "hostapi/support/HostLogger.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -27,6 +29,8 @@
 #include <sys/file.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+using hostkit::u;
 
 namespace {
 
@@ -98,7 +102,7 @@ void addSystemError(const QSqlDatabase& db, QString& failure)
 {
     const QString system = systemErrorText(db);
     if (!system.isEmpty() && !failure.contains(system))
-        failure += QStringLiteral(" (系统: %1)").arg(system);
+        failure += u(" (系统: %1)").arg(system);
 }
 
 std::atomic<int> g_nConnections{0};
@@ -129,7 +133,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::open(const QString& pa
     if (result == eRecovered) {
         // The damaged file (and its journal) goes aside, then a fresh store.
         if (!setAside(file, failure)) {
-            m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 且无法改名保留: %2").arg(file, failure);
+            m_strMessage = u("策略交易数据库 %1 已损坏, 且无法改名保留: %2").arg(file, failure);
             close();
             return eFailed;
         }
@@ -137,24 +141,24 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::open(const QString& pa
         QString again;
         const EOpenResult fresh = openFile(file, created, again);
         if (fresh != eOpened || !created) {
-            m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏, 原文件已改名保留为 %2; 无法新建数据库: %3")
+            m_strMessage = u("策略交易数据库 %1 已损坏, 原文件已改名保留为 %2; 无法新建数据库: %3")
                                .arg(file, m_strAsideFile, again);
             close();
             return eFailed;
         }
-        m_strMessage = QStringLiteral("策略交易数据库 %1 已损坏 (%3), 原文件已改名保留为 %2, 已新建空的数据库。")
+        m_strMessage = u("策略交易数据库 %1 已损坏 (%3), 原文件已改名保留为 %2, 已新建空的数据库。")
                            .arg(file, m_strAsideFile, damage);
     } else {
         switch (result) {
         case eLocked:
-            m_strMessage = QStringLiteral("策略交易数据库 %1 正被另一个运行中的程序使用, 请先关闭它。").arg(file);
+            m_strMessage = u("策略交易数据库 %1 正被另一个运行中的程序使用, 请先关闭它。").arg(file);
             break;
         case eTooNew:
-            m_strMessage = QStringLiteral("策略交易数据库 %1 由较新的版本写入(%2), 本程序不能使用它, 文件未作改动。")
+            m_strMessage = u("策略交易数据库 %1 由较新的版本写入(%2), 本程序不能使用它, 文件未作改动。")
                                .arg(file, failure);
             break;
         case eFailed:
-            m_strMessage = QStringLiteral("无法打开策略交易数据库 %1: %2").arg(file, failure);
+            m_strMessage = u("无法打开策略交易数据库 %1: %2").arg(file, failure);
             break;
         default:
             break;
@@ -177,12 +181,12 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::lock(const QString& pa
 {
     const QString directory = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(directory)) {
-        failure = QStringLiteral("无法创建目录 %1").arg(directory);
+        failure = u("无法创建目录 %1").arg(directory);
         return eFailed;
     }
     // WAL needs its journal beside the file, and the lock file lives there.
     if (::access(QFile::encodeName(directory).constData(), W_OK) != 0) {
-        failure = QStringLiteral("目录 %1 是只读的 (%2), 无法写入数据库").arg(directory, systemText(errno));
+        failure = u("目录 %1 是只读的 (%2), 无法写入数据库").arg(directory, systemText(errno));
         return eFailed;
     }
     // SQLite's own exclusive lock is taken in several steps (a shared lock
@@ -192,7 +196,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::lock(const QString& pa
     const QByteArray lockFile = QFile::encodeName(path + QStringLiteral(".lock"));
     const int fd = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
-        failure = QStringLiteral("无法打开锁文件 %1: %2").arg(QFile::decodeName(lockFile), systemText(errno));
+        failure = u("无法打开锁文件 %1: %2").arg(QFile::decodeName(lockFile), systemText(errno));
         return eFailed;
     }
     int locked = 0;
@@ -204,7 +208,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::lock(const QString& pa
         ::close(fd);
         if (error == EWOULDBLOCK)
             return eLocked;
-        failure = QStringLiteral("无法锁定 %1: %2").arg(QFile::decodeName(lockFile), systemText(error));
+        failure = u("无法锁定 %1: %2").arg(QFile::decodeName(lockFile), systemText(error));
         return eFailed;
     }
     m_nLockFd = fd;
@@ -218,11 +222,11 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
         // An empty file is no store that SQLite would refuse, but neither is
         // it the one that was there: it goes aside like a damaged one.
         if (info.size() == 0) {
-            failure = QStringLiteral("文件长度为 0");
+            failure = u("文件长度为 0");
             return eRecovered;
         }
         if (::access(QFile::encodeName(path).constData(), W_OK) != 0) {
-            failure = QStringLiteral("文件是只读的 (%1), 本程序需要写入它").arg(systemText(errno));
+            failure = u("文件是只读的 (%1), 本程序需要写入它").arg(systemText(errno));
             return eFailed;
         }
     }
@@ -241,7 +245,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
         failure = sqlErrorText(error);
         addSystemError(db, failure);
         if (isReadOnly(error))
-            failure = QStringLiteral("文件是只读的 (%1), 本程序需要写入它").arg(failure);
+            failure = u("文件是只读的 (%1), 本程序需要写入它").arg(failure);
         db.close();
         if (isBusy(error))
             return eLocked;
@@ -271,7 +275,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
         return failed(query.lastError());
     const int version = query.value(0).toInt();
     if (version > CTradeStoreSchema::kVersion) {
-        failure = QStringLiteral("结构版本 %1, 本程序支持到 %2").arg(version).arg(CTradeStoreSchema::kVersion);
+        failure = u("结构版本 %1, 本程序支持到 %2").arg(version).arg(CTradeStoreSchema::kVersion);
         db.close();
         return eTooNew;
     }
@@ -280,7 +284,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
         if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !query.next())
             return failed(query.lastError());
         if (query.value(0).toInt() != 0) {
-            failure = QStringLiteral("不是策略交易数据库");
+            failure = u("不是策略交易数据库");
             db.close();
             return eRecovered;
         }
@@ -289,7 +293,7 @@ CTradeStoreConnection::EOpenResult CTradeStoreConnection::openFile(const QString
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next())
         return failed(query.lastError());
     if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-        failure = QStringLiteral("无法使用 WAL 日志模式");
+        failure = u("无法使用 WAL 日志模式");
         db.close();
         return eFailed;
     }
@@ -317,13 +321,13 @@ bool CTradeStoreConnection::setAside(const QString& path, QString& failure)
         aside = QStringLiteral("%1.corrupt-%2-%3").arg(path, stamp).arg(n);
     QSqlDatabase::removeDatabase(m_strConnection);
     if (!QFile::rename(path, aside)) {
-        failure = QStringLiteral("无法改名为 %1").arg(aside);
+        failure = u("无法改名为 %1").arg(aside);
         return false;
     }
     // The journal belongs with the file it was written for.
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
         if (QFile::exists(path + suffix) && !QFile::rename(path + suffix, aside + suffix)) {
-            failure = QStringLiteral("无法改名 %1").arg(path + suffix);
+            failure = u("无法改名 %1").arg(path + suffix);
             return false;
         }
     }
@@ -390,7 +394,7 @@ bool CTradeStoreConnection::transaction(const std::function<bool(QSqlDatabase& d
 {
     QSqlDatabase db = database();
     if (!db.isOpen()) {
-        failure = QStringLiteral("数据库未打开");
+        failure = u("数据库未打开");
         return false;
     }
     if (!db.transaction()) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/store/CTradeStoreSchema.h"
 
 #include "hostapi/records/BackTestParamFields.h"
@@ -7,6 +8,7 @@
 #include "hostapi/store/CBackTestResultTable.h"
 #include "hostapi/store/CSqlFieldMap.h"
 #include "hostapi/store/SqlErrorText.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,6 +16,8 @@
 
 #include <utility>
 #include <vector>
+
+using hostkit::u;
 
 namespace {
 
@@ -111,7 +115,7 @@ bool CTradeStoreSchema::upgrade(QSqlDatabase& db, int from, QString& failure)
     for (int version = from + 1; version <= static_cast<int>(steps.size()); ++version) {
         for (const QString& statement : steps[version - 1]) {
             if (!query.exec(statement)) {
-                failure = QStringLiteral("结构升级到版本 %1 失败: %2").arg(version).arg(sqlErrorText(query.lastError()));
+                failure = u("结构升级到版本 %1 失败: %2").arg(version).arg(sqlErrorText(query.lastError()));
                 return false;
             }
         }

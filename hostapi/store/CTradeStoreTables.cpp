@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/store/CTradeStoreTables.h"
 
 #include "hostapi/records/CTradeStrategyData.h"
@@ -7,6 +8,7 @@
 #include "hostapi/store/CTradeStoreSchema.h"
 #include "hostapi/store/SqlErrorText.h"
 #include "hostapi/store/SqlValues.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,6 +20,8 @@
 #include <map>
 #include <set>
 #include <tuple>
+
+using hostkit::u;
 
 namespace {
 
@@ -57,7 +61,7 @@ bool paramsText(const CFromulaExpandData& params, QString& text, QString& failur
     const QByteArray json = document.toJson(QJsonDocument::Compact);
     text = QString::fromUtf8(json);
     if (!sqlvalues::isValidUtf16(text) || QJsonDocument::fromJson(text.toUtf8()) != document) {
-        failure = QStringLiteral("m_pParams 含有无法原样保存的文字或数值");
+        failure = u("m_pParams 含有无法原样保存的文字或数值");
         return false;
     }
     return true;
@@ -198,7 +202,7 @@ bool writeBackTest(QSqlDatabase& db, const QString& formula, const BackTestParam
                  failure))
         return false;
     if (!sqlvalues::isValidUtf16(formula)) {
-        failure = QStringLiteral("公式名含有不成对的 UTF-16 代理码元, 无法原样保存");
+        failure = u("公式名含有不成对的 UTF-16 代理码元, 无法原样保存");
         return false;
     }
     query.addBindValue(sqlvalues::textValue(formula));
@@ -274,11 +278,11 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
             return false;
         }
         if (!doc.isObject()) {
-            why = QStringLiteral("m_pParams: 不是对象");
+            why = u("m_pParams: 不是对象");
             return false;
         }
         if (!record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
-            why = paramsError.isEmpty() ? QStringLiteral("m_pParams: 无法读取") : paramsError;
+            why = paramsError.isEmpty() ? u("m_pParams: 无法读取") : paramsError;
             return false;
         }
     }
@@ -466,7 +470,7 @@ bool readAllRows(const CTradeStoreConnection& connection, RowsReader<Stored> rea
     std::vector<Stored> read;
     QString failure;
     if (!readRows(db, {}, read, damaged, failure)) {
-        error = QStringLiteral("无法读取策略交易数据库 %1%2: %3").arg(connection.path(), what, failure);
+        error = u("无法读取策略交易数据库 %1%2: %3").arg(connection.path(), what, failure);
         return false;
     }
     out.swap(read);
@@ -507,7 +511,7 @@ bool refuseDamaged(QSqlDatabase& db, CDamagedTradeRow::EKind kind, const CRowFil
         return false;
     if (damaged.empty())
         return true;
-    failure = QStringLiteral("数据库中原有的这条%1 (编号 %2) 无法读取 (%3), 已原样保留; 请先删除这条损坏的记录")
+    failure = u("数据库中原有的这条%1 (编号 %2) 无法读取 (%3), 已原样保留; 请先删除这条损坏的记录")
                   .arg(CDamagedTradeRow::kindText(kind))
                   .arg(damaged.front().m_nId)
                   .arg(damaged.front().m_strReason);
@@ -541,7 +545,7 @@ bool CTradeStoreTables::saveStrategy(const CTradeStrategyData& record, qint64 ch
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法保存到策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+        error = u("无法保存到策略交易数据库 %1: %2").arg(m_connection.path(), failure);
     return ok;
 }
 
@@ -558,7 +562,7 @@ bool CTradeStoreTables::deleteStrategy(int id, QString& error)
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法从策略交易数据库 %1 删除: %2").arg(m_connection.path(), failure);
+        error = u("无法从策略交易数据库 %1 删除: %2").arg(m_connection.path(), failure);
     return ok;
 }
 
@@ -602,7 +606,7 @@ bool CTradeStoreTables::saveInterface(const std::string& name, const std::string
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法保存到策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+        error = u("无法保存到策略交易数据库 %1: %2").arg(m_connection.path(), failure);
     return ok;
 }
 
@@ -630,7 +634,7 @@ bool CTradeStoreTables::deleteInterface(const std::string& name, const std::stri
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法从策略交易数据库 %1 删除: %2").arg(m_connection.path(), failure);
+        error = u("无法从策略交易数据库 %1 删除: %2").arg(m_connection.path(), failure);
     return ok;
 }
 
@@ -645,7 +649,7 @@ bool CTradeStoreTables::saveBackTest(const QString& formula, const BackTestParam
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法把公式“%1”的回测参数保存到策略交易数据库 %2: %3").arg(formula, m_connection.path(), failure);
+        error = u("无法把公式“%1”的回测参数保存到策略交易数据库 %2: %3").arg(formula, m_connection.path(), failure);
     return ok;
 }
 
@@ -671,7 +675,7 @@ bool CTradeStoreTables::seedTrades(const std::vector<boost::shared_ptr<CTradeStr
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法把主机配置中的策略交易写入数据库 %1: %2").arg(m_connection.path(), failure);
+        error = u("无法把主机配置中的策略交易写入数据库 %1: %2").arg(m_connection.path(), failure);
     return ok;
 }
 
@@ -688,7 +692,7 @@ bool CTradeStoreTables::seedBackTests(const std::vector<CStoredBackTest>& backTe
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法把主机配置中的回测参数写入数据库 %1: %2").arg(m_connection.path(), failure);
+        error = u("无法把主机配置中的回测参数写入数据库 %1: %2").arg(m_connection.path(), failure);
     return ok;
 }
 
@@ -698,12 +702,12 @@ bool CTradeStoreTables::seedDone(const char* seed, bool& done, QString& error) c
     QSqlQuery query(db);
     QString failure;
     if (!prepare(query, QStringLiteral("SELECT count(*) FROM store_seeds WHERE seed = ?"), failure)) {
-        error = QStringLiteral("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+        error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
         return false;
     }
     query.addBindValue(QString::fromLatin1(seed));
     if (!run(query, failure) || !query.next()) {
-        error = QStringLiteral("无法读取策略交易数据库 %1: %2")
+        error = u("无法读取策略交易数据库 %1: %2")
                     .arg(m_connection.path(), failure.isEmpty() ? sqlErrorText(query.lastError()) : failure);
         return false;
     }
@@ -726,7 +730,7 @@ bool CTradeStoreTables::readInterfaces(std::vector<CStoredInterface>& out, std::
 bool CTradeStoreTables::readBackTests(std::vector<CStoredBackTest>& out, std::vector<CDamagedTradeRow>& damaged,
                                       QString& error) const
 {
-    return readAllRows(m_connection, readBackTestRows, QStringLiteral(" 中的回测参数"), out, damaged, error);
+    return readAllRows(m_connection, readBackTestRows, u(" 中的回测参数"), out, damaged, error);
 }
 
 bool CTradeStoreTables::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error)
@@ -743,7 +747,7 @@ bool CTradeStoreTables::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id
             if (!findDamaged(db, kind, filter, damaged, stepFailure))
                 return false;
             if (damaged.empty()) {
-                stepFailure = QStringLiteral("没有编号为 %1 的损坏的%2").arg(id).arg(CDamagedTradeRow::kindText(kind));
+                stepFailure = u("没有编号为 %1 的损坏的%2").arg(id).arg(CDamagedTradeRow::kindText(kind));
                 return false;
             }
             QStringList statements;
@@ -766,6 +770,6 @@ bool CTradeStoreTables::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id
         },
         failure);
     if (!ok)
-        error = QStringLiteral("无法从策略交易数据库 %1 删除损坏的记录: %2").arg(m_connection.path(), failure);
+        error = u("无法从策略交易数据库 %1 删除损坏的记录: %2").arg(m_connection.path(), failure);
     return ok;
 }

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "hostapi/support/Utf8Text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -9,7 +12,7 @@
 inline QString sqlErrorText(const QSqlError& error)
 {
     const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return text.isEmpty() ? QStringLiteral("未知错误") : text;
+    return text.isEmpty() ? hostkit::u("未知错误") : text;
 }
 
 // The store's two statement steps: each returns whether it worked and, when

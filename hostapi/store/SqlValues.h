@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
+
+#include "hostapi/support/Utf8Text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -73,8 +76,8 @@ inline bool isSqlNull(const QVariant& value)
 inline QString nullOrType(const QVariant& value, const char* expected)
 {
     if (isSqlNull(value))
-        return QStringLiteral("空值 (应为%1)").arg(QString::fromUtf8(expected));
-    return QStringLiteral("类型不符 (应为%1)").arg(QString::fromUtf8(expected));
+        return hostkit::u("空值 (应为%1)").arg(QString::fromUtf8(expected));
+    return hostkit::u("类型不符 (应为%1)").arg(QString::fromUtf8(expected));
 }
 
 // An integer column within [min, max]; false with why otherwise.
@@ -86,7 +89,7 @@ inline bool readInteger(const QVariant& value, qint64 min, qint64 max, qint64& o
     }
     const qint64 n = value.toLongLong();
     if (n < min || n > max) {
-        why = QStringLiteral("整数 %1 超出范围").arg(n);
+        why = hostkit::u("整数 %1 超出范围").arg(n);
         return false;
     }
     out = n;
@@ -134,7 +137,7 @@ inline bool readText(const QVariant& value, QString& out, QString& why)
         return false;
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes) {
-        why = QStringLiteral("不是有效的 UTF-8 文字");
+        why = hostkit::u("不是有效的 UTF-8 文字");
         return false;
     }
     out = text;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/support/HostHash.h"
 
 uint64_t hash(const std::string& text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/support/HostLogger.h"
 
 #include <log4cxx/appenderskeleton.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/support/KitUtils.h"
 
 #include <QLocale>

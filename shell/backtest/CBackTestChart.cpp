@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestChart.h"
 
 #include "hostapi/kit/theme/CUiResource.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QPen>
 
@@ -19,6 +21,8 @@
 
 #include <cmath>
 
+using hostkit::u;
+
 namespace {
 
 // Values in yuan: "98.5万" from ten thousand up, so that an account of
@@ -33,7 +37,7 @@ public:
         switch (m_eUnit) {
         case CBackTestChart::eUnitYuan:
             if (std::fabs(value) >= 10000.0)
-                return QString::number(value / 10000.0, 'g', 6) + QString::fromUtf8("万");
+                return QString::number(value / 10000.0, 'g', 6) + u("万");
             return QString::number(value, 'f', 0);
         case CBackTestChart::eUnitPercent:
             return QString::number(value, 'f', std::fabs(value) < 10.0 ? 1 : 0) + QLatin1Char('%');
@@ -104,7 +108,7 @@ CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* p
     insertLegend(legend, QwtPlot::BottomLegend);
     setMinimumSize(320, 180);
 
-    QwtText empty(QString::fromUtf8("还没有回测结果"));
+    QwtText empty(u("还没有回测结果"));
     empty.setColor(themeColour("clr_param_table_label_text"));
     m_pEmptyLabel = new QwtPlotTextLabel;
     m_pEmptyLabel->setText(empty);

@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestFillModel.h"
 
 #include "backtest/CBar.h"
+#include "hostapi/support/Utf8Text.h"
 #include "shell/common/CsvField.h"
 
 #include <QSaveFile>
 
 #include <cstdlib>
+
+using hostkit::u;
 
 namespace {
 
@@ -19,7 +23,7 @@ QString levelText(const CBackTestFill& fill)
     const bool buy = fill.side == CBackTestFill::eBuy;
     const bool queueBuys = fill.reverse ? !buy : buy;
     return QString::fromUtf8(queueBuys ? "买%1" : "卖%1").arg(fill.level)
-        + (fill.reverse ? QString::fromUtf8(" 反向") : QString());
+        + (fill.reverse ? u(" 反向") : QString());
 }
 
 } // namespace
@@ -100,7 +104,7 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
         return sideText(fill, m_bFutures);
     case eColLevel:
         if (fill.level == 0)
-            return QString::fromUtf8("复原");
+            return u("复原");
         return levelText(fill);
     case eColOrderPrice:
         return QString::number(fill.orderPrice, 'f', m_nPriceDecimals);
@@ -129,7 +133,7 @@ bool CBackTestFillModel::writeCsv(const QAbstractItemModel& model, const QString
 {
     QSaveFile file(path);
     const auto fail = [&](const QString& cause) {
-        error = QStringLiteral("成交明细没有导出到 %1: %2").arg(path, cause);
+        error = u("成交明细没有导出到 %1: %2").arg(path, cause);
         file.cancelWriting();
         return false;
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestJob.h"
 
 #include "backtest/CBackTestInput.h"
@@ -6,9 +7,12 @@
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/services/CBarFileCatalog.h"
 #include "hostapi/services/CStockManager.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+
+using hostkit::u;
 
 CBackTestWorker::Job CBackTestJob::make(const CBackTestRequest& request, Bars bars, Bars benchmark)
 {
@@ -35,7 +39,7 @@ CBackTestWorker::Job CBackTestJob::make(const CBackTestRequest& request, Bars ba
         result.m_strBarsChecksum = checksum;
         if (!benchmarkSource && !input->param.m_strBenchmark.empty()) {
             result.m_vecNotes.push_back(
-                QStringLiteral("基准 %1 没有行情文件, 以本品种的买入持有为基准。")
+                u("基准 %1 没有行情文件, 以本品种的买入持有为基准。")
                     .arg(QString::fromStdString(input->param.m_strBenchmark)));
         }
         return result;

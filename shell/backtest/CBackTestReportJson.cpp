@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestReportJson.h"
 
 #include "hostapi/records/CBackTestResultRecord.h"
+#include "hostapi/support/Utf8Text.h"
 #include "shell/backtest/CBackTestReport.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+using hostkit::u;
 
 CBackTestResultRecord CBackTestReportJson::toRecord(const CBackTestReport& report)
 {
@@ -31,9 +35,9 @@ bool CBackTestReportJson::fromRecord(const CBackTestResultRecord& record, CBackT
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()
         || !CBackTestResult::fromJson(doc.object(), &read.m_result, &resultError)) {
         const QString cause = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-            : resultError.isEmpty()                                         ? QStringLiteral("不是回测结果")
+            : resultError.isEmpty()                                         ? u("不是回测结果")
                                                                             : resultError;
-        error = QStringLiteral("策略交易 %1 保存的回测结果无法读取: %2").arg(record.m_nTradeId).arg(cause);
+        error = u("策略交易 %1 保存的回测结果无法读取: %2").arg(record.m_nTradeId).arg(cause);
         return false;
     }
     read.m_nTradeId = record.m_nTradeId;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestValuePanel.h"
 
 #include "hostapi/kit/theme/CUiResource.h"

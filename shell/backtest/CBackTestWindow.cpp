@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestWindow.h"
 
 #include "backtest/CBackTestInput.h"

@@ -1,8 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestWorker.h"
+
+#include "hostapi/support/Utf8Text.h"
 
 #include <QMetaObject>
 
 #include <exception>
+
+using hostkit::u;
 
 CBackTestWorker::CBackTestWorker(QObject* parent) : QObject(parent)
 {
@@ -61,7 +66,7 @@ bool CBackTestWorker::start(Job job)
             result.m_strError = QString::fromLocal8Bit(e.what());
         } catch (...) {
             result.m_bComplete = false;
-            result.m_strError = QStringLiteral("回测意外中止");
+            result.m_strError = u("回测意外中止");
         }
         if (state->m_bCancel)
             result.m_bCancelled = true;
@@ -88,5 +93,5 @@ void CBackTestWorker::finish(const std::shared_ptr<CState>& state, const CBackTe
     else if (result.m_bComplete)
         emit sigFinished(result);
     else
-        emit sigFailed(result.m_strError.isEmpty() ? QStringLiteral("回测没有完成") : result.m_strError);
+        emit sigFailed(result.m_strError.isEmpty() ? u("回测没有完成") : result.m_strError);
 }

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 #include "shell/gallery/CShellWindow.h"
 
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/events/CHostEventBus.h"
 #include "hostapi/services/CFormulaOperateManager.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -13,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using hostkit::u;
 
 CShellWindow::CShellWindow(const QString& profilePath, QWidget* parent)
     : QMainWindow(parent)
@@ -25,11 +29,11 @@ CShellWindow::CShellWindow(const QString& profilePath, QWidget* parent)
     m_pPageList->setCurrentRow(0);
     m_pEventLog->setReadOnly(true);
     m_pEventLog->setMaximumBlockCount(500);
-    auto* openButton = new QPushButton(QString::fromUtf8("打开"));
+    auto* openButton = new QPushButton(u("打开"));
     openButton->setProperty("kitStyle", QString::fromLatin1("normal"));
     openButton->setFixedSize(90, 26);
-    auto* catalogueButton = new QPushButton(QString::fromUtf8("通知公式目录变更"));
-    catalogueButton->setToolTip(QString::fromUtf8("发出 sigFormulaChanged, 如同保存了一个公式"));
+    auto* catalogueButton = new QPushButton(u("通知公式目录变更"));
+    catalogueButton->setToolTip(u("发出 sigFormulaChanged, 如同保存了一个公式"));
     catalogueButton->setFixedHeight(26);
 
     connect(openButton, &QPushButton::clicked, this, [this] { openPage(m_pPageList->currentRow()); });
@@ -48,7 +52,7 @@ CShellWindow::CShellWindow(const QString& profilePath, QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    auto* profileLabel = new QLabel(QString::fromUtf8("配置: %1").arg(profilePath));
+    auto* profileLabel = new QLabel(u("配置: %1").arg(profilePath));
     layout->addWidget(profileLabel);
     layout->addWidget(m_pPageList, 3);
     auto* buttons = new QHBoxLayout;
@@ -56,10 +60,10 @@ CShellWindow::CShellWindow(const QString& profilePath, QWidget* parent)
     buttons->addWidget(catalogueButton);
     buttons->addStretch(1);
     layout->addLayout(buttons);
-    layout->addWidget(new QLabel(QString::fromUtf8("主机收到的事件")));
+    layout->addWidget(new QLabel(u("主机收到的事件")));
     layout->addWidget(m_pEventLog, 2);
     setCentralWidget(central);
-    setWindowTitle(QString::fromUtf8("策略交易模块 - 组件展示"));
+    setWindowTitle(u("策略交易模块 - 组件展示"));
     resize(640, 560);
 }
 
@@ -100,7 +104,7 @@ QWidget* CShellWindow::withOrderPreview(CGridParamEditorBase* editor, const Shel
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(editor);
-    auto* button = new QPushButton(QString::fromUtf8("预览委托"));
+    auto* button = new QPushButton(u("预览委托"));
     button->setObjectName("order_preview_button");
     button->setFixedSize(90, 26);
     auto* row = new QHBoxLayout;

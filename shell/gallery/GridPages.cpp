@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include "hostapi/support/Utf8Text.h"
 #include "shell/gallery/ShellPage.h"
 
 #include "gridparam/CEnhanceGridHelpDialog.h"
@@ -15,6 +17,8 @@
 
 #include <QApplication>
 #include <QScrollBar>
+
+using hostkit::u;
 
 namespace {
 
@@ -47,7 +51,7 @@ TEditor* loadedEditor(QWidget* parent, const QString& strategy, const QString& c
 // The ratio editor has no formula type: main code, then the parameter set.
 QWidget* loadedRatioEditor(QWidget* parent)
 {
-    const QString strategy = QString::fromUtf8("比例网格");
+    const QString strategy = u("比例网格");
     auto* editor = new CRatioGridTradeParamWidget(parent);
     editor->setPriceType(mainCode(strategy));
     editor->setParam(parameterSet(strategy));
@@ -79,13 +83,13 @@ QWidget* previewOf(QWidget* parent, const QString& strategy, const QString& code
 {
     auto* dialog = new CGridOrderPreviewDialog(parent);
     CGridParamEditorBase* editor = nullptr;
-    if (strategy == QString::fromUtf8("比例网格")) {
+    if (strategy == u("比例网格")) {
         editor = static_cast<CGridParamEditorBase*>(loadedRatioEditor(dialog));
-    } else if (strategy == QString::fromUtf8("期货网格")) {
+    } else if (strategy == u("期货网格")) {
         auto* future = loadedEditor<CFutureGridTradeParamWidget>(dialog, strategy, code);
         future->setTradeType(direction);
         editor = future;
-    } else if (strategy.startsWith(QString::fromUtf8("增强网格"))) {
+    } else if (strategy.startsWith(u("增强网格"))) {
         editor = loadedEditor<CEnhanceGridTradeParamWidget>(dialog, strategy, code);
     } else {
         editor = loadedEditor<CGridTradeParamWidget>(dialog, strategy, code);
@@ -102,47 +106,47 @@ QWidget* previewOf(QWidget* parent, const QString& strategy, const QString& code
 
 void addGridPages(std::vector<ShellPage>& pages)
 {
-    pages.push_back({"CGridTradeParamWidget", QString::fromUtf8("网格策略参数 (CGridTradeParamWidget)"),
+    pages.push_back({"CGridTradeParamWidget", u("网格策略参数 (CGridTradeParamWidget)"),
                      [](QWidget* parent) {
-                         return loadedEditor<CGridTradeParamWidget>(parent, QString::fromUtf8("网格策略"),
+                         return loadedEditor<CGridTradeParamWidget>(parent, u("网格策略"),
                                                                     "SH600000");
                      },
-                     QString::fromUtf8("网格策略"), "SH600000", "2_10010001"});
-    pages.push_back({"CGridTradeParamWidget-option", QString::fromUtf8("期权网格参数 (CGridTradeParamWidget)"),
+                     u("网格策略"), "SH600000", "2_10010001"});
+    pages.push_back({"CGridTradeParamWidget-option", u("期权网格参数 (CGridTradeParamWidget)"),
                      [](QWidget* parent) {
-                         return loadedEditor<CGridTradeParamWidget>(parent, QString::fromUtf8("期权网格"),
+                         return loadedEditor<CGridTradeParamWidget>(parent, u("期权网格"),
                                                                     "SH10009865");
                      },
-                     QString::fromUtf8("期权网格"), "SH10009865", "6_30030001"});
-    pages.push_back({"CEnhanceGridTradeParamWidget", QString::fromUtf8("增强网格策略参数 (CEnhanceGridTradeParamWidget)"),
+                     u("期权网格"), "SH10009865", "6_30030001"});
+    pages.push_back({"CEnhanceGridTradeParamWidget", u("增强网格策略参数 (CEnhanceGridTradeParamWidget)"),
                      [](QWidget* parent) {
-                         const QString strategy = QString::fromUtf8("增强网格策略");
+                         const QString strategy = u("增强网格策略");
                          return loadedEditor<CEnhanceGridTradeParamWidget>(parent, strategy, mainCode(strategy));
                      },
-                     QString::fromUtf8("增强网格策略"), "SH510300", "2_10010001"});
-    pages.push_back({"CRatioGridTradeParamWidget", QString::fromUtf8("比例网格参数 (CRatioGridTradeParamWidget)"),
-                     [](QWidget* parent) { return loadedRatioEditor(parent); }, QString::fromUtf8("比例网格"),
+                     u("增强网格策略"), "SH510300", "2_10010001"});
+    pages.push_back({"CRatioGridTradeParamWidget", u("比例网格参数 (CRatioGridTradeParamWidget)"),
+                     [](QWidget* parent) { return loadedRatioEditor(parent); }, u("比例网格"),
                      "SH000300", "2_10010001"});
-    pages.push_back({"CFutureGridTradeParamWidget", QString::fromUtf8("期货网格参数 (CFutureGridTradeParamWidget)"),
+    pages.push_back({"CFutureGridTradeParamWidget", u("期货网格参数 (CFutureGridTradeParamWidget)"),
                      [](QWidget* parent) {
-                         const QString strategy = QString::fromUtf8("期货网格");
+                         const QString strategy = u("期货网格");
                          return loadedEditor<CFutureGridTradeParamWidget>(parent, strategy, mainCode(strategy));
                      },
-                     QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
+                     u("期货网格"), "SHFErb2605", "1_80012345"});
     pages.push_back({"CFutureGridTradeParamWidget-short",
-                     QString::fromUtf8("期货网格参数, 做空 (CFutureGridTradeParamWidget)"), [](QWidget* parent) {
-                         const QString strategy = QString::fromUtf8("期货网格");
+                     u("期货网格参数, 做空 (CFutureGridTradeParamWidget)"), [](QWidget* parent) {
+                         const QString strategy = u("期货网格");
                          auto* editor = loadedEditor<CFutureGridTradeParamWidget>(parent, strategy, mainCode(strategy));
                          editor->setTradeType(1);
                          return editor;
                      },
-                     QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
+                     u("期货网格"), "SHFErb2605", "1_80012345"});
     pages.push_back({"CFutureGridTradeParamWidget-conflict",
-                     QString::fromUtf8("期货网格参数, 最高价低于基准价格 (CFutureGridTradeParamWidget)"),
+                     u("期货网格参数, 最高价低于基准价格 (CFutureGridTradeParamWidget)"),
                      [](QWidget* parent) {
                          // A stored set whose close limit lies under its base: shown
                          // as stored, the row marked (its tooltip says why).
-                         const QString strategy = QString::fromUtf8("期货网格");
+                         const QString strategy = u("期货网格");
                          auto* editor = new CFutureGridTradeParamWidget(parent);
                          editor->adjustFormulaType(strategy);
                          editor->setPriceType(mainCode(strategy));
@@ -154,36 +158,36 @@ void addGridPages(std::vector<ShellPage>& pages)
                          editor->setParam(set);
                          return editor;
                      },
-                     QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345"});
-    pages.push_back({"CGridOrderPreviewDialog", QString::fromUtf8("委托预览, 网格策略 (CGridOrderPreviewDialog)"),
+                     u("期货网格"), "SHFErb2605", "1_80012345"});
+    pages.push_back({"CGridOrderPreviewDialog", u("委托预览, 网格策略 (CGridOrderPreviewDialog)"),
                      [](QWidget* parent) {
-                         return previewOf(parent, QString::fromUtf8("网格策略"), "SH600000", "2_10010001");
+                         return previewOf(parent, u("网格策略"), "SH600000", "2_10010001");
                      }});
     pages.push_back({"CGridOrderPreviewDialog-enhance",
-                     QString::fromUtf8("委托预览, 增强网格策略 (CGridOrderPreviewDialog)"), [](QWidget* parent) {
-                         return previewOf(parent, QString::fromUtf8("增强网格策略"), "SH510300", "2_10010001");
+                     u("委托预览, 增强网格策略 (CGridOrderPreviewDialog)"), [](QWidget* parent) {
+                         return previewOf(parent, u("增强网格策略"), "SH510300", "2_10010001");
                      }});
-    pages.push_back({"CGridOrderPreviewDialog-ratio", QString::fromUtf8("委托预览, 比例网格 (CGridOrderPreviewDialog)"),
+    pages.push_back({"CGridOrderPreviewDialog-ratio", u("委托预览, 比例网格 (CGridOrderPreviewDialog)"),
                      [](QWidget* parent) {
-                         return previewOf(parent, QString::fromUtf8("比例网格"), "SH600000", "2_10010001");
+                         return previewOf(parent, u("比例网格"), "SH600000", "2_10010001");
                      }});
     pages.push_back({"CGridOrderPreviewDialog-future-short",
-                     QString::fromUtf8("委托预览, 期货网格做空 (CGridOrderPreviewDialog)"), [](QWidget* parent) {
-                         return previewOf(parent, QString::fromUtf8("期货网格"), "SHFErb2605", "1_80012345", 1);
+                     u("委托预览, 期货网格做空 (CGridOrderPreviewDialog)"), [](QWidget* parent) {
+                         return previewOf(parent, u("期货网格"), "SHFErb2605", "1_80012345", 1);
                      }});
-    pages.push_back({"CEnhanceGridHelpDialog", QString::fromUtf8("增强网格策略参数说明 (CEnhanceGridHelpDialog)"),
+    pages.push_back({"CEnhanceGridHelpDialog", u("增强网格策略参数说明 (CEnhanceGridHelpDialog)"),
                      [](QWidget* parent) { return new CEnhanceGridHelpDialog(parent); }});
-    pages.push_back({"CEnhanceGridHelpDialog-end", QString::fromUtf8("增强网格策略参数说明, 末尾 (CEnhanceGridHelpDialog)"),
+    pages.push_back({"CEnhanceGridHelpDialog-end", u("增强网格策略参数说明, 末尾 (CEnhanceGridHelpDialog)"),
                      [](QWidget* parent) { return scrolledToEnd(new CEnhanceGridHelpDialog(parent)); }});
-    pages.push_back({"CEnhanceGridV2HelpDialog", QString::fromUtf8("增强网格策略V2参数说明 (CEnhanceGridV2HelpDialog)"),
+    pages.push_back({"CEnhanceGridV2HelpDialog", u("增强网格策略V2参数说明 (CEnhanceGridV2HelpDialog)"),
                      [](QWidget* parent) { return new CEnhanceGridV2HelpDialog(parent); }});
     pages.push_back({"CEnhanceGridV2HelpDialog-end",
-                     QString::fromUtf8("增强网格策略V2参数说明, 末尾 (CEnhanceGridV2HelpDialog)"),
+                     u("增强网格策略V2参数说明, 末尾 (CEnhanceGridV2HelpDialog)"),
                      [](QWidget* parent) { return scrolledToEnd(new CEnhanceGridV2HelpDialog(parent)); }});
-    pages.push_back({"CRatioGridHelpDialog", QString::fromUtf8("比例网格基础参数说明 (CRatioGridHelpDialog)"),
+    pages.push_back({"CRatioGridHelpDialog", u("比例网格基础参数说明 (CRatioGridHelpDialog)"),
                      [](QWidget* parent) { return ratioHelp(parent, 100); }});
-    pages.push_back({"CRatioGridHelpDialog-101", QString::fromUtf8("比例网格买入参数说明 (CRatioGridHelpDialog)"),
+    pages.push_back({"CRatioGridHelpDialog-101", u("比例网格买入参数说明 (CRatioGridHelpDialog)"),
                      [](QWidget* parent) { return ratioHelp(parent, 101); }});
-    pages.push_back({"CRatioGridHelpDialog-102", QString::fromUtf8("比例网格卖出参数说明 (CRatioGridHelpDialog)"),
+    pages.push_back({"CRatioGridHelpDialog-102", u("比例网格卖出参数说明 (CRatioGridHelpDialog)"),
                      [](QWidget* parent) { return ratioHelp(parent, 102); }});
 }

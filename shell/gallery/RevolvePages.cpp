@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+#include "hostapi/support/Utf8Text.h"
 #include "shell/gallery/ShellPage.h"
 
 #include "hostapi/events/CEventDeliverer.h"
@@ -23,6 +25,8 @@
 #include <QTimer>
 
 #include <memory>
+
+using hostkit::u;
 
 namespace {
 
@@ -133,9 +137,9 @@ QWidget* importMessagePage(QWidget* parent)
     static QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath(QStringLiteral("white-list.csv"));
     QFile list(file);
-    const QByteArray lines = QString::fromUtf8("股票,策略可用量\n600519.SH,-5\n000001.SZ,lots\n601318.SH,99999\n"
-                                               "abc,100\n999999.SH,100\n300750.SZ\n600000.SH,500\n")
-                                 .toUtf8();
+    // UTF-8 bytes, as a spreadsheet program writes the file.
+    const QByteArray lines("股票,策略可用量\n600519.SH,-5\n000001.SZ,lots\n601318.SH,99999\n"
+                           "abc,100\n999999.SH,100\n300750.SZ\n600000.SH,500\n");
     if (!list.open(QIODevice::WriteOnly) || list.write(lines) != lines.size() || !list.flush())
         return nullptr;
     list.close();
@@ -197,24 +201,24 @@ void setAnswerModalQuestions(bool answer)
 
 void addRevolvePages(std::vector<ShellPage>& pages)
 {
-    pages.push_back({"CRevolveTradeParamWidget", QString::fromUtf8("回转交易股票清单 (CRevolveTradeParamWidget)"),
+    pages.push_back({"CRevolveTradeParamWidget", u("回转交易股票清单 (CRevolveTradeParamWidget)"),
                      positionsPage});
     pages.push_back({"CRevolveTradeParamWidget-clienttype3",
-                     QString::fromUtf8("回转交易股票清单, 客户端类型 3 (CRevolveTradeParamWidget)"), clientType3Page});
+                     u("回转交易股票清单, 客户端类型 3 (CRevolveTradeParamWidget)"), clientType3Page});
     pages.push_back({"CRevolveTradeParamWidget-whitelist",
-                     QString::fromUtf8("回转交易白名单 (CRevolveTradeParamWidget)"), whiteListPage});
+                     u("回转交易白名单 (CRevolveTradeParamWidget)"), whiteListPage});
     if (importFiles().isEmpty()) {
-        pages.push_back({"CRevolveTradeParamWidget-import", QString::fromUtf8("回转交易白名单导入示例文件 sample.csv"),
+        pages.push_back({"CRevolveTradeParamWidget-import", u("回转交易白名单导入示例文件 sample.csv"),
                          [](QWidget* parent) {
                              return importPage(parent, QDir(CHostDirectories::instance()->configDir())
                                                            .filePath(QStringLiteral("sample.csv")));
                          }});
     }
-    pages.push_back({"CRevolveTradeParamWidget-import-message", QString::fromUtf8("回转交易白名单导入: 未按原样导入的行"),
+    pages.push_back({"CRevolveTradeParamWidget-import-message", u("回转交易白名单导入: 未按原样导入的行"),
                      importMessagePage});
     for (const QString& file : importFiles()) {
         pages.push_back({"CRevolveTradeParamWidget-import-" + pageName(file),
-                         QString::fromUtf8("回转交易白名单导入 %1").arg(QFileInfo(file).fileName()),
+                         u("回转交易白名单导入 %1").arg(QFileInfo(file).fileName()),
                          [file](QWidget* parent) { return importPage(parent, file); }});
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/gallery/ShellPage.h"
 
 #include "hostapi/kit/controls/CComboBox.h"

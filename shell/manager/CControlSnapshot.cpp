@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/manager/CControlSnapshot.h"
 
 #include <QAbstractButton>

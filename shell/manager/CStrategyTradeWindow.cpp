@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/manager/CStrategyTradeWindow.h"
 
 #include "hostapi/events/CHostEventBus.h"

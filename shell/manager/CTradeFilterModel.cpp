@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "shell/manager/CTradeFilterModel.h"
 
+#include "hostapi/support/Utf8Text.h"
 #include "shell/manager/CTradeListModel.h"
 
 #include <algorithm>
+
+using hostkit::u;
 
 CTradeFilterModel::CTradeFilterModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
@@ -49,7 +53,7 @@ QVariant CTradeFilterModel::headerData(int section, Qt::Orientation orientation,
     const QVariant title = QSortFilterProxyModel::headerData(section, orientation, role);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section != sortColumn())
         return title;
-    return title.toString() + (sortOrder() == Qt::AscendingOrder ? QStringLiteral(" ▲") : QStringLiteral(" ▼"));
+    return title.toString() + (sortOrder() == Qt::AscendingOrder ? u(" ▲") : u(" ▼"));
 }
 
 void CTradeFilterModel::sort(int column, Qt::SortOrder order)

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "shell/manager/CTradeListExport.h"
 
+#include "hostapi/support/Utf8Text.h"
 #include "shell/common/CsvField.h"
 
 #include <QAbstractItemModel>
@@ -15,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+using hostkit::u;
 
 CTradeListExport::CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns, QStringList titles)
     : m_shown(shown)
@@ -81,7 +85,7 @@ bool CTradeListExport::writeXlsx(const QString& path, QString& error) const
     lxw_workbook* workbook = workbook_new(asideName.constData());
     lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
     if (!sheet) {
-        error = QStringLiteral("无法创建工作簿 %1").arg(QDir::toNativeSeparators(path));
+        error = u("无法创建工作簿 %1").arg(QDir::toNativeSeparators(path));
         if (workbook)
             workbook_close(workbook);
         return false;

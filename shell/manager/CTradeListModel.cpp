@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/manager/CTradeListModel.h"
 
 #include "gridparam/CGridOrderPreview.h"

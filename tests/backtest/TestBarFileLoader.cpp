@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CBarFileLoader.h"
 
 #include "BackTestFixture.h"

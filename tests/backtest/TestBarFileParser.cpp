@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CBarFileParser.h"
 
 #include "BackTestFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "BackTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "backtest/CBarFileParser.h"
 #include "backtest/CBackTestRunner.h"
 #include "gridparam/CGridOrderPreview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/TradeRecords.h"
 
 #include "common/TestText.h"

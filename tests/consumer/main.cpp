@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens one of the module's exported widgets on the offscreen platform with
 // host data loaded through the host stand-in, moves a parameter set through it
 // and exits 0; any step that fails prints what and exits 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/TestText.h"
 #include "tests/gridparam/HelpDialogChecks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A character-set module for the C library's iconv whose set-up waits at a
 // gate. iconv_open runs a module's set-up with the library's conversion lock
 // held, so a thread that opens this conversion holds that lock until the gate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens a trade database when told to and holds it until told to go. The
 // database tests start two of these together to see that of two shells
 // starting at the same moment exactly one gets the file.

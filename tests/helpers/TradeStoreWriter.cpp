@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saves strategy trades into a trade database in a loop, as fast as it can,
 // until it is killed. The database tests start it and kill it with SIGKILL at
 // random moments to see what a killed shell leaves behind.

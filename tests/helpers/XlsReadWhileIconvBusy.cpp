@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a workbook with CXlsReader::read while another thread of the process
 // is inside iconv_open and holds the C library's conversion lock (the gate
 // module in GCONV_GATE_DIR keeps it there), as a host thread that converts

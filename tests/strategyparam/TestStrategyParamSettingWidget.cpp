@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
@@ -48,7 +50,7 @@
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+using testhost::u;
 
 // A user with every right but the local file-signal one; stock accounts
 // among the other trader types; system strategies in a folder, one denied;

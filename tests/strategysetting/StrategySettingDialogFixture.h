@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // What the strategy setting dialog's tests share: the host profile, the
 // fixture with its control lookups, and the records the mapping tests use.
 
+#include "common/GridSets.h"
 #include "common/HostRecordRecorder.h"
 #include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
@@ -258,18 +260,13 @@ inline StrategyPtr strategy(const char* name)
 // sells (the fixture's account holds no 600000 to sell).
 inline boost::shared_ptr<CFromulaExpandData> tradableGrid()
 {
-    boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(QString::fromUtf8("网格策略")));
-    set->m_dBuyBasePrice = 11.80;
-    set->m_dBuyLowestPrice = 11.00;
-    set->m_nBuyOrderVolume = 100;
-    set->m_nBuyOrderCount = 2;
-    set->m_dSellBasePrice = 11.90;
-    set->m_dSellHighestPrice = 12.60;
-    set->m_nSellOrderVolume = 100;
-    set->m_nSellOrderCount = 0;
-    set->m_dGridSpacing = 0.10;
-    set->m_dBaseSpread = 0.10;
-    return set;
+    testhost::GridShape shape;
+    shape.buyBase = 11.80;
+    shape.buyLowest = 11.00;
+    shape.sellBase = 11.90;
+    shape.sellHighest = 12.60;
+    shape.spread = 0.10;
+    return testhost::gridSet(shape);
 }
 
 // The dialog entries (tag, value) that follow the stocks of a framework record.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "strategytrade/EGridStrategyMode.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/theme/CUiResource.h"
 #include "strategysetting/CSpliterLineWidget.h"
 

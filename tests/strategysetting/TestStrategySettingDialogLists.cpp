@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/strategysetting/StrategySettingDialogFixture.h"
 
 using namespace dialogtest;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/strategysetting/StrategySettingDialogFixture.h"
 
 #include "gridparam/CGridParamEditorBase.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StrategySettingDialogFixture.h"
 
 #include "hostapi/services/CStrategyTradeManager.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xls-reader: reads the first sheet of one binary Excel workbook with FreeXL
 // and writes the rows, or the cause of the failure, to its standard output as
 // one CXlsAnswer. CXlsReader::read starts it for every .xls a trader imports,

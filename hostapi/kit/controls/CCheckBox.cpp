@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CCheckBox.h"
 
 #include "hostapi/events/CEventDeliverer.h"

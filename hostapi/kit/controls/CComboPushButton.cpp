@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CComboPushButton.h"
 
 #include "hostapi/events/CEventDeliverer.h"

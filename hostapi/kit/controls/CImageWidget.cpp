@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CImageWidget.h"
 
 #include "hostapi/kit/theme/CUiResource.h"

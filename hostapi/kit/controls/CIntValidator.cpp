@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CIntValidator.h"
 
 CIntValidator::CIntValidator(int minimum, int maximum, QObject* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CLineEdit.h"
 
 CLineEdit::CLineEdit(int id, QWidget* parent, bool frameless)

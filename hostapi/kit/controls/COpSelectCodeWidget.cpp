@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
@@ -5,6 +6,7 @@
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -17,6 +19,8 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+using hostkit::u;
 
 namespace {
 
@@ -97,7 +101,7 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
                                         this))
 {
     m_pLineEdit->setObjectName("code_line_edit");
-    m_pLineEdit->setPlaceholderText(QString::fromUtf8("代码/名称"));
+    m_pLineEdit->setPlaceholderText(u("代码/名称"));
     m_pNameLabel->setObjectName("code_name_label");
     QPalette namePalette = m_pNameLabel->palette();
     // The label sits on the edit, so it draws in the edit's text role.

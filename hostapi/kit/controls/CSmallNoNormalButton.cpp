@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CSmallNoNormalButton.h"
 
 CSmallNoNormalButton::CSmallNoNormalButton(int id, bool hoverOnly, QWidget* parent, bool toggle)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CSmallNormalButton.h"
 
 CSmallNormalButton::CSmallNormalButton(int id, bool checkable, int buttonType, QWidget* parent)

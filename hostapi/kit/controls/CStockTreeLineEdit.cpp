@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/controls/CStockTreeLineEdit.h"
 
 #include "hostapi/events/CEventDeliverer.h"
@@ -5,6 +6,7 @@
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QCompleter>
 #include <QEvent>
@@ -17,6 +19,8 @@
 #include <QTreeWidget>
 
 #include <map>
+
+using hostkit::u;
 
 namespace {
 
@@ -35,7 +39,7 @@ CStockTreeLineEdit::CStockTreeLineEdit(int lineType, QWidget* parent)
     , m_pTree(new QTreeWidget(this))
 {
     m_pLineEdit->setObjectName("stock_line_edit");
-    m_pLineEdit->setPlaceholderText(QString::fromUtf8("代码/名称"));
+    m_pLineEdit->setPlaceholderText(u("代码/名称"));
     m_pNameLabel->setObjectName("stock_name_label");
     m_pNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_pNameLabel->setStyleSheet(QString("color: %1; background: transparent;")

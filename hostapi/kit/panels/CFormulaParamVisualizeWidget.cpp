@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
 
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QDoubleSpinBox>
 #include <QHeaderView>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using hostkit::u;
 
 namespace {
 
@@ -136,9 +140,9 @@ void CFormulaParamVisualizeWidget::createUi()
     auto* content = new QWidget(this);
 
     m_pModel = new QStandardItemModel(0, eColCount, this);
-    m_pModel->setHorizontalHeaderLabels({QString::fromUtf8("参数名"), QString::fromUtf8("参数值"),
-                                         QString::fromUtf8("最小值"), QString::fromUtf8("最大值"),
-                                         QString::fromUtf8("步长"), QString::fromUtf8("说明")});
+    m_pModel->setHorizontalHeaderLabels({u("参数名"), u("参数值"),
+                                         u("最小值"), u("最大值"),
+                                         u("步长"), u("说明")});
 
     m_pTable = new QTableView(content);
     m_pTable->setObjectName("m_pTable");
@@ -161,7 +165,7 @@ void CFormulaParamVisualizeWidget::createUi()
     for (int column = eColValue; column <= eColStep; ++column)
         m_pTable->setColumnWidth(column, 100);
 
-    m_pEmptyLabel = new QLabel(QString::fromUtf8("该策略没有可设置的参数"), content);
+    m_pEmptyLabel = new QLabel(u("该策略没有可设置的参数"), content);
     m_pEmptyLabel->setObjectName("m_pEmptyLabel");
     m_pEmptyLabel->setAlignment(Qt::AlignCenter);
     theme->applyFont(m_pEmptyLabel, "fnt_default_normal_fix");

@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/panels/CVolRateHelpDialog.h"
 
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
+#include "hostapi/support/Utf8Text.h"
+
+using hostkit::u;
 
 CVolRateHelpDialog::CVolRateHelpDialog(QWidget* parent)
     : CCommonDialog(parent)
@@ -30,7 +34,7 @@ CVolRateHelpDialog::CVolRateHelpDialog(QWidget* parent)
     list->addFixedWidget(row, eAnchorFill);
     setInnerWidget(list);
 
-    setTitle(QString::fromUtf8("最大成交比例"));
+    setTitle(u("最大成交比例"));
     setCloseEnabled(true);
     setModal(false);
     setFixedSize(360 + 2 * frameWidth(), titleBarHeight() + text->height() + 30 + 34 + 2 * frameWidth());

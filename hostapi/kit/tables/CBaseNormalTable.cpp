@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/tables/CBaseNormalTable.h"
 
 #include "hostapi/events/CEventDeliverer.h"
@@ -6,6 +7,7 @@
 #include "hostapi/kit/tables/CBaseNormalTableModel.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+using hostkit::u;
 
 namespace {
 
@@ -307,7 +311,7 @@ QString CBaseNormalTable::cellText(const Cell& cell)
     case Cell::eLonglong:
         return longlongText(cell.nValue, cell.flags);
     case Cell::eDouble:
-        return formatDoubleNumber(cell.dValue, cell.decimals, cell.flags, false, QString::fromUtf8("非法值"));
+        return formatDoubleNumber(cell.dValue, cell.decimals, cell.flags, false, u("非法值"));
     case Cell::eText:
         break;
     }
@@ -710,16 +714,16 @@ void CBaseNormalTable::contextMenuEvent(QContextMenuEvent* event)
     const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
     QMenu menu(this);
     if ((m_nFlags & eMenuCopyCell) && at.isValid()) {
-        menu.addAction(QString::fromUtf8("复制"), this, [this, at] {
+        menu.addAction(u("复制"), this, [this, at] {
             QApplication::clipboard()->setText(cellText(cellAt(at.row(), at.column())));
         });
     }
     if ((m_nFlags & eMenuCopyRow) && at.isValid()) {
-        menu.addAction(QString::fromUtf8("复制整行"), this,
+        menu.addAction(u("复制整行"), this,
                        [this, at] { QApplication::clipboard()->setText(rowText(at.row())); });
     }
     if ((m_nFlags & eMenuCopyAll) && m_nPublishedRows > 0) {
-        menu.addAction(QString::fromUtf8("复制全部"), this, [this] {
+        menu.addAction(u("复制全部"), this, [this] {
             QStringList lines;
             for (int index = 0; index < m_nPublishedRows; ++index)
                 lines << rowText(index);
@@ -727,9 +731,9 @@ void CBaseNormalTable::contextMenuEvent(QContextMenuEvent* event)
         });
     }
     if (m_nFlags & eMenuAutoFitColumns)
-        menu.addAction(QString::fromUtf8("自适应列宽"), this, [this] { resizeColumnsToContents(); });
+        menu.addAction(u("自适应列宽"), this, [this] { resizeColumnsToContents(); });
     if (m_nFlags & eMenuResetColumns) {
-        menu.addAction(QString::fromUtf8("恢复默认列宽"), this, [this] {
+        menu.addAction(u("恢复默认列宽"), this, [this] {
             for (int col = 0; col < m_nColumnCount; ++col)
                 QTableView::setColumnWidth(col, m_vecDefaultWidths[static_cast<size_t>(col)]);
         });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/tables/CBaseNormalTableModel.h"
 
 CBaseNormalTableModel::CBaseNormalTableModel(IRowStore& store, QObject* parent)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 
 #include "hostapi/events/CEventDeliverer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/tables/CParamCellDelegate.h"
 
 #include "hostapi/kit/tables/CParamTableCells.h"

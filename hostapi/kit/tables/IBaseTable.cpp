@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/tables/IBaseTable.h"
 
 IBaseTable::~IBaseTable() = default;

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/theme/CUiResource.h"
 
 #include "hostapi/kit/theme/CKitStyle.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -9,6 +11,8 @@
 #include <QPixmap>
 #include <QWidget>
 #include <QDebug>
+
+using hostkit::u;
 
 namespace {
 
@@ -74,8 +78,8 @@ CUiResource::CUiResource()
         "tc_img_op_hedge_type_bg", "img_btn_dialog_close",
     };
     m_mapButtonTexts = {
-        {"tc_img_btn_dialog_ok_big", QString::fromUtf8("确定")},
-        {"tc_img_btn_dialog_cancel_big", QString::fromUtf8("取消")},
+        {"tc_img_btn_dialog_ok_big", u("确定")},
+        {"tc_img_btn_dialog_cancel_big", u("取消")},
     };
 }
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Converts the real daily bars that Debian's python-matplotlib-data ships
 into the bars files the back-test tests and the sample profile read.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates the white-list files the import tests read, with the programs a
 # trader's files come from: LibreOffice Calc (headless) for the workbooks and
 # the quoted CSV, python3-xlwt for a second XLS writer, iconv for the GB18030

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the hostile workbooks the import tests read, and their small shapes
 for the workbook fuzz target's seed corpus. Each is a valid Office Open XML
 package whose few kilobytes unpack to far more than a white list:

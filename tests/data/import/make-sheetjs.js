@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the white list as SheetJS writes it (the npm package "xlsx", behind
 // many web "export to Excel" buttons): BIFF8 and BIFF5 workbooks so small that
 // the compound file keeps the workbook stream in its mini stream.

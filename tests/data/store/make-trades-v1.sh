@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes trades-v1.db from trades-v1.sql with Python's own sqlite3 module, as
 # an older shell would have left it (WAL checkpointed into the file).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Writes trades-v3.db as the shell of schema version 3 (commit 07e0f82) left
 # it: that shell, started on trades-v3.json with a fresh database, seeds the
 # profile's trades and back-test settings into it and is ended with SIGTERM

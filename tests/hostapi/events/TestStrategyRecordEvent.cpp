@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/EventRecorder.h"
 
 #include "hostapi/events/CHostEventBus.h"

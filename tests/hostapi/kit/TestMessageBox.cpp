@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CMessageTip.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/kit/CWidgetList.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hostapi/support/HostHash.h"
 
 #include <gtest/gtest.h>

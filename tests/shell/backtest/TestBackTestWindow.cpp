@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/MessageBoxAnswers.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestWorker.h"
 
 #include <QCoreApplication>

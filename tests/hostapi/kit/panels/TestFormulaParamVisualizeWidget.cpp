@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "common/TestText.h"
 
 #include "hostapi/kit/panels/CFormulaParamVisualizeWidget.h"
