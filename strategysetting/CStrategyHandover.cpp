@@ -39,7 +39,7 @@ bool CStrategyHandover::run()
     // A read-only dialog hands nothing over, whatever enabled the button.
     if (!m_controls.m_pStrategyCombo || m_controls.m_eMode == eGridStrategyModeReadOnly)
         return false;
-    if (!checkAccountChosen() || !settleEditedParameters() || !checkModelTrading())
+    if (!checkAccountChosen() || !settleEditedParameters())
         return false;
     // Frameworks, also those the user may not store (their record refuses
     // them), become framework records; everything else a strategy record.
@@ -48,7 +48,7 @@ bool CStrategyHandover::run()
     const bool framework = c.m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework);
     const CStrategyFormValues values = CStrategyDialogForm(m_controls).settingsFromUi(
         framework ? CStrategyRecordValues::read(TradeInterfaceData()) : CStrategyRecordValues::read(CTradeStrategyData()));
-    if (!CTradeSaveService::confirmTradable(values, &m_dialog))
+    if (!checkModelTrading(values) || !CTradeSaveService::confirmTradable(values, &m_dialog))
         return false;
     return deliverRecord(values);
 }
@@ -76,13 +76,11 @@ bool CStrategyHandover::settleEditedParameters()
     return true;
 }
 
-bool CStrategyHandover::checkModelTrading()
+bool CStrategyHandover::checkModelTrading(const CStrategyFormValues& values)
 {
-    const QString accountKey = m_controls.m_pAccountCombo->currentData().toString();
-    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(accountKey)))
+    if (CAlgorithmAuthorityConfig::instance()->bCheckAccountModelAuthority(qsToS(values.m_strAccountKey)))
         return true;
-    CMessageBox::warning(nullptr, &m_dialog, u("提示"),
-                         u("账号%1没有模型交易功能的权限，不能下单！").arg(m_controls.m_pAccountCombo->currentText()),
+    CMessageBox::warning(nullptr, &m_dialog, u("提示"), u("账号%1没有模型交易功能的权限，不能下单！").arg(values.m_strAccount),
                          QMessageBox::Ok);
     return false;
 }

@@ -11,12 +11,12 @@ struct CStrategySettingControls;
 
 // The "确定" flow of the strategy setting dialog, step by step: an account is
 // chosen; edited formula parameters are settled ("Ok" saves them, "No" keeps
-// them for the record only); the account may trade models; then the dialog's
-// values pass the save service's checks (CTradeSaveService: the main code fits
-// the strategy and the account, a grid editor's parameters can trade by the
-// rules of the order preview, its notes asked about); then the record of the
-// chosen strategy is built from the values and handed to the host as event
-// 3197. A step that stops sends nothing and tells the trader why, in a tip at
+// them for the record only); then, on the dialog's values, the account may
+// trade models and the save service's checks pass (CTradeSaveService: the main
+// code fits the strategy and the account, a grid editor's parameters can trade
+// by the rules of the order preview, its notes asked about); then the record
+// of the chosen strategy is built from the values and handed to the host as
+// event 3197. A step that stops sends nothing and tells the trader why, in a tip at
 // "确定" or in a box. A read-only dialog hands nothing over.
 class CStrategyHandover
 {
@@ -33,7 +33,7 @@ private:
     // Asks whether to save edited formula parameters; false when the trader
     // chose to save and the save failed (the edits stay for another try).
     bool settleEditedParameters();
-    bool checkModelTrading();
+    bool checkModelTrading(const CStrategyFormValues& values);
     // Builds the record of `values` and delivers it as 3197; says why and
     // returns false when the record cannot be used.
     bool deliverRecord(const CStrategyFormValues& values);
