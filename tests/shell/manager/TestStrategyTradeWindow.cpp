@@ -873,6 +873,46 @@ TEST_F(StrategyTradeListTest, ASaveChangesItsRowAndNothingElse)
     EXPECT_EQ(table()->selectionModel()->selectedRows().front().row(), 1) << "the saved trade stays selected";
 }
 
+// A second 编辑 → 确定 that changes nothing stores nothing: the trade keeps
+// the change time of the edit before.
+TEST_F(StrategyTradeListTest, AnEditThatChangesNothingKeepsTheChangeTime)
+{
+    const auto editRemark = [this](const char* remark) {
+        selectRow("网格策略");
+        m_dequeSteps.push_back([remark](QWidget* dialog) {
+            setText(dialog, "m_pRemarkEdit", remark);
+            clickOk(dialog);
+        });
+        QTest::qWait(5); // a change time written now differs from the one before
+        click("m_pEditButton");
+        EXPECT_TRUE(m_dequeSteps.empty());
+        return CStrategyTradeManager::instance()->changedAt(2);
+    };
+    const qint64 seeded = CStrategyTradeManager::instance()->changedAt(2);
+    const qint64 edited = editRemark("edited");
+    EXPECT_NE(edited, seeded) << "an edit that changes the remark stores";
+    EXPECT_EQ(editRemark("edited"), edited) << "the same values again store nothing";
+    EXPECT_EQ(strategy(2)->m_strRemark, "edited");
+}
+
+// The home page's 确定 refuses what the dialog's refuses, in the same box,
+// and the manager adds no second box of its own.
+TEST_F(StrategyTradeListTest, HomePageRefusesAnIndexAsAGridsMainCode)
+{
+    window().findChild<QTabWidget*>("m_pTabs")->setCurrentIndex(1);
+    auto* panel = window().findChild<CStrategyParamSettingWidget*>("m_pHomePage");
+    ASSERT_NE(panel, nullptr);
+    choose(panel, "m_pStrategyCombo", "网格策略");
+    auto* account = control<CComboBox>(panel, "m_pAccountCombo");
+    account->setCurrentIndex(account->findText("10010001"));
+    control<COpSelectCodeWidget>(panel, "m_pCodeWidget")->setStockCode("SH000300");
+    const int before = window().tradeCount();
+    control<QPushButton>(panel, "m_pOkButton")->click();
+    QApplication::processEvents();
+    EXPECT_EQ(window().tradeCount(), before);
+    EXPECT_EQ(m_vecMessages, QStringList{u("主图代码SH000300是指数,不能用于网格交易")});
+}
+
 TEST_F(StrategyTradeListTest, ExportWritesTheListAsShown)
 {
     clickColumnTitle(eColRemark);
