@@ -22,11 +22,11 @@
 // record again; a form fills the fields it shows and keeps the others as the
 // record it was given had them.
 //
-// The record mappers (CStrategyRecordValues) move values to and from records
-// without a widget; each form's controls move them to and from its widgets
-// (CStrategyFormControls), and nothing else touches those widgets for a
-// record. The rules that decide (new-trade defaults, the main-code fit, the
-// grid check, whether a save changes anything) work on values.
+// CStrategyRecordValues moves values to and from records without a widget;
+// each form moves them to and from its widgets (CStrategyDialogForm,
+// CStrategyPanelForm), and nothing else touches those widgets for a record.
+// The rules that decide (new-trade defaults, the main-code fit, the grid
+// check, whether a save changes anything) work on values.
 struct STRATEGYTRADE_EXPORT CStrategyFormValues {
     // Which record the values make: a formula strategy trade or a framework trade.
     enum ERecordKind { eStrategyTrade, eFrameworkTrade };

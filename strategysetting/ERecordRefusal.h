@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// Why the strategy setting dialog could not build a record from its controls.
+// Why a strategy form's values could not be written into a record
+// (CStrategyRecordValues::write).
 enum ERecordRefusal {
     eRecordBuilt,
     eNoStrategy,        // the strategy list is empty
