@@ -8,6 +8,7 @@
 #include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
 #include "strategysetting/CStrategyDialogForm.h"
+#include "strategysetting/CStrategyRecordValues.h"
 #include "strategysetting/CStrategyTradeControls.h"
 #include "strategysetting/SettingFieldValues.h"
 
@@ -130,5 +131,9 @@ CStrategyFormValues CStrategyPanelForm::settingsFromUi(const CStrategyFormValues
     // The UUID is not the panel's to write: the save gives the stored
     // entry's or a fresh one.
     values.m_carried.m_strUuid = base.m_carried.m_strUuid;
+    // The panel has no net-limit rows; a trade the dialog stored keeps the
+    // limits it has, and the entries that follow them are brought up to date
+    // with the list, as the dialog writes them.
+    values.m_bAppendsTaggedEntries = CStrategyRecordValues::carriesTaggedEntries(base);
     return values;
 }

@@ -23,7 +23,9 @@ public:
     // Shows `values` (of either record kind) in the controls.
     void setSettings(const CStrategyFormValues& values);
     // The values the controls hold, as a record of `base`'s kind; fields the
-    // panel does not show, and a framework's UUID, keep `base`'s.
+    // panel does not show, and a framework's UUID, keep `base`'s. A framework
+    // trade whose stock list carried the dialog's tagged entries gets them
+    // again after the panel's rows (its net limits as they were).
     CStrategyFormValues settingsFromUi(const CStrategyFormValues& base) const;
     // Shows a new trade: `defaults` (CNewTradeDefaults) and the first entry of
     // each list. Right after the first strategy is made current,

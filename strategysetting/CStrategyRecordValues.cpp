@@ -141,6 +141,16 @@ void readNetLimits(const TradeInterfaceData& record, CStrategyFormValues& values
 
 } // namespace
 
+bool CStrategyRecordValues::carriesTaggedEntries(const CStrategyFormValues& values)
+{
+    for (const CFrameWorkInstrumentWhiteList& entry : values.m_vecStocks) {
+        if ((entry.m_strExchangeId == kNetBuyTag && entry.m_strInstrumentId == kNetBuyTag)
+            || (entry.m_strExchangeId == kNetSellTag && entry.m_strInstrumentId == kNetSellTag))
+            return true;
+    }
+    return false;
+}
+
 CStrategyFormValues CStrategyRecordValues::read(const CTradeStrategyData& record, EStrategyViewSet views)
 {
     CStrategyFormValues values;
@@ -257,11 +267,13 @@ ERecordRefusal CStrategyRecordValues::write(const CStrategyFormValues& values, T
     record.m_bUseWhiteList = values.m_bUseWhiteList;
     record.m_vecWhiteList = entryRecords(values.m_vecWhiteList);
     record.m_bRevolveOption = values.m_bRevolveOption;
-    if (!values.m_bAppendsTaggedEntries)
-        return eRecordBuilt;
-    const ERecordRefusal tagRefusal = appendTaggedEntries(values, record);
-    if (tagRefusal != eRecordBuilt)
-        return tagRefusal;
-    record.m_nCreditTradeType = record.m_nAccountType == kCreditAccount ? values.m_nCreditTradeType : 0;
+    if (values.m_bAppendsTaggedEntries) {
+        const ERecordRefusal tagRefusal = appendTaggedEntries(values, record);
+        if (tagRefusal != eRecordBuilt)
+            return tagRefusal;
+    }
+    // The dialog's credit trade type row counts on credit accounts only.
+    if (values.m_bAppendsTaggedEntries && values.m_eViews == EStrategyViewSet::SettingDialog)
+        record.m_nCreditTradeType = record.m_nAccountType == kCreditAccount ? values.m_nCreditTradeType : 0;
     return eRecordBuilt;
 }

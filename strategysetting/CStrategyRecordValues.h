@@ -36,6 +36,10 @@ public:
     static ERecordRefusal write(const CStrategyFormValues& values, CTradeStrategyData& record);
     static ERecordRefusal write(const CStrategyFormValues& values, TradeInterfaceData& record);
 
+    // Whether a framework trade's stock list carries the dialog's tagged
+    // entries (its net limits), as a trade the dialog stored does.
+    static bool carriesTaggedEntries(const CStrategyFormValues& values);
+
     // The tags of the tagged entries: the net buy and sell limits travel as
     // entries whose market and code are these.
     static const char* const kNetBuyTag;

@@ -41,6 +41,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <limits>
 #include <regex>
@@ -656,6 +657,13 @@ TEST_F(Panel, UpdateKeepsWhatThePanelDoesNotShow)
     boost::shared_ptr<TradeInterfaceData> storedFramework = framework();
     storedFramework->m_bForbidWhiteList = true;
     storedFramework->m_nCreditTradeType = 3;
+    // The net limits the dialog stored, as tagged entries of the stock list.
+    for (const char* tag : {"xxxxxx", "yyyyyy"}) {
+        boost::shared_ptr<CFrameWorkInstrumentWhiteList> limit(new CFrameWorkInstrumentWhiteList);
+        limit->m_strExchangeId = limit->m_strInstrumentId = tag;
+        limit->m_nStrategyVolume = tag[0] == 'x' ? 2000 : -1;
+        storedFramework->m_vecStocks.push_back(limit);
+    }
     CTradeFrameworkSource::instance()->insertInterface(storedFramework);
 
     CStrategyParamSettingWidget panel;
@@ -676,6 +684,12 @@ TEST_F(Panel, UpdateKeepsWhatThePanelDoesNotShow)
         CTradeFrameworkSource::instance()->checkInterface("日内回转", "2_10010001");
     EXPECT_TRUE(savedFramework->m_bForbidWhiteList);
     EXPECT_EQ(savedFramework->m_nCreditTradeType, 3);
+    std::map<std::string, qint64> tagged;
+    for (const auto& entry : savedFramework->m_vecStocks)
+        tagged[entry->m_strExchangeId] = entry->m_nStrategyVolume;
+    EXPECT_EQ(tagged["xxxxxx"], 2000) << "the net buy limit stays";
+    EXPECT_EQ(tagged["yyyyyy"], -1);
+    EXPECT_EQ(tagged.count("marketvalue"), 1u);
 }
 
 TEST_F(Panel, StoredFrameworkKeepsItsWhiteListChoiceAfterTheAccountIsRead)
