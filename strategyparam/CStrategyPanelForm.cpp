@@ -32,14 +32,7 @@ void CStrategyPanelForm::setSettings(const CStrategyFormValues& values)
 void CStrategyPanelForm::setStrategySettings(const CStrategyFormValues& values)
 {
     CStrategyTradeControls& c = m_controls;
-    c.m_carried = values.m_carried;
-    c.m_nStrategyKind = eKindNone;
-    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
-
-    int kind = eKindNone;
-    const int strategyIndex = CStrategyDialogForm::listedStrategy(c, values, kind);
-    if (strategyIndex >= 0)
-        c.m_nStrategyKind = kind;
+    const int strategyIndex = CStrategyDialogForm::beginSettings(c, values);
     const int accountIndex = c.m_pAccountCombo->findText(values.m_strAccount, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (accountIndex >= 0)
         c.m_pAccountCombo->setCurrentIndex(accountIndex);
@@ -54,15 +47,8 @@ void CStrategyPanelForm::setFrameworkSettings(const CStrategyFormValues& values)
 {
     CStrategyTradeControls& c = m_controls;
     const boost::shared_ptr<TradeInterfaceData> lists = CStrategyDialogForm::revolveRecord(values);
-    c.m_carried = values.m_carried;
-    c.m_nStrategyKind = eKindNone;
-    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
-
-    // The framework's entry; applied last, when the controls it shows are filled.
-    int kind = eKindNone;
-    const int strategyIndex = CStrategyDialogForm::listedStrategy(c, values, kind);
-    if (strategyIndex >= 0)
-        c.m_nStrategyKind = kind;
+    // The framework's entry; made current last, when the controls it shows are filled.
+    const int strategyIndex = CStrategyDialogForm::beginSettings(c, values);
     const int accountIndex = c.m_pAccountCombo->findText(values.m_strAccount, Qt::MatchExactly | Qt::MatchCaseSensitive);
     selectData(c.m_pPeriodCombo, values.m_nPeriod);
 
@@ -70,21 +56,8 @@ void CStrategyPanelForm::setFrameworkSettings(const CStrategyFormValues& values)
     c.m_pStopOnSwitchCheck->setChecked(values.m_bStopOnDaySwitch);
     c.m_pRevolveWidget->setParam(lists);
 
-    c.m_pLossCheck->setChecked(values.m_bLossStop);
-    c.setLossDetailsVisible(values.m_bLossStop);
-    c.m_pLossLimitEdit->setInt(clampToEdit(values.m_dLossLimit));
-
-    c.m_pBalanceCheck->setChecked(values.m_bAutoBalance);
-    c.setBalanceDetailsVisible(values.m_bAutoBalance);
-    c.m_pBalanceTimeEdit->setTime(balanceTime(values.m_nBalanceTime));
-    if (accountIndex >= 0)
-        c.m_pAccountCombo->setCurrentIndex(accountIndex);
-
-    if (strategyIndex >= 0)
-        c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
-    // The strategy change may have asked for the account's positions; the
-    // record's list is shown again over them.
-    c.m_pRevolveWidget->setParam(lists);
+    CStrategyDialogForm::showLossRows(c, values);
+    CStrategyDialogForm::finishFrameworkSettings(c, values, lists, accountIndex, strategyIndex);
 }
 
 void CStrategyPanelForm::setNewTrade(const CStrategyFormValues& defaults,

@@ -118,14 +118,53 @@ void CStrategyDialogForm::setSettings(const CStrategyFormValues& values)
         setStrategySettings(values);
 }
 
+int CStrategyDialogForm::beginSettings(CStrategyTradeControls& c, const CStrategyFormValues& values)
+{
+    c.m_carried = values.m_carried;
+    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
+    int kind = eKindNone;
+    const int strategyIndex = listedStrategy(c, values, kind);
+    c.m_nStrategyKind = kind;
+    return strategyIndex;
+}
+
+void CStrategyDialogForm::showLossRows(CStrategyTradeControls& c, const CStrategyFormValues& values)
+{
+    c.m_pLossCheck->setChecked(values.m_bLossStop);
+    c.setLossDetailsVisible(values.m_bLossStop);
+    c.m_pLossLimitEdit->setInt(clampToEdit(values.m_dLossLimit));
+}
+
+void CStrategyDialogForm::finishFrameworkSettings(CStrategyTradeControls& c, const CStrategyFormValues& values,
+                                                  const boost::shared_ptr<TradeInterfaceData>& lists,
+                                                  int accountIndex, int strategyIndex)
+{
+    c.m_pBalanceCheck->setChecked(values.m_bAutoBalance);
+    c.setBalanceDetailsVisible(values.m_bAutoBalance);
+    c.m_pBalanceTimeEdit->setTime(balanceTime(values.m_nBalanceTime));
+    if (accountIndex >= 0)
+        c.m_pAccountCombo->setCurrentIndex(accountIndex);
+
+    if (strategyIndex >= 0)
+        c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
+    // The strategy change may have asked for the account's positions; the
+    // record's list is shown again over them.
+    c.m_pRevolveWidget->setParam(lists);
+}
+
+void CStrategyDialogForm::takeStrategyName(int strategyIndex, const CStrategyFormValues& values)
+{
+    // A strategy the list lost is named when a record is written.
+    m_controls.m_strUnlistedStrategy = strategyIndex >= 0 ? QString() : values.m_strStrategy;
+    if (strategyIndex >= 0)
+        m_controls.m_strCurrentStrategy = values.m_strStrategy;
+}
+
 void CStrategyDialogForm::setStrategySettings(const CStrategyFormValues& values)
 {
     CStrategySettingControls& c = m_controls;
-    c.m_carried = values.m_carried;
-    c.m_nStrategyKind = eKindNone;
-    c.m_strUnlistedStrategy = values.m_strStrategy;
-
-    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
+    const int strategyIndex = beginSettings(c, values);
+    takeStrategyName(strategyIndex, values);
 
     c.m_pStrategyAutoRunCheck->setChecked(values.m_bAutoRun);
     c.m_pStrategyBalanceCheck->setChecked(values.m_bAutoBalance);
@@ -134,14 +173,6 @@ void CStrategyDialogForm::setStrategySettings(const CStrategyFormValues& values)
     c.m_pLoginDelayEdit->setInt(values.m_nLoginDelay <= 1 ? 10 : values.m_nLoginDelay);
     c.m_pCancelOnStopCheck->setChecked(values.m_bCancelOnStop);
     c.m_pStrategyBalanceTimeEdit->setTime(balanceTime(values.m_nBalanceTime));
-
-    int kind = eKindNone;
-    const int strategyIndex = listedStrategy(c, values, kind);
-    if (strategyIndex >= 0) {
-        c.m_nStrategyKind = kind;
-        c.m_strCurrentStrategy = values.m_strStrategy;
-        c.m_strUnlistedStrategy.clear();
-    }
 
     selectData(c.m_pAccountTypeCombo, values.m_nAccountType);
     const int accountIndex = c.m_pAccountCombo->findText(values.m_strAccount, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -166,21 +197,10 @@ void CStrategyDialogForm::setFrameworkSettings(const CStrategyFormValues& values
 {
     CStrategySettingControls& c = m_controls;
     const boost::shared_ptr<TradeInterfaceData> lists = revolveRecord(values);
-    c.m_carried = values.m_carried;
-    c.m_nStrategyKind = eKindNone;
     c.m_strAccountKey = values.m_strAccountKey;
-    c.m_strUnlistedStrategy = values.m_strStrategy;
-
-    c.m_pCodeWidget->setStockCode(values.m_strMainCode);
-
-    // The framework's entry; applied last, when the controls it shows are filled.
-    int kind = eKindNone;
-    const int strategyIndex = listedStrategy(c, values, kind);
-    if (strategyIndex >= 0) {
-        c.m_nStrategyKind = kind;
-        c.m_strCurrentStrategy = values.m_strStrategy;
-        c.m_strUnlistedStrategy.clear();
-    }
+    // The framework's entry; made current last, when the controls it shows are filled.
+    const int strategyIndex = beginSettings(c, values);
+    takeStrategyName(strategyIndex, values);
 
     // The account type lists its accounts; the account is chosen further down.
     selectData(c.m_pAccountTypeCombo, values.m_nAccountType);
@@ -193,26 +213,14 @@ void CStrategyDialogForm::setFrameworkSettings(const CStrategyFormValues& values
     c.m_pRevolveWidget->setTableControlEnable(!values.m_bForbidWhiteList);
     c.m_pRevolveWidget->setParam(lists);
 
-    c.m_pLossCheck->setChecked(values.m_bLossStop);
+    showLossRows(c, values);
     c.m_pBalanceOnLossCheck->setChecked(values.m_bBalanceOnLossStop);
-    c.setLossDetailsVisible(values.m_bLossStop);
-    c.m_pLossLimitEdit->setInt(clampToEdit(values.m_dLossLimit));
     c.m_pNetBuyCheck->setChecked(values.m_nNetBuyLimit != -1);
     c.m_pNetSellCheck->setChecked(values.m_nNetSellLimit != -1);
     c.m_pNetBuyEdit->setInt(values.m_nNetBuyLimit != -1 ? clampToEdit(values.m_nNetBuyLimit) : 0);
     c.m_pNetSellEdit->setInt(values.m_nNetSellLimit != -1 ? clampToEdit(values.m_nNetSellLimit) : 0);
 
-    c.m_pBalanceCheck->setChecked(values.m_bAutoBalance);
-    c.setBalanceDetailsVisible(values.m_bAutoBalance);
-    c.m_pBalanceTimeEdit->setTime(balanceTime(values.m_nBalanceTime));
-    if (accountIndex >= 0)
-        c.m_pAccountCombo->setCurrentIndex(accountIndex);
-
-    if (strategyIndex >= 0)
-        c.m_pStrategyCombo->setCurrentIndex(strategyIndex);
-    // The strategy change may have asked for the account's positions; the
-    // record's list is shown again over them.
-    c.m_pRevolveWidget->setParam(lists);
+    finishFrameworkSettings(c, values, lists, accountIndex, strategyIndex);
 
     // An account the dialog does not list leaves it on "请选择账号".
     if (accountIndex < 0) {

@@ -48,11 +48,26 @@ public:
     // first strategy: carried fields, main code, period, the framework's
     // switches, loss stop and auto-balance, an empty stock list.
     static void setSharedNewTrade(CStrategyTradeControls& controls, const CStrategyFormValues& defaults);
+    // Starts showing `values`: the carried fields and the main code; returns
+    // the strategy list's entry of their strategy (-1: none), whose kind the
+    // controls take (eKindNone for none). The caller makes the entry current
+    // once the rows its view shows are filled.
+    static int beginSettings(CStrategyTradeControls& controls, const CStrategyFormValues& values);
+    // The framework's loss stop: switch, its details, the limit.
+    static void showLossRows(CStrategyTradeControls& controls, const CStrategyFormValues& values);
+    // The end of a framework trade's showing: auto-balance, the account and
+    // the strategy made current, the stock lists shown again over what the
+    // strategy change asked for.
+    static void finishFrameworkSettings(CStrategyTradeControls& controls, const CStrategyFormValues& values,
+                                        const boost::shared_ptr<TradeInterfaceData>& lists, int accountIndex,
+                                        int strategyIndex);
     // The strategy combo's entry of the values' strategy and record kind, and
     // that entry's kind; -1 when the list does not hold it.
     static int listedStrategy(const CStrategyTradeControls& controls, const CStrategyFormValues& values, int& kind);
 
 private:
+    // The dialog's memory of the strategy shown, or of one its list lost.
+    void takeStrategyName(int strategyIndex, const CStrategyFormValues& values);
     void setStrategySettings(const CStrategyFormValues& values);
     void setFrameworkSettings(const CStrategyFormValues& values);
 
