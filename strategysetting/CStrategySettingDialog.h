@@ -31,12 +31,13 @@ class TradeInterfaceData;
 // shared pointer, valid while the host handles the event).
 //
 // The dialog holds the layout and the events; the table of views
-// (CStrategyViews) and its switching (CStrategyViewSwitch), the two record
-// mappers (CFrameworkRecordMapper, CStrategyRecordMapper), the new trade's
-// defaults (CNewTradeDefaults), the carried fields (CCarriedFields), the
-// formula's parameter set (CFormulaParamSet) and the "确定" flow
-// (CStrategyHandover) stand beside it and share its controls
-// (CStrategySettingControls).
+// (CStrategyViews) and its switching (CStrategyViewSwitch), its form
+// (CStrategyDialogForm: a trade's values, CStrategyFormValues, to and from the
+// controls; records to and from values are CStrategyRecordValues'), the new
+// trade's defaults (CNewTradeDefaults), the carried fields (CCarriedFields),
+// the formula's parameter set (CFormulaParamSet) and the "确定" flow
+// (CStrategyHandover, with the checks of the save service CTradeSaveService)
+// stand beside it and share its controls (CStrategySettingControls).
 class STRATEGYTRADE_EXPORT CStrategySettingDialog : public CCommonDialog, private CStrategySettingControls
 {
     Q_OBJECT
