@@ -3,7 +3,6 @@
 
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
-#include "hostapi/kit/controls/CLineEdit.h"
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 #include "hostapi/records/TradeInterfaceData.h"
 #include "revolve/CRevolveTradeParamWidget.h"
@@ -12,7 +11,6 @@
 #include "strategysetting/CStrategyTradeControls.h"
 #include "strategysetting/SettingFieldValues.h"
 
-#include <QTimeEdit>
 
 using namespace settingfield;
 
@@ -80,27 +78,15 @@ CStrategyFormValues CStrategyPanelForm::settingsFromUi(const CStrategyFormValues
     const CStrategyTradeControls& c = m_controls;
     CStrategyFormValues values = base;
     values.m_eViews = EStrategyViewSet::ParamPanel;
-    values.m_strStrategy = c.m_pStrategyCombo->currentText();
-    values.m_nStrategyKind = c.m_nStrategyKind;
+    CStrategyDialogForm::readSharedRows(c, values);
     values.m_strUnlistedStrategy.clear();
-    values.m_strAccount = c.m_pAccountCombo->currentText();
-    values.m_strAccountKey = c.m_pAccountCombo->currentData().toString();
-    values.m_strMainCode = c.m_pCodeWidget->getStockCode();
-    values.m_nPeriod = c.m_pPeriodCombo->currentData().toLongLong();
-    values.m_carried = c.m_carried;
     values.m_bAppendsTaggedEntries = false;
 
     if (!values.isFramework()) {
         CStrategyDialogForm::readParams(c, values.m_eViews, values);
         return values;
     }
-    values.m_bAutoRun = c.m_pAutoRunCheck->isChecked();
-    values.m_bStopOnDaySwitch = c.m_pStopOnSwitchCheck->isChecked();
-    values.m_bLossStop = c.m_pLossCheck->isChecked();
-    values.m_dLossLimit = c.m_pLossLimitEdit->toInt();
-    values.m_bAutoBalance = c.m_pBalanceCheck->isChecked();
-    values.m_nBalanceTime = timeValue(c.m_pBalanceTimeEdit->time());
-    CStrategyDialogForm::readRevolveLists(c, values);
+    CStrategyDialogForm::readFrameworkRows(c, values);
     // The UUID is not the panel's to write: the save gives the stored
     // entry's or a fresh one.
     values.m_carried.m_strUuid = base.m_carried.m_strUuid;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "strategysetting/CStrategyDialogForm.h"
 
-#include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridParamEditorBase.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
@@ -91,6 +90,28 @@ void CStrategyDialogForm::readRevolveLists(const CStrategyTradeControls& control
     values.m_bRevolveOption = lists->m_bRevolveOption;
 }
 
+void CStrategyDialogForm::readSharedRows(const CStrategyTradeControls& c, CStrategyFormValues& values)
+{
+    values.m_strStrategy = c.m_pStrategyCombo->currentText();
+    values.m_nStrategyKind = c.m_nStrategyKind;
+    values.m_strAccount = c.m_pAccountCombo->currentText();
+    values.m_strAccountKey = c.m_pAccountCombo->currentData().toString();
+    values.m_strMainCode = c.m_pCodeWidget->getStockCode();
+    values.m_nPeriod = c.m_pPeriodCombo->currentData().toLongLong();
+    values.m_carried = c.m_carried;
+}
+
+void CStrategyDialogForm::readFrameworkRows(const CStrategyTradeControls& c, CStrategyFormValues& values)
+{
+    values.m_bAutoRun = c.m_pAutoRunCheck->isChecked();
+    values.m_bStopOnDaySwitch = c.m_pStopOnSwitchCheck->isChecked();
+    values.m_bLossStop = c.m_pLossCheck->isChecked();
+    values.m_dLossLimit = c.m_pLossLimitEdit->toInt();
+    values.m_bAutoBalance = c.m_pBalanceCheck->isChecked();
+    values.m_nBalanceTime = timeValue(c.m_pBalanceTimeEdit->time());
+    readRevolveLists(c, values);
+}
+
 void CStrategyDialogForm::readParams(const CStrategyTradeControls& c, EStrategyViewSet views,
                                      CStrategyFormValues& values)
 {
@@ -99,14 +120,10 @@ void CStrategyDialogForm::readParams(const CStrategyTradeControls& c, EStrategyV
     const QString& name = values.m_strStrategy;
     boost::shared_ptr<CFromulaExpandData> set(new CFromulaExpandData(name));
     set->m_strAccount = values.m_strAccount;
-    values.m_nGridTradeSide = 0;
-    if (CGridParamEditorBase* grid = c.gridEditor(CStrategyViews::find(values.m_nStrategyKind, name, views).editor)) {
+    if (CGridParamEditorBase* grid = c.gridEditor(CStrategyViews::find(values.m_nStrategyKind, name, views).editor))
         grid->getParam(set);
-        if (auto* future = qobject_cast<CFutureGridTradeParamWidget*>(grid))
-            values.m_nGridTradeSide = future->tradeType();
-    } else {
+    else
         c.m_pFormulaParamWidget->getFormulaDetail(set);
-    }
     values.m_params = *set;
 }
 
@@ -299,29 +316,17 @@ CStrategyFormValues CStrategyDialogForm::settingsFromUi(const CStrategyFormValue
     const CStrategySettingControls& c = m_controls;
     CStrategyFormValues values = base;
     values.m_eViews = EStrategyViewSet::SettingDialog;
-    values.m_strStrategy = c.m_pStrategyCombo->currentText();
-    values.m_nStrategyKind = c.m_nStrategyKind;
+    readSharedRows(c, values);
     values.m_strUnlistedStrategy = c.m_strUnlistedStrategy;
-    values.m_strAccount = c.m_pAccountCombo->currentText();
     values.m_nAccountType = c.m_pAccountTypeCombo->currentData().toInt();
-    values.m_strMainCode = c.m_pCodeWidget->getStockCode();
-    values.m_nPeriod = c.m_pPeriodCombo->currentData().toLongLong();
-    values.m_strAccountKey = c.m_pAccountCombo->currentData().toString();
-    values.m_carried = c.m_carried;
 
     if (values.isFramework()) {
-        values.m_bAutoRun = c.m_pAutoRunCheck->isChecked();
-        values.m_bStopOnDaySwitch = c.m_pStopOnSwitchCheck->isChecked();
-        values.m_bLossStop = c.m_pLossCheck->isChecked();
-        values.m_dLossLimit = c.m_pLossLimitEdit->toInt();
-        values.m_bAutoBalance = c.m_pBalanceCheck->isChecked();
-        values.m_nBalanceTime = timeValue(c.m_pBalanceTimeEdit->time());
+        readFrameworkRows(c, values);
         values.m_bBalanceOnLossStop = c.m_pLossCheck->isChecked() && c.m_pBalanceOnLossCheck->isChecked();
         values.m_bForbidWhiteList = c.m_pForbidWhiteListCheck->isChecked();
         values.m_nNetBuyLimit = c.m_pNetBuyCheck->isChecked() ? c.m_pNetBuyEdit->toInt() : -1;
         values.m_nNetSellLimit = c.m_pNetSellCheck->isChecked() ? c.m_pNetSellEdit->toInt() : -1;
         values.m_nCreditTradeType = c.m_pCreditTradeTypeCombo->currentData().toInt();
-        readRevolveLists(c, values);
         values.m_bAppendsTaggedEntries = true;
         return values;
     }

@@ -38,10 +38,15 @@ public:
     static void showParams(CStrategyTradeControls& controls, const CStrategyFormValues& values);
     // The revolve editor takes and gives its stock lists as a record.
     static boost::shared_ptr<TradeInterfaceData> revolveRecord(const CStrategyFormValues& values);
+    // Reads the rows both forms have: strategy and its kind, account and its
+    // key, main code, period, and the carried fields.
+    static void readSharedRows(const CStrategyTradeControls& controls, CStrategyFormValues& values);
+    // Reads the framework rows both forms have: run switches, loss stop,
+    // auto-balance and the revolve editor's lists.
+    static void readFrameworkRows(const CStrategyTradeControls& controls, CStrategyFormValues& values);
     // Reads the revolve editor's lists into `values`; the UUID is the editor's.
     static void readRevolveLists(const CStrategyTradeControls& controls, CStrategyFormValues& values);
-    // The parameter set shown by the editor of the values' strategy, and the
-    // futures grid editor's side.
+    // The parameter set shown by the editor of the values' strategy.
     static void readParams(const CStrategyTradeControls& controls, EStrategyViewSet views,
                            CStrategyFormValues& values);
     // The rows both forms reset for a new trade, up to the choice of the

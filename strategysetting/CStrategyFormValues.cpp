@@ -41,7 +41,7 @@ bool CStrategyFormValues::operator==(const CStrategyFormValues& o) const
            && m_nSecurityPoolType == o.m_nSecurityPoolType && m_nLoginDelay == o.m_nLoginDelay
            && m_bCancelOnStop == o.m_bCancelOnStop && m_nModelType == o.m_nModelType
            && m_nScriptType == o.m_nScriptType && m_strRemark == o.m_strRemark && m_carried == o.m_carried
-           && sameParams(m_params, o.m_params) && m_nGridTradeSide == o.m_nGridTradeSide
+           && sameParams(m_params, o.m_params)
            && sameEntries(m_vecStocks, o.m_vecStocks) && m_bUseWhiteList == o.m_bUseWhiteList
            && sameEntries(m_vecWhiteList, o.m_vecWhiteList) && m_bRevolveOption == o.m_bRevolveOption
            && m_bAppendsTaggedEntries == o.m_bAppendsTaggedEntries;

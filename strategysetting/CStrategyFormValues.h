@@ -79,10 +79,8 @@ struct STRATEGYTRADE_EXPORT CStrategyFormValues {
     CCarriedFields m_carried;
 
     // A formula trade's parameter set (none when its record had none); the
-    // grid editors and the formula widget write it. The side the futures grid
-    // editor trades (0 long, 1 short), which its order ladder depends on.
+    // grid editors and the formula widget write it.
     std::optional<CFromulaExpandData> m_params;
-    int m_nGridTradeSide = 0;
 
     // A framework trade's stock lists: the strategy's stocks (as a record has
     // them, tagged entries included; as the revolve editor gives them, without),

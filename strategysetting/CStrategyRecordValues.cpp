@@ -167,7 +167,6 @@ CStrategyFormValues CStrategyRecordValues::read(const CTradeStrategyData& record
     values.m_nBalanceTime = record.m_nBalanceTime;
     values.m_nTradeMode = record.m_nTradeMode;
     values.m_nFutureDirection = record.m_nFutureDirection;
-    values.m_nGridTradeSide = record.m_nFutureDirection;
     values.m_nSecurityPoolType = record.m_nSecurityPoolType;
     values.m_nLoginDelay = record.m_nLoginDelay;
     values.m_bCancelOnStop = record.m_bCancelOnStop;

@@ -44,6 +44,13 @@ int accountTypeOf(const CStrategyFormValues& values)
     return accountType;
 }
 
+// The side the futures grid editor trades (0 long, 1 short): it follows the
+// dialog's direction.
+int gridSide(const CStrategyFormValues& values)
+{
+    return values.m_nFutureDirection != 0 ? 1 : 0;
+}
+
 // Two records are the same trade when their values are.
 template <class Record>
 bool sameTrade(const Record& a, const Record& b)
@@ -71,7 +78,7 @@ CTradeSaveService::GridVerdict CTradeSaveService::gridVerdict(const CStrategyFor
     const CStrategyView& view = CStrategyViews::find(values.m_nStrategyKind, values.m_strStrategy, values.m_eViews);
     if (!isGridEditor(view.editor) || !values.m_params
         || !CStockManager::instance()->getInstrumentDetail(values.m_strMainCode)
-        || !CGridOrderPreviewDialog::computePreview(values.m_strStrategy, *values.m_params, values.m_nGridTradeSide,
+        || !CGridOrderPreviewDialog::computePreview(values.m_strStrategy, *values.m_params, gridSide(values),
                                                     values.m_strMainCode, values.m_strAccountKey, &preview))
         return verdict;
     for (const CGridOrderPreview::Warning& warning : preview.warnings)
@@ -212,13 +219,6 @@ bool CTradeSaveService::storeValues(EGridStrategyMode mode, const CStrategyFormV
         if (refusal != eRecordBuilt) {
             error = refusalText(refusal, values);
             return false;
-        }
-        if (edit) {
-            boost::shared_ptr<CTradeStrategyData> stored;
-            if (!CStrategyTradeManager::instance()->getStrategy(record->m_nId, stored) || !stored) {
-                error = u("策略交易已不在列表中,不能保存");
-                return false;
-            }
         }
         return storeStrategy(mode, record, error, unchanged);
     }

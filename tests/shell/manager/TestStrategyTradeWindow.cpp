@@ -238,6 +238,21 @@ protected:
         CStrategyTradeManager::instance()->getStrategy(id, record);
         return record;
     }
+    // The home page, with a new trade of `strategy` on `account` for `code`
+    // as the trader chose them.
+    CStrategyParamSettingWidget* fillHomePage(const char* strategy, const char* account, const char* code)
+    {
+        window().findChild<QTabWidget*>("m_pTabs")->setCurrentIndex(1);
+        auto* panel = window().findChild<CStrategyParamSettingWidget*>("m_pHomePage");
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return nullptr;
+        choose(panel, "m_pStrategyCombo", strategy);
+        auto* accounts = control<CComboBox>(panel, "m_pAccountCombo");
+        accounts->setCurrentIndex(accounts->findText(account));
+        control<COpSelectCodeWidget>(panel, "m_pCodeWidget")->setStockCode(code);
+        return panel;
+    }
     static boost::shared_ptr<TradeInterfaceData> framework(const char* accountKey)
     {
         return CTradeFrameworkSource::instance()->checkInterface(u("日内回转").toStdString(), accountKey);
@@ -589,13 +604,8 @@ TEST_F(StrategyTradeWindowTest, BackTestParamsAreStoredWithTheTradesAndARefusedS
 
 TEST_F(StrategyTradeWindowTest, HomePageSavesANewTradeAndListsIt)
 {
-    window().findChild<QTabWidget*>("m_pTabs")->setCurrentIndex(1);
-    auto* panel = window().findChild<CStrategyParamSettingWidget*>("m_pHomePage");
+    CStrategyParamSettingWidget* panel = fillHomePage("双均线策略", "10010002", "SH600000");
     ASSERT_NE(panel, nullptr);
-    choose(panel, "m_pStrategyCombo", "双均线策略");
-    auto* account = control<CComboBox>(panel, "m_pAccountCombo");
-    account->setCurrentIndex(account->findText("10010002"));
-    control<COpSelectCodeWidget>(panel, "m_pCodeWidget")->setStockCode("SH600000");
     control<QPushButton>(panel, "m_pOkButton")->click();
     QApplication::processEvents();
     EXPECT_EQ(window().tradeCount(), 3);
@@ -899,13 +909,8 @@ TEST_F(StrategyTradeListTest, AnEditThatChangesNothingKeepsTheChangeTime)
 // and the manager adds no second box of its own.
 TEST_F(StrategyTradeListTest, HomePageRefusesAnIndexAsAGridsMainCode)
 {
-    window().findChild<QTabWidget*>("m_pTabs")->setCurrentIndex(1);
-    auto* panel = window().findChild<CStrategyParamSettingWidget*>("m_pHomePage");
+    CStrategyParamSettingWidget* panel = fillHomePage("网格策略", "10010001", "SH000300");
     ASSERT_NE(panel, nullptr);
-    choose(panel, "m_pStrategyCombo", "网格策略");
-    auto* account = control<CComboBox>(panel, "m_pAccountCombo");
-    account->setCurrentIndex(account->findText("10010001"));
-    control<COpSelectCodeWidget>(panel, "m_pCodeWidget")->setStockCode("SH000300");
     const int before = window().tradeCount();
     control<QPushButton>(panel, "m_pOkButton")->click();
     QApplication::processEvents();
