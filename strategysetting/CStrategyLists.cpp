@@ -71,6 +71,7 @@ void CStrategyLists::fillAccountTypes(CComboBox* combo)
     combo->addItem(u("股票期权账号"), 6);
     combo->addItem(u("沪港通账号"), 7);
     combo->addItem(u("深港通账号"), 11);
+    combo->addItem(u("美股账号"), 12);
 }
 
 void CStrategyLists::addPeriods(CComboBox* combo)

@@ -99,10 +99,10 @@ TEST_F(Dialog, FixedListsHoldTheirEntriesAndData)
     CComboBox* type = combo(&dialog, "m_pAccountTypeCombo");
     EXPECT_EQ(texts(type),
               QStringList({u("请选择账号类型"), u("股票账号"), u("期货账号"), u("信用账号"), u("股票期权账号"),
-                           u("沪港通账号"), u("深港通账号")}));
+                           u("沪港通账号"), u("深港通账号"), u("美股账号")}));
     EXPECT_FALSE(type->itemData(0).isValid());
-    const int typeData[] = {2, 1, 3, 6, 7, 11};
-    for (int i = 0; i < 6; ++i)
+    const int typeData[] = {2, 1, 3, 6, 7, 11, 12};
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(type->itemData(i + 1).toInt(), typeData[i]);
 
     CComboBox* period = combo(&dialog, "m_pPeriodCombo");
