@@ -294,13 +294,14 @@ TEST_F(Markets, ALimitOfZeroIsNotSetOnEitherSideOfEveryGrid)
         {{"期货网格", "short", "80012345", "CFFEXIF2603"}, 1, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.trade.strategy) + (c.trade.accountType ? " " : "") + std::to_string(c.buyLimit)
+        const bool shortFutures = c.trade.accountType && std::string(c.trade.accountType) == "short";
+        SCOPED_TRACE(std::string(c.trade.strategy) + (shortFutures ? " short " : " ") + std::to_string(c.buyLimit)
                      + " / " + std::to_string(c.sellLimit));
         Answers answers(QMessageBox::Yes);
         HostRecords host;
         CStrategySettingDialog dialog;
         open(dialog, c.trade);
-        if (c.trade.accountType && std::string(c.trade.accountType) == "short")
+        if (shortFutures)
             choose(&dialog, "m_pFutureDirectionCombo", "做空(卖出开仓/买入平仓)");
         setGrid(dialog, gridFor(c.trade, c.volume, true, c.buyLimit, c.sellLimit));
 
