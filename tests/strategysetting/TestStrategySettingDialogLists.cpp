@@ -99,10 +99,10 @@ TEST_F(Dialog, FixedListsHoldTheirEntriesAndData)
     CComboBox* type = combo(&dialog, "m_pAccountTypeCombo");
     EXPECT_EQ(texts(type),
               QStringList({u("请选择账号类型"), u("股票账号"), u("期货账号"), u("信用账号"), u("股票期权账号"),
-                           u("沪港通账号"), u("深港通账号"), u("美股账号")}));
+                           u("沪港通账号"), u("深港通账号")}));
     EXPECT_FALSE(type->itemData(0).isValid());
-    const int typeData[] = {2, 1, 3, 6, 7, 11, 12};
-    for (int i = 0; i < 7; ++i)
+    const int typeData[] = {2, 1, 3, 6, 7, 11};
+    for (int i = 0; i < 6; ++i)
         EXPECT_EQ(type->itemData(i + 1).toInt(), typeData[i]);
 
     CComboBox* period = combo(&dialog, "m_pPeriodCombo");
@@ -138,6 +138,20 @@ TEST_F(Dialog, FixedListsHoldTheirEntriesAndData)
 
 // A new dialog stands on "请选择账号类型", whose selection lists the accounts
 // of type 0; each account type lists its own accounts by their display ids.
+TEST_F(Dialog, AccountTypesGainTheUsShareTypeOnlyForATraderWhoHasSuchAnAccount)
+{
+    testhost::loadProfile(R"({ "userConfig": {}, "accounts": [
+        { "key": "2_10010001", "displayId": "10010001", "type": 2 },
+        { "key": "12_60060001", "displayId": "60060001", "type": 12 } ] })");
+    CStrategySettingDialog dialog;
+    CComboBox* type = combo(&dialog, "m_pAccountTypeCombo");
+    ASSERT_EQ(type->count(), 8);
+    EXPECT_EQ(type->itemText(7), u("美股账号"));
+    EXPECT_EQ(type->itemData(7).toInt(), 12);
+    type->setCurrentIndex(7);
+    EXPECT_EQ(texts(combo(&dialog, "m_pAccountCombo")), QStringList({u("请选择账号"), QStringLiteral("60060001")}));
+}
+
 TEST_F(Dialog, AccountListFollowsTheAccountType)
 {
     CStrategySettingDialog dialog;
