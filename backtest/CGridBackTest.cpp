@@ -2,6 +2,7 @@
 #include "backtest/CGridBackTest.h"
 
 #include "gridparam/CGridOrderPreview.h"
+#include "gridparam/CTradingUnits.h"
 #include "hostapi/support/Utf8Text.h"
 
 #include <QTime>
@@ -207,9 +208,10 @@ CGridBackTest::CState::CState(const CBackTestInput& input)
     m_dMultiplier = m_eRule == CBackTestInput::eRuleFutures && input.contractMultiplier > 0 ? input.contractMultiplier
                                                                                             : 1.0;
     m_market.tick = input.instrument.m_dPriceTick > 0 ? input.instrument.m_dPriceTick : 0.01;
-    m_market.minVolume = std::max(1, input.instrument.m_nMinTradeUnit);
-    m_market.volumeStep = m_market.minVolume;
-    m_market.volumeUnit = QString::fromStdString(input.instrument.m_strUnit);
+    const CTradingUnits::Unit unit = CTradingUnits::unitOf(input.instrument, m_eKind == Preview::eKindEnhance);
+    m_market.minVolume = unit.minVolume;
+    m_market.volumeStep = unit.volumeStep;
+    m_market.volumeUnit = unit.name;
     m_nLot = m_market.volumeStep;
 
     if (!(m_param.m_dInitialCapital > 0)) {

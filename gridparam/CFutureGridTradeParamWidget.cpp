@@ -127,9 +127,15 @@ void CFutureGridTradeParamWidget::applyLimitBounds(ELimitBounds how)
         const double base = table->itemDouble(side.basePrice);
         const double limit = table->itemDouble(side.limitPrice);
         const double eps = cell->tick() * 1e-6;
-        const bool wrongSide = base > 0 && (side.high ? limit < base - eps : limit > base + eps);
-        if (how == eKeepLimits && wrongSide) {
+        // A limit of 0 is not set (no cap), on either side: never the wrong side.
+        const bool unset = limit <= 0;
+        const bool wrongSide = base > 0 && !unset && (side.high ? limit < base - eps : limit > base + eps);
+        if (how == eKeepLimits && (wrongSide || unset)) {
             table->setItemUnit(side.limitPrice, cell->unit(), 0, kMaxValue, cell->tick(), true);
+            if (unset) {
+                table->setItemWarning(side.limitPrice, QString());
+                continue;
+            }
             table->setItemWarning(side.limitPrice,
                                   u("%1 %2 %3基准价格 %4：请改正后再保存")
                                       .arg(table->itemName(side.limitPrice), table->itemText(side.limitPrice),

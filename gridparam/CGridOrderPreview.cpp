@@ -139,7 +139,8 @@ void checkEnteredPrices(Preview::Result& result, const Preview::Queue& queue, do
                      .arg(queue.name, value.label, QString::number(value.value, 'g', 10), price(tick, tick)));
         }
     }
-    if (queue.basePrice <= 0)
+    // A limit of 0 (or less) is not set: the queue has no cap on that side.
+    if (queue.basePrice <= 0 || queue.limitPrice <= 0)
         return;
     const double eps = tick * 1e-6;
     const bool buy = queue.side == Preview::eBuy;
@@ -301,6 +302,9 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
     const double step = buy ? -spacing : spacing;
     const double slip = buy ? slippage : -slippage;
     const CTickRounder round(tick);
+    // A limit of 0 is not set: the queue runs its levels uncapped (a buy
+    // queue still stops where prices fall to 0).
+    const bool capped = queue.limitPrice > 0;
     int placed = 0;
     bool cutByLimit = false;
     bool cutAtZero = false;
@@ -310,7 +314,7 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
             cutAtZero = true;
             break;
         }
-        if (buy ? orderPrice < queue.limitPrice - eps : orderPrice > queue.limitPrice + eps) {
+        if (capped && (buy ? orderPrice < queue.limitPrice - eps : orderPrice > queue.limitPrice + eps)) {
             cutByLimit = true;
             break;
         }

@@ -23,7 +23,8 @@ class CFromulaExpandData;
 // The ladder rules of the grid editors:
 // - a buy queue starts at its base price and steps down by the grid spacing,
 //   never below its lowest price; a sell queue starts at its base price and
-//   steps up, never above its highest price; each queue holds "单向笔数"
+//   steps up, never above its highest price (a limit of 0 is not set:
+//   no cap, on either side); each queue holds "单向笔数"
 //   orders of "单笔大小";
 // - a percent spacing or spread is the queue's base price times the percent;
 // - buy orders are priced one slippage above the level, sell orders one below;
@@ -66,7 +67,8 @@ public:
         QString limitLabel; // "委买最低价", "委卖最高价", ...
         ESide side = eBuy;
         double basePrice = 0;
-        // Buy queue: the lowest order price; sell queue: the highest.
+        // Buy queue: the lowest order price; sell queue: the highest. 0 (or
+        // less) is not set: no cap, on either side.
         double limitPrice = 0;
         int volume = 0;
         int count = 0;

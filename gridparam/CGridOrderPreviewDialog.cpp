@@ -3,6 +3,7 @@
 
 #include "gridparam/CFutureGridTradeParamWidget.h"
 #include "gridparam/CGridParamEditorBase.h"
+#include "gridparam/CTradingUnits.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CPushButton.h"
 #include "hostapi/kit/controls/CSimpleTextWidget.h"
@@ -12,7 +13,6 @@
 #include "hostapi/services/CExchangeClient.h"
 #include "hostapi/services/CStockManager.h"
 #include "hostapi/services/IDataCenter.h"
-#include "hostapi/services/StockTypeCenter.h"
 #include "hostapi/services/TraderCenter.h"
 #include "hostapi/support/HostHash.h"
 #include "hostapi/support/Utf8Text.h"
@@ -33,7 +33,6 @@ const int kTableWidth = (kDialogWidth - 2 * kMargin - kTableGap - 4) / 2;
 const int kTableHeight = 220;
 const int kCopyMenus = CBaseNormalTable::eMenuCopyCell | CBaseNormalTable::eMenuCopyRow | CBaseNormalTable::eMenuCopyAll;
 const int kTextFlags = 0x1001; // Qt::TextWordWrap | Qt::AlignLeft
-const int kStarBoardType = 277; // STAR shares: from 200 shares in steps of 1
 
 using hostkit::u;
 
@@ -176,7 +175,7 @@ void CGridOrderPreviewDialog::refresh()
         showNothing(u("当前策略不是网格策略，没有委托可预览。"));
         return;
     }
-    showResult(source, kind, marketOf(source.code, source.accountKey));
+    showResult(source, kind, marketOf(source.code, source.accountKey, kind));
 }
 
 bool CGridOrderPreviewDialog::computePreview(const Source& source, CGridOrderPreview::Result* result)
@@ -199,25 +198,21 @@ bool CGridOrderPreviewDialog::computePreview(const QString& strategyName, const 
     Preview::EGridKind kind;
     if (!result || !Preview::kindOfStrategy(strategyName, &kind))
         return false;
-    *result = Preview::preview(kind, set, direction, marketOf(code, accountKey));
+    *result = Preview::preview(kind, set, direction, marketOf(code, accountKey, kind));
     return true;
 }
 
-CGridOrderPreview::Market CGridOrderPreviewDialog::marketOf(const QString& code, const QString& accountKey)
+CGridOrderPreview::Market CGridOrderPreviewDialog::marketOf(const QString& code, const QString& accountKey,
+                                                            CGridOrderPreview::EGridKind kind)
 {
     Preview::Market market;
     market.tick = CExchangeClient::instance()->getCodePriceTick(code);
     boost::shared_ptr<CInstrumentDetail> detail = CStockManager::instance()->getInstrumentDetail(code);
     if (detail) {
-        const std::string& exchange = detail->m_strExchangeId;
-        const std::string& instrument = detail->m_strInstrumentId;
-        market.volumeUnit = QString::fromStdString(getStockUnit(exchange, instrument));
-        market.minVolume = std::max(1, getTradeMinUnit(exchange, instrument));
-        market.volumeStep = market.minVolume;
-        if (StockTypeCenter::instance()->isTypedStock(kStarBoardType, exchange, instrument)) {
-            market.minVolume = 200;
-            market.volumeStep = 1;
-        }
+        const CTradingUnits::Unit unit = CTradingUnits::unitOf(*detail, kind == Preview::eKindEnhance);
+        market.volumeUnit = unit.name;
+        market.minVolume = unit.minVolume;
+        market.volumeStep = unit.volumeStep;
         market.referencePrice = detail->m_dPrice;
         market.lowerLimitPrice = detail->m_dDownLimitPrice;
         market.upperLimitPrice = detail->m_dUpLimitPrice;

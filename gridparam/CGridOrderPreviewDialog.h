@@ -68,8 +68,10 @@ public:
     static bool computePreview(const QString& strategyName, const CFromulaExpandData& set, int direction,
                                const QString& code, const QString& accountKey, CGridOrderPreview::Result* result);
 
-    // The host's facts for the preview of `code` on the account `accountKey`.
-    static CGridOrderPreview::Market marketOf(const QString& code, const QString& accountKey);
+    // The host's facts for the preview of `code` on the account `accountKey`,
+    // with the trading unit of the grid `kind`'s orders (CTradingUnits).
+    static CGridOrderPreview::Market marketOf(const QString& code, const QString& accountKey,
+                                              CGridOrderPreview::EGridKind kind = CGridOrderPreview::eKindGrid);
 
 protected:
     void createUi();

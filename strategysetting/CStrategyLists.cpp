@@ -24,6 +24,9 @@ using hostkit::u;
 // Algorithms: the model type whose formulas the user may be denied by name.
 const int kAlgorithmModelType = 5;
 
+// The trader type of a US-share account.
+const int kUsShareTraderType = 12;
+
 } // namespace
 
 void CStrategyLists::fillAccounts(CComboBox* combo)
@@ -71,6 +74,19 @@ void CStrategyLists::fillAccountTypes(CComboBox* combo)
     combo->addItem(u("股票期权账号"), 6);
     combo->addItem(u("沪港通账号"), 7);
     combo->addItem(u("深港通账号"), 11);
+
+    // The host's list stops at the two cross-border types. A trader whose
+    // configuration holds a US-share account also gets its type, so that a
+    // trade stored on such an account can be shown and saved again.
+    boost::shared_ptr<CUserConfig> config = getUserConfig();
+    if (!config)
+        return;
+    for (const boost::shared_ptr<CAccount>& account : config->accounts()) {
+        if (account && account->getType() == kUsShareTraderType) {
+            combo->addItem(u("美股账号"), kUsShareTraderType);
+            return;
+        }
+    }
 }
 
 void CStrategyLists::addPeriods(CComboBox* combo)

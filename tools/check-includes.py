@@ -23,7 +23,7 @@ FORBIDDEN = {"hostapi/records": ["hostapi/json", "hostapi/services", "hostapi/fi
                           "revolve", "strategyparam", "shell"]}
 # A folder that may include only these headers of another folder: the engine
 # links the grid ladder library, not the module with the grid editors.
-ONLY_FILES = {("backtest", "gridparam"): ["gridparam/CGridOrderPreview.h"]}
+ONLY_FILES = {("backtest", "gridparam"): ["gridparam/CGridOrderPreview.h", "gridparam/CTradingUnits.h"]}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 

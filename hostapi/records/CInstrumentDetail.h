@@ -18,7 +18,9 @@ public:
     double m_dPrice = 0.0;
     // Unit of a volume ("股", "手", "张").
     std::string m_strUnit = "股";
-    int m_nMinTradeUnit = 100;
+    // The lot the host names for the instrument; 0 when it names none (the
+    // module's table of trading units then decides by market and kind).
+    int m_nMinTradeUnit = 0;
     // Today's limit-up and limit-down prices; 0 when the host does not know them.
     double m_dUpLimitPrice = 0.0;
     double m_dDownLimitPrice = 0.0;

@@ -85,5 +85,5 @@ std::string getStockUnit(const std::string& market, const std::string& code)
 int getTradeMinUnit(const std::string& market, const std::string& code)
 {
     const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
-    return detail ? detail->m_nMinTradeUnit : 100;
+    return detail && detail->m_nMinTradeUnit > 0 ? detail->m_nMinTradeUnit : 100;
 }

@@ -46,5 +46,6 @@ HOSTAPI_EXPORT std::string stockKey(const std::string& market, const std::string
 HOSTAPI_EXPORT QString stockKey(const QString& market, const QString& code);
 // The unit of a volume of the instrument ("股", "手", "张"); "股" when unknown.
 HOSTAPI_EXPORT std::string getStockUnit(const std::string& market, const std::string& code);
-// The smallest tradable volume of the instrument; 100 when unknown.
+// The smallest tradable volume of the instrument; 100 when unknown or when
+// the host names no lot for it.
 HOSTAPI_EXPORT int getTradeMinUnit(const std::string& market, const std::string& code);

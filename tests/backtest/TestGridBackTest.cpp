@@ -563,3 +563,40 @@ TEST(GridBackTest, ABarOutOfOrderStopsTheRunAndNamesItsTime)
 }
 
 } // namespace
+
+// The engine reads the same table of trading units as the preview and the
+// checks: an instrument whose record names no lot trades in its market's
+// unit, and a board that trades on in steps of 1 fills odd volumes.
+TEST(GridBackTest, OrdersAndFillsFollowTheTradingUnitOfTheBoardAndKind)
+{
+    struct Case {
+        const char* name;
+        const char* market;
+        std::vector<int> types;
+        int lot; // the record's; 0: none named
+        int volume;
+    };
+    const std::vector<Case> cases = {
+        {"a convertible bond without a lot: 10 张", "SH", {10019}, 0, 10},
+        {"a Beijing share: 100, then steps of 1", "BJ", {}, 0, 101},
+        {"a STAR share: 200, then steps of 1", "SH", {100001, 277}, 200, 201},
+        {"an A share without a lot: 100", "SH", {100001}, 0, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridShape shape;
+        shape.buyCount = 1;
+        shape.volume = c.volume;
+        CBackTestInput input = plainGrid(shape);
+        input.instrument.m_strExchangeId = c.market;
+        input.instrument.m_vecStockTypes = c.types;
+        input.instrument.m_nMinTradeUnit = c.lot;
+        const CBackTestResult result = run(input, {bar("2024-01-02", 10.05, 10.25, 9.95, 10.20)});
+        EXPECT_TRUE(result.m_bComplete) << result.m_strError.toStdString();
+        for (const QString& note : result.m_vecNotes)
+            EXPECT_FALSE(note.contains(u("单笔大小"))) << note.toStdString();
+        const std::string volume = " x" + std::to_string(c.volume);
+        EXPECT_EQ(joined(fillLines(result)),
+                  joined(lines({("2024-01-02 买1 10.00" + volume).c_str(), ("2024-01-02 卖1 10.20" + volume + " 反向").c_str()})));
+    }
+}

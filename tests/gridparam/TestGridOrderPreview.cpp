@@ -161,17 +161,16 @@ const LadderCase kLadders[] = {
      {11.95},
      {11.83},
      {Preview::eWarnLimitCut}},
-    // Taken literally, a highest sell price of 0 (the cell's start value)
-    // leaves no sell order at all; the warnings say so, and that the limit
-    // lies below the sell base.
-    {"a highest sell price left at 0 cuts the whole sell queue",
+    // A limit of 0 (the cell's start value) is not set, on either side: both
+    // queues run their levels uncapped and nothing is said about it.
+    {"a lowest buy and a highest sell price left at 0 cap neither queue",
      grid(queue(Preview::eBuy, 11.80, 0, 500, 2, 0.15, 0.12), queue(Preview::eSell, 11.95, 0, 500, 2, 0.15, 0.12)),
      kTick001,
      {11.80, 11.65},
      {11.92, 11.77},
-     {},
-     {},
-     {Preview::eWarnLimitCut, Preview::eWarnLimitSide}},
+     {11.95, 12.10},
+     {11.83, 11.98},
+     {}},
     {"a buy queue above the sell queue crosses it",
      grid(queue(Preview::eBuy, 12.00, 11.00, 500, 2, 0.10, 0.10), queue(Preview::eSell, 11.90, 13.00, 500, 2, 0.10, 0.10)),
      kTick001,

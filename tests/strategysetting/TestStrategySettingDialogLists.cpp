@@ -138,6 +138,20 @@ TEST_F(Dialog, FixedListsHoldTheirEntriesAndData)
 
 // A new dialog stands on "请选择账号类型", whose selection lists the accounts
 // of type 0; each account type lists its own accounts by their display ids.
+TEST_F(Dialog, AccountTypesGainTheUsShareTypeOnlyForATraderWhoHasSuchAnAccount)
+{
+    testhost::loadProfile(R"({ "userConfig": {}, "accounts": [
+        { "key": "2_10010001", "displayId": "10010001", "type": 2 },
+        { "key": "12_60060001", "displayId": "60060001", "type": 12 } ] })");
+    CStrategySettingDialog dialog;
+    CComboBox* type = combo(&dialog, "m_pAccountTypeCombo");
+    ASSERT_EQ(type->count(), 8);
+    EXPECT_EQ(type->itemText(7), u("美股账号"));
+    EXPECT_EQ(type->itemData(7).toInt(), 12);
+    type->setCurrentIndex(7);
+    EXPECT_EQ(texts(combo(&dialog, "m_pAccountCombo")), QStringList({u("请选择账号"), QStringLiteral("60060001")}));
+}
+
 TEST_F(Dialog, AccountListFollowsTheAccountType)
 {
     CStrategySettingDialog dialog;

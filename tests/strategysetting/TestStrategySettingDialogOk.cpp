@@ -212,8 +212,9 @@ TEST_F(Dialog, OkAsksWhetherToSaveAGridWithNotes)
     }
 }
 
-// A grid or revolve trade needs a main code that trades for the strategy on
-// the chosen account; other formulas chart any code.
+// A grid trade needs a main code that trades for the strategy on the chosen
+// account, a revolve trade an account whose list it can load; other formulas
+// chart any code.
 TEST_F(Dialog, OkRefusesAMainCodeThatDoesNotFitTheStrategyOrTheAccount)
 {
     struct Case {
@@ -222,7 +223,6 @@ TEST_F(Dialog, OkRefusesAMainCodeThatDoesNotFitTheStrategyOrTheAccount)
     };
     const std::vector<Case> cases = {
         {{"网格策略", "股票账号", "10010001", "SH000300"}, "主图代码SH000300是指数,不能用于网格交易"},
-        {{"日内回转", "股票账号", "10010001", "SH000300"}, "主图代码SH000300是指数,不能用于回转交易"},
         {{"期货网格", nullptr, "80012345", "SH600000"}, "主图代码SH600000不是期货合约,不能用于期货网格"},
         {{"期权网格", "股票账号", "10010001", "SH600000"}, "主图代码SH600000不是期权,不能用于期权网格"},
         {{"网格策略", "股票账号", "10010001", "SH10009865"}, "主图代码SH10009865不是股票、基金或债券,不能用于网格策略"},
@@ -230,10 +230,13 @@ TEST_F(Dialog, OkRefusesAMainCodeThatDoesNotFitTheStrategyOrTheAccount)
          "账号10010001是股票账号,不能交易主图代码SH10009865(期权)"},
         {{"网格策略", "期货账号", "80012345", "SH600000"},
          "账号80012345是期货账号,不能交易主图代码SH600000(股票、基金或债券)"},
+        // A revolve trade trades its stock list: the account decides, and
+        // its main code only charts (an index too).
         {{"日内回转", "股票期权账号", "30030001", "SH600000"},
-         "账号30030001是股票期权账号,不能交易主图代码SH600000(股票、基金或债券)"},
+         "账号30030001是股票期权账号,日内回转只能用于股票账号或信用账号"},
         {{"双均线策略", "股票账号", "10010001", "SH000300"}, nullptr},
         {{"日内回转", "股票账号", "10010001", "SH600000"}, nullptr},
+        {{"日内回转", "股票账号", "10010001", "SH000300"}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.trade.strategy) + " " + c.trade.code);
@@ -322,58 +325,8 @@ TEST_F(Dialog, EveryGridKindOfTheSampleProfileCanBeHandedOver)
     }
 }
 
-// The sample's stored grid trades, opened for editing and handed over without
-// an edit, go back with the parameter set they were stored with.
-TEST_F(Dialog, StoredGridTradesOfTheSampleProfileGoBackAsStored)
-{
-    testhost::loadSampleProfile();
-    testhost::tempAppDir();
-    for (int id : {1, 3, 4}) {
-        SCOPED_TRACE(id);
-        StrategyPtr stored;
-        CStrategyTradeManager::instance()->getStrategy(id, stored);
-        ASSERT_TRUE(stored && stored->m_pParams);
-        Answers answers(QMessageBox::Yes);
-        HostRecords host;
-        CStrategySettingDialog dialog;
-        dialog.setMode(eGridStrategyModeEdit);
-        dialog.setParam(StrategyPtr(new CTradeStrategyData(*stored)));
-        dialog.show();
-        find<CPushButton>(&dialog, "m_pOkButton")->click();
-        ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
-        // Every price field that was stored (a field below 0 is not set, and
-        // the editor writes its own value there).
-        const CFromulaExpandData& in = *stored->m_pParams;
-        const CFromulaExpandData& out = *host.strategies[0]->m_pParams;
-        for (double CFromulaExpandData::*field :
-             {&CFromulaExpandData::m_dBuyBasePrice, &CFromulaExpandData::m_dSellBasePrice,
-              &CFromulaExpandData::m_dBuyLowestPrice, &CFromulaExpandData::m_dSellHighestPrice,
-              &CFromulaExpandData::m_dFutureBuyLimitPrice, &CFromulaExpandData::m_dFutureSellLimitPrice,
-              &CFromulaExpandData::m_dGridSpacing, &CFromulaExpandData::m_dBaseSpread}) {
-            if (in.*field >= 0)
-                EXPECT_EQ(out.*field, in.*field);
-        }
-    }
-}
-
-// So is the sample's stored revolve trade: its main code is a share.
-TEST_F(Dialog, StoredFrameworkTradeOfTheSampleProfileIsHandedOver)
-{
-    testhost::loadSampleProfile();
-    testhost::tempAppDir();
-    const auto stored = CTradeFrameworkSource::instance()->interfaces();
-    ASSERT_FALSE(stored.empty());
-    Answers answers(QMessageBox::Yes);
-    HostRecords host;
-    CStrategySettingDialog dialog;
-    dialog.setMode(eGridStrategyModeEdit);
-    dialog.setParam(FrameworkPtr(new TradeInterfaceData(*stored.front())));
-    dialog.show();
-    find<CPushButton>(&dialog, "m_pOkButton")->click();
-    EXPECT_TRUE(answers.asked.isEmpty()) << answers.asked.join('|').toStdString();
-    ASSERT_EQ(host.frameworks.size(), 1u);
-    EXPECT_EQ(host.frameworks[0]->m_strMainCode, stored.front()->m_strMainCode);
-}
+// The sample's stored trades, opened with 编辑 and saved unchanged:
+// TestStrategySettingDialogMarkets.cpp.
 
 TEST_F(Dialog, OkWithAnEmptyStrategyListAsksForAStrategy)
 {
