@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The grid back-test engine over 1,000,000 one-minute bars with a 100-level
-// grid, against the bare loop that scans the same bars for the same level
-// crossings and does nothing else (two binary searches per bar in the sorted
-// order prices), timed alternating in one run; and the engine's peak memory
+// grid, against the bare loop that walks the same bars and counts the same
+// level crossings by stepping from the last level (the sorted order prices,
+// an index that moves with the price, no search), timed alternating in one
+// run; and the engine's peak memory
 // at 100,000 and 1,000,000 bars, each in a fresh child process that streams
 // the bars from a generator (no bar is stored), fills kept and fills handed
 // to a callback. Ends with the target table.
@@ -113,6 +114,37 @@ const std::vector<CBar>& millionBars()
     return bars;
 }
 
+// The order prices each bar's range reaches (those within [low, high]),
+// counted by stepping an index from where the last bar left it: `at` is the
+// first price above the last close.
+qint64 steppedCrossings(const std::vector<CBar>& bars, const std::vector<double>& prices)
+{
+    const size_t size = prices.size();
+    size_t at = 0;
+    qint64 count = 0;
+    for (const CBar& bar : bars) {
+        size_t down = at;
+        while (down > 0 && prices[down - 1] >= bar.low)
+            --down;
+        size_t up = at;
+        while (up < size && prices[up] <= bar.high)
+            ++up;
+        // [down, up) lies within the range, except prices below the low that
+        // the walk up passed (a bar entirely above the last close) or above
+        // the high that the walk down passed.
+        while (down < up && prices[down] < bar.low)
+            ++down;
+        while (up > down && prices[up - 1] > bar.high)
+            --up;
+        count += qint64(up - down);
+        while (at > 0 && prices[at - 1] > bar.close)
+            --at;
+        while (at < size && prices[at] <= bar.close)
+            ++at;
+    }
+    return count;
+}
+
 double elapsedMs(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -140,12 +172,7 @@ void B0_MillionMinuteBars(benchmark::State& state)
         fills = result.m_stats.fills;
 
         timer.restart();
-        qint64 count = 0;
-        for (const CBar& bar : bars) {
-            const auto from = std::lower_bound(prices.begin(), prices.end(), bar.low);
-            const auto to = std::upper_bound(from, prices.end(), bar.high);
-            count += to - from;
-        }
+        const qint64 count = steppedCrossings(bars, prices);
         benchmark::DoNotOptimize(count);
         const double scanMs = elapsedMs(timer);
         crossings = count;
@@ -236,7 +263,7 @@ int main(int argc, char** argv)
         return memoryChild(std::atoll(argv[1] + 12), std::strcmp(argv[2], "keep") == 0);
     QCoreApplication app(argc, argv);
     bench::addTarget({"B0_MillionMinuteBars/iterations:7/manual_time",
-                      "1,000,000 minute bars, 100-level grid, vs bare crossing scan", "ms", 3.0, 0});
+                      "1,000,000 minute bars, 100-level grid, vs a stepping crossing count", "ms", 2.0, 0});
     bench::addTarget({"B1_PeakRssFillsStreamed/iterations:1",
                       "Peak RSS, 1,000,000 vs 100,000 bars, fills streamed", "KB", 1.10, 0});
     bench::addTarget({"B2_PeakRssFillsKept/iterations:1", "Peak RSS, 1,000,000 vs 100,000 bars, fills kept", "KB",
