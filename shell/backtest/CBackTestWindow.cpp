@@ -3,6 +3,7 @@
 
 #include "backtest/CBackTestInput.h"
 #include "backtest/CBarFileLoader.h"
+#include "backtest/CBarFileSource.h"
 #include "gridparam/CGridOrderPreview.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
@@ -149,27 +150,6 @@ QColor signColour(double value)
     if (value < 0.0)
         return themeColour("clr_global_fall");
     return QColor();
-}
-
-// Why a run over `bars` would replay nothing: the file is empty, or no bar
-// lies in the settings' range (an empty bound is open); empty when some bar
-// does.
-QString rangeMiss(const BackTestParam& settings, const std::vector<CBar>& bars)
-{
-    if (bars.empty())
-        return u("行情文件中没有K线");
-    qint64 start = std::numeric_limits<qint64>::min();
-    qint64 end = std::numeric_limits<qint64>::max();
-    if (!settings.m_strStartTime.empty())
-        CBar::parseTime(QString::fromStdString(settings.m_strStartTime), &start);
-    if (!settings.m_strEndTime.empty())
-        CBar::parseTime(QString::fromStdString(settings.m_strEndTime), &end);
-    const auto first = std::lower_bound(bars.begin(), bars.end(), start,
-                                        [](const CBar& bar, qint64 time) { return bar.time < time; });
-    if (first != bars.end() && first->time <= end)
-        return QString();
-    return u("回测区间 %1 内没有行情: 行情文件的K线从 %2 到 %3, 请在回测参数中调整开始和结束时间。")
-        .arg(rangeText(settings), CBar::timeText(bars.front().time).left(10), CBar::timeText(bars.back().time).left(10));
 }
 
 // The engine's remarks on a run (the ladder's warnings...), one line.
@@ -607,10 +587,6 @@ bool CBackTestWindow::runBackTest()
         startJob(m_jobFactory(*request));
         return m_pWorker->isRunning();
     }
-    if (!m_pLoader->load(m_strBarsFile)) {
-        showStatus(u("上一次的行情读取还没有结束, 请稍后再试。"), true);
-        return false;
-    }
     // The benchmark's own bars when the profile names a file for it; else
     // the engine holds the instrument itself.
     const QStringList benchmark = QString::fromStdString(m_settings.m_strBenchmark).split(QLatin1Char('.'));
@@ -618,6 +594,17 @@ bool CBackTestWindow::runBackTest()
         const QString file = CBackTestJob::barsFileOf(benchmark[1] + benchmark[0]);
         if (!file.isEmpty() && QFileInfo(file) != QFileInfo(m_strBarsFile))
             request->m_strBenchmarkFile = file;
+    }
+    // CSV files stream through the engine on the worker thread, whatever
+    // their size; only workbooks are read whole through the host's client.
+    if (!CBarFileSource::isWorkbook(m_strBarsFile)
+        && (request->m_strBenchmarkFile.isEmpty() || !CBarFileSource::isWorkbook(request->m_strBenchmarkFile))) {
+        startJob(CBackTestJob::makeStreamed(*request));
+        return m_pWorker->isRunning();
+    }
+    if (!m_pLoader->load(m_strBarsFile)) {
+        showStatus(u("上一次的行情读取还没有结束, 请稍后再试。"), true);
+        return false;
     }
     m_pPending = std::move(request);
     m_pPendingBars.reset();
@@ -653,9 +640,15 @@ void CBackTestWindow::slotBarsRead(bool ok, const QString& message)
     const CBackTestJob::Bars main = benchmark ? m_pPendingBars : bars;
     m_pPendingBars.reset();
     m_pProgress->setRange(0, 100);
-    const QString outside = rangeMiss(request->m_settings, *main);
-    if (!outside.isEmpty()) {
-        slotFailed(outside);
+    qint64 start = 0;
+    qint64 end = 0;
+    CBackTestJob::rangeOf(request->m_settings, &start, &end);
+    const auto first = std::lower_bound(main->begin(), main->end(), start,
+                                        [](const CBar& bar, qint64 time) { return bar.time < time; });
+    if (first == main->end() || first->time > end) {
+        slotFailed(CBackTestJob::rangeMiss(request->m_settings, qint64(main->size()),
+                                           main->empty() ? 0 : main->front().time,
+                                           main->empty() ? 0 : main->back().time));
         return;
     }
     startJob(CBackTestJob::make(*request, main, benchmark ? bars : nullptr));
