@@ -13,6 +13,7 @@
 #include "backtest/CBackTestInput.h"
 #include "backtest/CGridBackTest.h"
 #include "tests/common/BackTestInputs.h"
+#include "tests/common/MinuteBars.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,51 +25,7 @@
 
 namespace {
 
-const qint64 kMinutesPerDay = 240;
-
-// One-minute bars of a price that wanders around 10.00 on a 0.01 tick (a
-// mean-reverting walk, so that a fixed grid keeps trading for years of
-// minutes), with a volume of 5,000 to 15,000.
-class CMinuteBars
-{
-public:
-    bool next(CBar* bar)
-    {
-        const qint64 day = m_nIndex / kMinutesPerDay;
-        const qint64 minute = m_nIndex % kMinutesPerDay;
-        bar->time = m_nStart + day * 86400 + (9 * 60 + 31 + minute) * 60;
-        int ticks = m_nTicks;
-        int high = ticks;
-        int low = ticks;
-        for (int step = 0; step < 3; ++step) {
-            ticks += int(random() % 5) - 2 - (ticks - 1000) / 150;
-            high = std::max(high, ticks);
-            low = std::min(low, ticks);
-        }
-        bar->open = m_nTicks / 100.0;
-        bar->high = high / 100.0;
-        bar->low = low / 100.0;
-        bar->close = ticks / 100.0;
-        bar->volume = 5000 + double(random() % 10001);
-        m_nTicks = ticks;
-        ++m_nIndex;
-        return true;
-    }
-
-private:
-    quint64 random()
-    {
-        m_nState ^= m_nState << 13;
-        m_nState ^= m_nState >> 7;
-        m_nState ^= m_nState << 17;
-        return m_nState;
-    }
-
-    quint64 m_nState = 0x9E3779B97F4A7C15ULL;
-    qint64 m_nIndex = 0;
-    int m_nTicks = 1000;
-    qint64 m_nStart = CBar::timeOf(QDate(2020, 1, 2));
-};
+using testhost::CMinuteBars;
 
 // 50 buys from 9.98 down and 50 sells from 10.02 up, 0.05 apart, 100 shares
 // each, reverse orders 0.05 away; T+0 so that both sides trade all day.

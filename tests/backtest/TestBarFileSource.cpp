@@ -4,6 +4,9 @@
 
 #include "BackTestFixture.h"
 
+#include "common/TestHost.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -76,4 +79,60 @@ TEST(BarFileSource, StreamsTheSameBarsAsTheWholeFileReadInAnyChunk)
         }
     }
 }
+// A Chinese Windows program's save of the same bars: GB18030, CRLF, quoted
+// cells, no line end after the last row.
+TEST(BarFileSource, ReadsAGb18030FileWithQuotedCellsAndCrlfAsTheUtf8One)
+{
+    QString error;
+    const std::vector<CBar> utf8 = streamed(dataFile("msft-daily.csv"), 4096, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const std::vector<CBar> windows = streamed(dataFile("msft-daily-gb18030.csv"), 10, &error);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(windows.size(), utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        EXPECT_EQ(windows[i].time, utf8[i].time);
+        EXPECT_EQ(windows[i].close, utf8[i].close);
+        EXPECT_EQ(windows[i].volume, utf8[i].volume);
+    }
+}
+
+// A read that ends early names the file, the line and why, and keeps the
+// bars before it.
+TEST(BarFileSource, EndsAtABadRowOrAnEndlessLineAndSaysWhere)
+{
+    struct Case {
+        const char* name;
+        QByteArray content;
+        size_t barsBefore;
+        const char* says;
+    };
+    const QByteArray header = "date,open,high,low,close,volume\n";
+    const QByteArray row = "2024-01-02,10,10.5,9.5,10.2,1000\n";
+    const Case cases[] = {
+        {"low above high on line 3", header + row + "2024-01-03,10,9,12,11,1000\n", 1, "第 3 行"},
+        {"a date that is no date", header + row + "2024-13-03,10,10.5,9.5,10.2,1000\n", 1, "日期“2024-13-03”无法识别"},
+        {"a price that is no number", header + "2024-01-02,10,10.5,9.5,x,1000\n", 0, "收盘“x”不是数"},
+        {"a row out of order", header + row + row, 1, "与上一行重复"},
+        {"no header", QByteArray(), 0, "没有表头"},
+        {"a line of more than 1 MB", header + row + QByteArray(CBarFileSource::kMaxLineBytes + 10, '7'), 1,
+         "第 3 行超过 1 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QDir(testhost::tempDir()).filePath(QStringLiteral("bars.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(c.content), c.content.size());
+        file.close();
+        QString error;
+        const std::vector<CBar> bars = streamed(path, 4096, &error);
+        EXPECT_EQ(bars.size(), c.barsBefore);
+        EXPECT_TRUE(error.contains(u(c.says))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+    }
+    CBarFileSource missing(QDir(testhost::tempDir()).filePath(QStringLiteral("none.csv")));
+    EXPECT_FALSE(missing.open());
+    EXPECT_TRUE(missing.errorText().contains(u("无法打开 K 线文件"))) << missing.errorText().toStdString();
+}
+
 } // namespace

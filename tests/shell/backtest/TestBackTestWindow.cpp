@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/MessageBoxAnswers.h"
+#include "common/MinuteBars.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
 
@@ -468,6 +469,33 @@ TEST_F(BackTestWindowTest, ARunOverRealBarsGoesThroughTheEngineAndSurvivesAResta
     EXPECT_EQ(stored.m_stats.endEquity, ran.m_stats.endEquity);
     EXPECT_EQ(stored.m_stats.maxDrawdown, ran.m_stats.maxDrawdown);
     EXPECT_FALSE(m_pWindow->statusText().contains(u("已变化"))) << m_pWindow->statusText().toStdString();
+}
+
+// A minute file beyond what an import may read (the host's file client stops
+// at 32 MB) runs from the window: the file streams through the engine with
+// the progress bar following it, and every bar is replayed.
+TEST_F(BackTestWindowTest, AMinuteFileLargerThanAnImportRunsFromTheWindowWithProgress)
+{
+    testhost::loadProfile(kRealBarsProfile);
+    const QString bars = QDir(testhost::tempDir()).filePath("minutes.csv");
+    const qint64 lines = 640000;
+    ASSERT_TRUE(testhost::writeMinuteFile(bars, lines, 19500));
+    ASSERT_GT(QFileInfo(bars).size(), qint64(32) << 20);
+    openWindow();
+    m_pWindow->setBarsFile(bars);
+    QSignalSpy progress(find<QProgressBar>("m_pProgress"), &QProgressBar::valueChanged);
+    runAndWait();
+    ASSERT_TRUE(m_pWindow->report()) << m_pWindow->statusText().toStdString();
+    const CBackTestResult& result = m_pWindow->report()->m_result;
+    EXPECT_TRUE(result.m_bComplete) << result.m_strError.toStdString();
+    EXPECT_EQ(result.m_stats.bars, lines);
+    EXPECT_EQ(result.m_stats.days, int(lines / testhost::CMinuteBars::kMinutesPerDay) + 1);
+    EXPECT_EQ(result.m_strBarsChecksum, CBackTestJob::fileChecksum(bars));
+    QList<int> values;
+    for (const QList<QVariant>& change : progress)
+        values << change.at(0).toInt();
+    EXPECT_GE(values.size(), 3) << "the bar moves while the file is read";
+    EXPECT_EQ(values.value(values.size() - 1), 100);
 }
 
 TEST_F(BackTestWindowTest, ARunTheStoreRefusesStaysShownAndTheStoreKeepsTheOneBefore)
