@@ -498,6 +498,22 @@ TEST_F(BackTestWindowTest, AMinuteFileLargerThanAnImportRunsFromTheWindowWithPro
     EXPECT_EQ(values.value(values.size() - 1), 100);
 }
 
+// A setting the engine refuses stops the run before its first bar, and the
+// window says which setting and why.
+TEST_F(BackTestWindowTest, ARefusedSettingStopsTheRunAndIsNamed)
+{
+    testhost::loadProfile(kRealBarsProfile);
+    openWindow();
+    m_pWindow->setBarsFile(QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"));
+    BackTestParam settings = m_pWindow->settings();
+    settings.m_strStartTime = "2004-13-01 00:00:00";
+    m_pWindow->setSettings(settings);
+    runAndWait();
+    EXPECT_FALSE(m_pWindow->report());
+    EXPECT_TRUE(m_pWindow->statusText().contains(u("回测开始时间“2004-13-01 00:00:00”不是时间")))
+        << m_pWindow->statusText().toStdString();
+}
+
 TEST_F(BackTestWindowTest, ARunTheStoreRefusesStaysShownAndTheStoreKeepsTheOneBefore)
 {
     attachDatabase();
