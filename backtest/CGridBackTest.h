@@ -139,7 +139,8 @@ public:
 
     // Closes the last day and computes the statistics. Call once, after the
     // last bar; the engine takes no more bars afterwards. A run without a
-    // bar inside the range is not complete (its error says so).
+    // bar inside the range is not complete (its error says so). The fills
+    // and days are handed over: a later call returns the result without them.
     CBackTestResult finish();
 
     // Bars replayed so far (inside the range).
