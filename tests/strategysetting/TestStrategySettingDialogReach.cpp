@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+// The dialog as a trader reaches it with mouse and keyboard: the code
+// suggestions, the default button, the table cells, closing with edits and
+// the room a small or scaled screen leaves.
+#include "StrategySettingDialogFixture.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QDoubleSpinBox>
+#include <QLabel>
+
+#include <cstring>
+
+using namespace dialogtest;
+
+namespace {
+
+QLineEdit* codeLine(QWidget* dialog)
+{
+    return Dialog::find<COpSelectCodeWidget>(dialog, "m_pCodeWidget")->lineEdit();
+}
+
+// The dialog shown, active and with the code line focused.
+void focusCodeLine(CStrategySettingDialog& dialog)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    codeLine(&dialog)->setFocus();
+    codeLine(&dialog)->clear();
+    QApplication::processEvents();
+}
+
+CGridParamEditorBase* shownGrid(QWidget* dialog)
+{
+    for (CGridParamEditorBase* editor : dialog->findChildren<CGridParamEditorBase*>()) {
+        if (editor->isVisibleTo(dialog))
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A suggestion picked from the list (a click, or Down and Return) is the code
+// a typed one is: "确定" hands the trade over with its key, and the name shows
+// once beside it.
+TEST_F(Dialog, APickedCodeSuggestionIsHandedOverAsItsKey)
+{
+    struct Case {
+        const char* strategy;
+        const char* accountType;
+        const char* account;
+        const char* typed;
+        bool byMouse;
+        const char* key;
+    };
+    for (const Case& c : {Case{"网格策略", "股票账号", "10010001", "600000", true, "SH600000"},
+                          Case{"网格策略", "股票账号", "10010001", "600000", false, "SH600000"},
+                          Case{"期货网格", nullptr, "80012345", "rb26", true, "SHFErb2605"}}) {
+        SCOPED_TRACE(std::string(c.strategy) + (c.byMouse ? " mouse" : " keys"));
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        dialog.newParam();
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        if (c.accountType)
+            choose(&dialog, "m_pAccountTypeCombo", c.accountType);
+        choose(&dialog, "m_pAccountCombo", c.account);
+        focusCodeLine(dialog);
+        QTest::keyClicks(codeLine(&dialog), c.typed);
+        QAbstractItemView* popup = codeLine(&dialog)->completer()->popup();
+        ASSERT_TRUE(popup->isVisible());
+        if (c.byMouse) {
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              popup->visualRect(popup->model()->index(0, 0)).center());
+        } else {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+        EXPECT_EQ(codeLine(&dialog)->text(), c.key);
+        if (std::string(c.strategy) == "网格策略")
+            shownGrid(&dialog)->setParam(tradableGrid());
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        for (const QString& text : answers.asked)
+            EXPECT_FALSE(text.contains(u("无效"))) << text.toStdString();
+        if (std::string(c.strategy) == "网格策略") {
+            ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
+            EXPECT_EQ(host.strategies[0]->m_strMainCode, c.key);
+        }
+    }
+}
+
+// A code typed and left with Tab gives the grid editor the instrument's
+// tick, decimals and unit, as a picked one does.
+TEST_F(Dialog, ATypedCodeSetsTheEditorsTickAndUnit)
+{
+    struct Case {
+        const char* strategy;
+        const char* accountType;
+        const char* account;
+        const char* typed;
+        double price;
+        const char* shown;
+        const char* unit;
+    };
+    for (const Case& c : {Case{"期权网格", "股票期权账号", "30030001", "10009865", 0.3251, "0.3251", "张"},
+                          Case{"期货网格", nullptr, "80012345", "rb2605", 3186, "3186", "手"},
+                          Case{"网格策略", "股票账号", "10010001", "510300", 4.712, "4.712", "股"}}) {
+        SCOPED_TRACE(c.strategy);
+        CStrategySettingDialog dialog;
+        dialog.newParam();
+        choose(&dialog, "m_pStrategyCombo", c.strategy);
+        if (c.accountType)
+            choose(&dialog, "m_pAccountTypeCombo", c.accountType);
+        choose(&dialog, "m_pAccountCombo", c.account);
+        // Another code first, so that the typed one is a change.
+        find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH601318");
+        focusCodeLine(dialog);
+        QTest::keyClicks(codeLine(&dialog), c.typed);
+        codeLine(&dialog)->completer()->popup()->hide();
+        QTest::keyClick(codeLine(&dialog), Qt::Key_Tab);
+        EXPECT_EQ(codeLine(&dialog)->text().right(int(std::strlen(c.typed))), c.typed);
+
+        CGridParamEditorBase* grid = shownGrid(&dialog);
+        ASSERT_NE(grid, nullptr);
+        auto* buy = grid->findChild<CMultiParamsTable*>("m_pBuyTable");
+        ASSERT_NE(buy, nullptr);
+        buy->setItemDouble(1, c.price);
+        EXPECT_EQ(buy->itemText(1), c.shown);
+        ASSERT_NE(buy->cellDelegate(3), nullptr);
+        EXPECT_EQ(buy->cellDelegate(3)->unit(), u(c.unit));
+    }
+}
