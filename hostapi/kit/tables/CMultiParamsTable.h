@@ -118,6 +118,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Tab and Shift+Tab go from cell to cell and leave the table after its
+    // last and before its first editable cell, instead of starting over.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     struct Row {
@@ -133,6 +137,9 @@ private:
 
     // Gives the value column the width the label column leaves.
     void fitValueColumn();
+    // The next (or previous) editable, shown cell after the current one, or
+    // an invalid index when there is none in that direction.
+    QModelIndex nextEditable(bool forward) const;
 
     Row* rowById(int id);
     const Row* rowById(int id) const;
