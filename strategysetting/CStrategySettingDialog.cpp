@@ -407,6 +407,9 @@ void CStrategySettingDialog::createBottomBar()
     m_pOkButton->setObjectName("m_pOkButton");
     m_pOkButton->setText(u("确定"));
     m_pOkButton->setFixedSize(78, 26);
+    // Return in a field hands the trade over, as in any dialog; a cell being
+    // edited takes its Return itself (it commits the cell).
+    m_pOkButton->setDefault(true);
     auto* cancelButton = new CSmallNormalButton(settingids::eIdCancelButton, false, 1, this);
     cancelButton->setObjectName("cancel_button");
     cancelButton->setText(u("取消"));

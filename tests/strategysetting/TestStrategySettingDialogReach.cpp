@@ -132,3 +132,53 @@ TEST_F(Dialog, ATypedCodeSetsTheEditorsTickAndUnit)
         EXPECT_EQ(buy->cellDelegate(3)->unit(), u(c.unit));
     }
 }
+
+namespace {
+
+// A new grid trade on a stock account that "确定" hands over as it stands.
+void openTradableGrid(CStrategySettingDialog& dialog)
+{
+    dialog.newParam();
+    Dialog::choose(&dialog, "m_pStrategyCombo", "网格策略");
+    Dialog::choose(&dialog, "m_pAccountTypeCombo", "股票账号");
+    Dialog::choose(&dialog, "m_pAccountCombo", "10010001");
+    Dialog::find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
+    shownGrid(&dialog)->setParam(tradableGrid());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+}
+
+} // namespace
+
+// Return in a field is "确定"; Return in a cell being edited commits the cell
+// and leaves the dialog open.
+TEST_F(Dialog, ReturnInAFieldIsOkAndInACellCommitsTheCell)
+{
+    {
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openTradableGrid(dialog);
+        auto* grid = shownGrid(&dialog);
+        auto* buy = grid->findChild<CMultiParamsTable*>("m_pBuyTable");
+        buy->setFocus();
+        buy->edit(buy->model()->index(buy->rowOfItem(1), 1));
+        auto* cell = buy->findChild<QDoubleSpinBox*>("param_cell_editor");
+        ASSERT_NE(cell, nullptr);
+        cell->setFocus();
+        cell->selectAll();
+        QTest::keyClicks(cell, "11.7");
+        QTest::keyClick(cell, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_DOUBLE_EQ(buy->itemDouble(1), 11.7);
+        EXPECT_TRUE(host.ids.empty());
+        EXPECT_TRUE(dialog.isVisible());
+
+        auto* remark = find<QLineEdit>(&dialog, "m_pLossLimitEdit");
+        remark->setFocus();
+        QTest::keyClick(remark, Qt::Key_Return);
+        ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
+        EXPECT_FALSE(dialog.isVisible());
+    }
+}

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -211,11 +212,11 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
     setProperty("kitTable", QString::fromLatin1("params"));
 }
 
-QModelIndex CMultiParamsTable::nextEditable(bool forward) const
+QModelIndex CMultiParamsTable::nextEditable(bool forward, bool fromEdge) const
 {
     const int columns = m_pModel->columnCount();
     const int cells = m_pModel->rowCount() * columns;
-    const QModelIndex current = currentIndex();
+    const QModelIndex current = fromEdge ? QModelIndex() : currentIndex();
     int at = current.isValid() ? current.row() * columns + current.column() : (forward ? -1 : cells);
     for (at += forward ? 1 : -1; at >= 0 && at < cells; at += forward ? 1 : -1) {
         const QModelIndex index = m_pModel->index(at / columns, at % columns);
@@ -230,13 +231,27 @@ QModelIndex CMultiParamsTable::nextEditable(bool forward) const
 
 QModelIndex CMultiParamsTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    if (action == MoveNext || action == MovePrevious) {
+    // Without a current cell (the focus coming in) the view's own choice
+    // stands: the first cell, which opens no editor by itself.
+    if ((action == MoveNext || action == MovePrevious) && currentIndex().isValid()) {
         const QModelIndex next = nextEditable(action == MoveNext);
         // The current index again: the view then lets the key go and the focus
         // moves on to the next widget of the window.
         return next.isValid() ? next : currentIndex();
     }
     return QTableView::moveCursor(action, modifiers);
+}
+
+void CMultiParamsTable::focusInEvent(QFocusEvent* event)
+{
+    // Tab brings the trader to the first editable cell, Shift+Tab to the last.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        const QModelIndex target = nextEditable(reason == Qt::TabFocusReason, true);
+        if (target.isValid() && target != currentIndex())
+            setCurrentIndex(target);
+    }
+    QTableView::focusInEvent(event);
 }
 
 void CMultiParamsTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

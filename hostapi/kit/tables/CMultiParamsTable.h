@@ -122,6 +122,7 @@ protected:
     // last and before its first editable cell, instead of starting over.
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Row {
@@ -137,9 +138,10 @@ private:
 
     // Gives the value column the width the label column leaves.
     void fitValueColumn();
-    // The next (or previous) editable, shown cell after the current one, or
-    // an invalid index when there is none in that direction.
-    QModelIndex nextEditable(bool forward) const;
+    // The next (or previous) editable, shown cell after the current one (or
+    // from the table's start or end), or an invalid index when there is none
+    // in that direction.
+    QModelIndex nextEditable(bool forward, bool fromEdge = false) const;
 
     Row* rowById(int id);
     const Row* rowById(int id) const;

@@ -195,12 +195,16 @@ TEST_F(TableFixture, TabLeavesTheTableAfterItsLastCell)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(visited.join(','), "0,1,2,3");
 
-    table->setFocus();
-    table->setCurrentIndex(table->model()->index(0, 1));
+    // Shift+Tab comes back into the last cell and leaves before the first.
+    QTest::keyClick(after, Qt::Key_Backtab);
     QApplication::processEvents();
-    QTest::keyClick(keyTarget(), Qt::Key_Backtab);
-    QApplication::processEvents();
+    EXPECT_EQ(table->currentIndex().row(), 3);
+    for (int press = 0; press < 8 && QApplication::focusWidget() != before; ++press) {
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab);
+        QApplication::processEvents();
+    }
     EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // Esc in a cell's editor takes the edit back; Return keeps it.
@@ -222,6 +226,7 @@ TEST_F(TableFixture, EscInACellEditorRestoresTheValueBefore)
         QTest::keyClicks(editor, "9.75");
         QTest::keyClick(editor, key);
         QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_DOUBLE_EQ(table->itemDouble(ePrice), key == Qt::Key_Escape ? 1.5 : 9.75);
     }
 }
