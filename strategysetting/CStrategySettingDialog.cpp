@@ -8,6 +8,7 @@
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
+#include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -39,6 +40,7 @@
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
+#include <QShowEvent>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -582,7 +584,8 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
             onOk();
             return true;
         case settingids::eIdCancelButton:
-            hide();
+            if (confirmDiscard())
+                hide();
             return true;
         case settingids::eIdLoadParamsButton:
             loadVisualizeParam();
@@ -723,22 +726,71 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 void CStrategySettingDialog::newParam()
 {
     CStrategyDialogForm(*this).setNewTrade(CNewTradeDefaults::values());
+    m_bOpenedValues = false;
+    if (isVisible())
+        takeShownValues();
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)
 {
     if (!record)
         return;
-    CStrategyDialogForm(*this).setSettings(CStrategyRecordValues::read(*record));
+    m_openedValues = CStrategyRecordValues::read(*record);
+    m_bOpenedValues = true;
+    CStrategyDialogForm(*this).setSettings(m_openedValues);
     CStrategySettingModes::apply(*this);
+    if (isVisible())
+        takeShownValues();
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     if (!record)
         return;
-    CStrategyDialogForm(*this).setSettings(CStrategyRecordValues::read(*record));
+    m_openedValues = CStrategyRecordValues::read(*record);
+    m_bOpenedValues = true;
+    CStrategyDialogForm(*this).setSettings(m_openedValues);
     CStrategySettingModes::apply(*this);
+    if (isVisible())
+        takeShownValues();
+}
+
+void CStrategySettingDialog::showEvent(QShowEvent* event)
+{
+    CCommonDialog::showEvent(event);
+    // Each opening measures edits from what it shows; editors that format
+    // their cells as they show are no edit of the trader's.
+    if (!event->spontaneous()) {
+        m_bHandedOver = false;
+        takeShownValues();
+    }
+}
+
+void CStrategySettingDialog::takeShownValues()
+{
+    m_shownValues = CStrategyHandover::shownValues(*this);
+    m_bShownValues = true;
+}
+
+bool CStrategySettingDialog::hasEdits() const
+{
+    if (m_eMode == eGridStrategyModeReadOnly || !m_bShownValues)
+        return false;
+    return !(CStrategyHandover::shownValues(*this) == m_shownValues);
+}
+
+bool CStrategySettingDialog::confirmDiscard()
+{
+    if (m_bHandedOver || !isVisible() || !hasEdits())
+        return true;
+    // Only 继续编辑 keeps the dialog (also Esc on the box, its escape button).
+    return CMessageBox::askToDiscard(this, title(), u("“%1”中有修改还没有保存。").arg(title()));
+}
+
+void CStrategySettingDialog::reject()
+{
+    if (confirmDiscard())
+        CCommonDialog::reject();
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
@@ -769,6 +821,8 @@ void CStrategySettingDialog::loadVisualizeParam()
 
 void CStrategySettingDialog::onOk()
 {
-    if (CStrategyHandover(*this, *this, [this] { updateUi(); }).run())
+    if (CStrategyHandover(*this, *this, [this] { updateUi(); }).run()) {
+        m_bHandedOver = true;
         close();
+    }
 }

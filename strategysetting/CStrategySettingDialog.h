@@ -70,6 +70,13 @@ public:
     void refreshUI();
     // Enables or disables "确定".
     void setBtnOKState(bool enabled);
+
+    // Esc, the title bar's × and "取消" end here: with edits the trader is
+    // asked first (继续编辑 keeps the dialog open, 放弃修改 closes it).
+    void reject() override;
+    // Whether the controls hold anything the trader changed since the dialog
+    // opened on its trade (never in read-only mode).
+    bool hasEdits() const;
     // Shows or hides the hint that the host refused to save the trade because
     // too many enhanced-trade files run at once (the host counts them).
     void setTxtHintState(bool visible);
@@ -99,6 +106,7 @@ protected:
 
     bool handleEvent(int type, int id, int value, QString text, void* data) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 protected slots:
     // The host's formula catalogue changed: the strategy list is read again and
@@ -118,5 +126,12 @@ private:
     // "预览委托": shows the read-only order preview of the grid editor shown.
     void openOrderPreview();
 
+    // Takes what the controls show as the state edits are measured from.
+    void takeShownValues();
+    // True when the dialog may close: no edits, or the trader gave them up.
+    bool confirmDiscard();
+
     CGridOrderPreviewDialog* m_pOrderPreview = nullptr;
+    // Set while "确定" closes the dialog: the trade was handed over.
+    bool m_bHandedOver = false;
 };

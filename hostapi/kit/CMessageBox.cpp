@@ -26,6 +26,7 @@ QString buttonText(QMessageBox::StandardButton button)
     case QMessageBox::Yes: return u("是");
     case QMessageBox::No: return u("否");
     case QMessageBox::Close: return u("关闭");
+    case QMessageBox::Discard: return u("放弃修改");
     default: return QString();
     }
 }
@@ -60,6 +61,18 @@ QMessageBox::StandardButton CMessageBox::show(QMessageBox::Icon kind, const QIco
         return responder()(title, text, buttons);
     std::unique_ptr<QMessageBox> box(createBox(kind, icon, parent, title, text, buttons, defaultButton));
     return static_cast<QMessageBox::StandardButton>(box->exec());
+}
+
+bool CMessageBox::askToDiscard(QWidget* parent, const QString& title, const QString& text)
+{
+    const QMessageBox::StandardButtons buttons = QMessageBox::Cancel | QMessageBox::Discard;
+    if (responder())
+        return responder()(title, text, buttons) != QMessageBox::Cancel;
+    std::unique_ptr<QMessageBox> box(createBox(QMessageBox::Question, nullptr, parent, title, text, buttons,
+                                               QMessageBox::Cancel));
+    box->button(QMessageBox::Cancel)->setText(u("继续编辑"));
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box->exec() == QMessageBox::Discard;
 }
 
 QMessageBox* CMessageBox::createBox(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent, const QString& title,

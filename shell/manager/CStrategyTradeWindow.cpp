@@ -326,7 +326,8 @@ void CStrategyTradeWindow::closeEvent(QCloseEvent* event)
                 return;
             }
         }
-        m_pOpenDialog->reject();
+        // Asked already: the dialog's own question on its edits is not asked again.
+        m_pOpenDialog->done(QDialog::Rejected);
     }
     saveSettings();
     QMainWindow::closeEvent(event);

@@ -9,6 +9,9 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 
+#include "hostapi/services/CStrategyTradeManager.h"
+#include "strategysetting/CTradeSaveService.h"
+
 #include <cstring>
 
 using namespace dialogtest;
@@ -180,5 +183,112 @@ TEST_F(Dialog, ReturnInAFieldIsOkAndInACellCommitsTheCell)
         QTest::keyClick(remark, Qt::Key_Return);
         ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
         EXPECT_FALSE(dialog.isVisible());
+    }
+}
+
+namespace {
+
+// A stored grid trade of the sample profile (its set leaves fields unset),
+// opened for editing the way the manager opens it.
+void openStoredGrid(CStrategySettingDialog& dialog, int id)
+{
+    StrategyPtr stored;
+    CStrategyTradeManager::instance()->getStrategy(id, stored);
+    ASSERT_TRUE(stored && stored->m_pParams);
+    dialog.setMode(eGridStrategyModeEdit);
+    dialog.setParam(StrategyPtr(new CTradeStrategyData(*stored)));
+    dialog.setMode(eGridStrategyModeEdit);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// Closing with edits asks first: 继续编辑 keeps the dialog and the edits,
+// 放弃修改 closes it; Esc, the title bar's × and "取消" all ask. Opening and
+// closing with nothing changed (the editors formatting their cells as they
+// show) asks nothing.
+TEST_F(Dialog, ClosingWithEditsAsksFirst)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    const auto closeBy = [](CStrategySettingDialog& dialog, const char* how) {
+        if (std::string(how) == "Esc")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else if (std::string(how) == "x")
+            QTest::mouseClick(dialog.findChild<QWidget*>("dialog_close_button"), Qt::LeftButton);
+        else
+            QTest::mouseClick(find<CPushButton>(&dialog, "cancel_button"), Qt::LeftButton);
+        QApplication::processEvents();
+    };
+    for (const char* how : {"Esc", "x", "cancel"}) {
+        SCOPED_TRACE(how);
+        for (int id : {1, 3, 4}) {
+            SCOPED_TRACE(id);
+            Answers untouched(QMessageBox::Cancel);
+            CStrategySettingDialog dialog;
+            openStoredGrid(dialog, id);
+            closeBy(dialog, how);
+            EXPECT_TRUE(untouched.asked.isEmpty()) << untouched.asked.join('|').toStdString();
+            EXPECT_FALSE(dialog.isVisible());
+        }
+
+        CStrategySettingDialog dialog;
+        openStoredGrid(dialog, 1);
+        auto* remark = find<QLineEdit>(&dialog, "m_pRemarkEdit");
+        remark->setFocus();
+        QTest::keyClicks(remark, " v2");
+        {
+            Answers keepEditing(QMessageBox::Cancel);
+            closeBy(dialog, how);
+            EXPECT_EQ(keepEditing.asked.size(), 1);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(remark->text().endsWith(" v2"));
+        }
+        {
+            Answers giveUp(QMessageBox::Discard);
+            closeBy(dialog, how);
+            EXPECT_EQ(giveUp.asked.size(), 1);
+            EXPECT_FALSE(dialog.isVisible());
+        }
+    }
+
+    // A new trade asks too once something is typed.
+    Answers keepEditing(QMessageBox::Cancel);
+    CStrategySettingDialog dialog;
+    dialog.newParam();
+    dialog.show();
+    QApplication::processEvents();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible()) << "nothing typed";
+    dialog.show();
+    QApplication::processEvents();
+    find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH601318");
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(keepEditing.asked.size(), 1);
+}
+
+// "确定" on an edit in which nothing was changed hands back the stored trade
+// as it is, so that the store writes nothing and its change time stays.
+TEST_F(Dialog, AnUnchangedEditHandsBackTheStoredTrade)
+{
+    testhost::loadSampleProfile();
+    testhost::tempAppDir();
+    for (int id : {1, 3, 4}) {
+        SCOPED_TRACE(id);
+        Answers answers(QMessageBox::Yes);
+        HostRecords host;
+        CStrategySettingDialog dialog;
+        openStoredGrid(dialog, id);
+        find<CPushButton>(&dialog, "m_pOkButton")->click();
+        ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
+        QString error;
+        bool unchanged = false;
+        EXPECT_TRUE(CTradeSaveService::storeStrategy(eGridStrategyModeEdit, host.strategies[0], error, &unchanged))
+            << error.toStdString();
+        EXPECT_TRUE(unchanged);
     }
 }
