@@ -529,6 +529,24 @@ void CStrategyTradeWindow::copyTrade()
     }
 }
 
+QString CStrategyTradeWindow::tradeDescription(const CTradeListModel::CRow& row)
+{
+    // Several trades may share strategy and account ("期货网格" on one
+    // futures account); the main code and the remark, or the number where
+    // there is no remark, tell them apart.
+    const QString remark = row.m_arrTexts[CTradeListModel::eColRemark].trimmed();
+    int number = row.m_key.m_nId;
+    if (row.m_key.m_bFramework) {
+        const auto entry = CTradeFrameworkSource::instance()->checkInterface(row.m_key.m_strName,
+                                                                            row.m_key.m_strAccountKey);
+        number = entry ? entry->m_nId : 0;
+    }
+    return u("策略: %1\n主图代码: %2\n账号: %3\n%4")
+        .arg(row.m_arrTexts[CTradeListModel::eColStrategy], row.m_arrTexts[CTradeListModel::eColMainCode],
+             row.m_arrTexts[CTradeListModel::eColAccount],
+             remark.isEmpty() ? u("编号: %1").arg(number) : u("备注: %1").arg(remark));
+}
+
 void CStrategyTradeWindow::deleteTrade()
 {
     const CTradeListModel::CRow* selected = selectedTrade();
@@ -539,12 +557,11 @@ void CStrategyTradeWindow::deleteTrade()
         return;
     }
     const CKey key = selected->m_key;
-    const QString account = selected->m_arrTexts[CTradeListModel::eColAccount];
     const QString name = selected->m_arrTexts[CTradeListModel::eColStrategy];
     const auto answer = CMessageBox::information(
         nullptr, this, u("删除策略交易"),
-        u("确定删除账号 %1 的策略交易“%2”吗？在关闭本窗口之前, 可以用“撤销删除”(%3)恢复。")
-            .arg(account, name, m_pUndoDeleteAction->shortcut().toString(QKeySequence::NativeText)),
+        u("确定删除这个策略交易吗？\n%1\n在关闭本窗口之前, 可以用“撤销删除”(%2)恢复。")
+            .arg(tradeDescription(*selected), m_pUndoDeleteAction->shortcut().toString(QKeySequence::NativeText)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;

@@ -702,6 +702,35 @@ TEST_F(StrategyTradeListTest, AClickOnAColumnTitleSortsByItAndAgainTheOtherWay)
     EXPECT_EQ(title(eColRemark), u("备注"));
 }
 
+// Trades of one strategy on one account are told apart in the question by
+// their main code and remark, or their number where they have no remark.
+TEST_F(StrategyTradeListTest, TheDeleteQuestionNamesTheTrade)
+{
+    const struct {
+        int row;
+        const char* strategy;
+        const char* code;
+        const char* account;
+        const char* last;
+    } cases[] = {{0, "双均线策略", "SH600000", "10010001", "备注: 浦发均线"},
+                 {3, "双均线策略", "SH000300", "10010002", "备注: =index"},
+                 {4, "日内回转", "SH600000", "10010002", "编号: 1"}};
+    m_eAnswer = QMessageBox::No;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        window();
+        table()->selectRow(c.row);
+        m_vecMessages.clear();
+        click("m_pDeleteButton");
+        ASSERT_EQ(m_vecMessages.size(), 1);
+        const QString& asked = m_vecMessages[0];
+        for (const QString& part : {u("策略: ") + u(c.strategy), u("账号: ") + c.account, u(c.last)})
+            EXPECT_TRUE(asked.contains(part)) << asked.toStdString() << " lacks " << part.toStdString();
+        EXPECT_TRUE(asked.contains(u("主图代码: ") + c.code)) << asked.toStdString();
+    }
+    EXPECT_EQ(table()->model()->rowCount(), 6) << "nothing deleted";
+}
+
 TEST_F(StrategyTradeListTest, TheFilterTextAndTheAccountChoiceNarrowTheList)
 {
     struct Case {
