@@ -37,6 +37,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QApplication>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -95,6 +96,9 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
     resize(kDefaultWidth, kDefaultHeight);
     refresh();
     restoreSettings();
+    // A quit that closes no window (SIGTERM ends the event loop) keeps the
+    // window's layout as a close by the trader does.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CStrategyTradeWindow::saveSettings);
 }
 
 CStrategyTradeWindow::~CStrategyTradeWindow() = default;

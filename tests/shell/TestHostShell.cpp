@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -168,6 +169,31 @@ TEST(HostShell, ManagerSeedsItsStoreFromTheProfileAndQuitsCleanlyOnSigterm)
     EXPECT_EQ(CTradeFrameworkSource::instance()->interfaces().size(), 1u);
     database.close();
     testhost::resetHost();
+}
+
+// A quit on SIGTERM keeps the window's size, columns and sort as a close by
+// the trader does.
+TEST(HostShell, SigtermKeepsTheWindowsSettings)
+{
+    QTemporaryDir dataHome;
+    QTemporaryDir profileDir;
+    const QString profile = QDir(profileDir.path()).filePath("profile.json");
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({ "directories": { "config": "config", "appData": "" } })");
+    file.close();
+    ASSERT_TRUE(QDir(profileDir.path()).mkdir("config"));
+    const QString ini = QDir(profileDir.path()).filePath("config/strategy-host.ini");
+
+    CRunningShell shell(dataHome.path(), {"--profile", profile});
+    ASSERT_TRUE(shell.waitFor("manager window shown")) << shell.output().toStdString();
+    ASSERT_FALSE(QFileInfo::exists(ini));
+    shell.terminate();
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(shell.process().exitCode(), 0);
+    QSettings settings(ini, QSettings::IniFormat);
+    EXPECT_TRUE(settings.contains("manager/geometry")) << ini.toStdString();
+    EXPECT_TRUE(settings.contains("manager/columns"));
 }
 
 TEST(HostShell, ASecondShellOnTheSameStoreSaysSoAndExits)
