@@ -48,6 +48,7 @@
 
 #include <log4cxx/logger.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -244,6 +245,34 @@ void CStrategyTradeWindow::createUi()
     // Unsorted until the trader clicks a column title: the stores' order.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_pTradeTable->setSortingEnabled(true);
+    // The column titles sort from the keyboard too: the shortcut sorts by the
+    // column of the current cell (Left and Right move it), again the other
+    // way; the titles' context menu offers both orders.
+    auto* sortAction = new QAction(u("按当前列排序"), this);
+    sortAction->setObjectName("m_pSortAction");
+    sortAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    sortAction->setShortcutContext(Qt::WidgetShortcut);
+    m_pTradeTable->addAction(sortAction);
+    connect(sortAction, &QAction::triggered, this, [this] {
+        QHeaderView* titles = m_pTradeTable->horizontalHeader();
+        const int column = std::max(0, m_pTradeTable->currentIndex().column());
+        const bool again = titles->sortIndicatorSection() == column && titles->sortIndicatorOrder() == Qt::AscendingOrder;
+        m_pTradeTable->sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    header->setToolTip(u("单击列标题排序, 再次单击反向排序; 键盘: 在列表中用 ←/→ 选择列, 按 %1 排序")
+                           .arg(sortAction->shortcut().toString(QKeySequence::NativeText)));
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        const int column = header->logicalIndexAt(at);
+        if (column < 0)
+            return;
+        QMenu menu(header);
+        QAction* ascending = menu.addAction(u("升序"));
+        QAction* descending = menu.addAction(u("降序"));
+        QAction* chosen = menu.exec(header->viewport()->mapToGlobal(at));
+        if (chosen)
+            m_pTradeTable->sortByColumn(column, chosen == ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
     connect(m_pTradeTable, &QAbstractItemView::doubleClicked, this, [this] { openTrade(); });
     connect(m_pTradeTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CStrategyTradeWindow::updateActions);

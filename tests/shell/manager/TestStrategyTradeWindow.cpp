@@ -731,6 +731,24 @@ TEST_F(StrategyTradeListTest, TheDeleteQuestionNamesTheTrade)
     EXPECT_EQ(table()->model()->rowCount(), 6) << "nothing deleted";
 }
 
+// The column titles sort from the keyboard: Left and Right choose the
+// column, the shortcut named in the titles' tooltip sorts by it, then the
+// other way.
+TEST_F(StrategyTradeListTest, TheKeyboardSortsByTheColumnOfTheCurrentCell)
+{
+    EXPECT_TRUE(header()->toolTip().contains("Ctrl+Shift+S")) << header()->toolTip().toStdString();
+    QApplication::setActiveWindow(&window());
+    table()->setFocus();
+    table()->setCurrentIndex(table()->model()->index(0, 0));
+    for (int i = 0; i < eColRemark; ++i)
+        QTest::keyClick(table(), Qt::Key_Right);
+    ASSERT_EQ(table()->currentIndex().column(), eColRemark);
+    QTest::keyClick(table(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(column(eColRemark), QStringList({"", "", "=index", "Bank, enhanced", "ETF grid", u("浦发均线")}));
+    QTest::keyClick(table(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(column(eColRemark), QStringList({u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}));
+}
+
 TEST_F(StrategyTradeListTest, TheFilterTextAndTheAccountChoiceNarrowTheList)
 {
     struct Case {
