@@ -9,6 +9,7 @@
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -40,6 +41,7 @@
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimeEdit>
 
@@ -117,9 +119,9 @@ CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
 
     setTitle(u("新建策略交易"));
     setCloseEnabled(true);
-    setMinimumSize(kDialogWidth, kMinimumHeight);
     boost::shared_ptr<CUserConfig> config = getUserConfig();
-    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kStartHeight);
+    m_nViewHeight = config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kStartHeight;
+    fitToScreen(QSize(kDialogWidth, m_nViewHeight));
 
     connect(CFormulaOperateManager::instance(), &CFormulaOperateManager::sigFormulaChanged, this,
             &CStrategySettingDialog::slotFormulaChanged);
@@ -144,8 +146,28 @@ void CStrategySettingDialog::createUi()
     createSelectionRows();
     createSwitchRows();
     createParameterArea();
+
+    // The rows and the editor scroll inside the dialog where the screen
+    // leaves it less room than the view asks for; the row of "确定" and
+    // "取消" below them stays in sight.
+    m_pFrameList = new CWidgetList(Qt::Vertical, this);
+    m_pFrameList->setObjectName("m_pFrameList");
+    m_pFrameList->setSpacing(0);
+    m_pFrameList->setMargin(0, 0, 0, 0);
+    m_pContentScroll = new QScrollArea(m_pFrameList);
+    m_pContentScroll->setObjectName("m_pContentScroll");
+    m_pContentScroll->setFrameShape(QFrame::NoFrame);
+    m_pContentScroll->setWidgetResizable(true);
+    m_pContentScroll->setWidget(m_pMainList);
+    // The dialog paints the background behind the rows.
+    m_pContentScroll->viewport()->setAutoFillBackground(false);
+    m_pMainList->setAutoFillBackground(false);
+    m_pFrameList->addStretchWidget(m_pContentScroll, 1, eAnchorFill);
     createBottomBar();
-    setInnerWidget(m_pMainList);
+    setInnerWidget(m_pFrameList);
+    // The trader can make the dialog larger or smaller; the size stays while
+    // the strategy changes.
+    setSizeGripEnabled(true);
 }
 
 // Rows 1 to 3: strategy, code, account type, period, trade mode or futures
@@ -319,7 +341,7 @@ void CStrategySettingDialog::createParameterArea()
 void CStrategySettingDialog::createBottomBar()
 {
     // Bottom bar: the risk and balance column, the hint, "确定" and "取消".
-    CWidgetList* bottomBar = makeRow(m_pMainList, "bottom_bar");
+    CWidgetList* bottomBar = makeRow(m_pFrameList, "bottom_bar");
     bottomBar->setSpacing(0);
     bottomBar->setFixedHeight(kBottomBarHeight);
     auto* column = new CWidgetList(Qt::Vertical, bottomBar);
@@ -428,9 +450,9 @@ void CStrategySettingDialog::createBottomBar()
     bottomBar->addFixedSpace(10);
     m_pHintLabel->hide();
 
-    m_pMainList->addFixedSpace(kBottomGap);
-    m_pMainList->addFixedWidget(bottomBar, eAnchorFill);
-    m_pMainList->addFixedSpace(kBottomGap);
+    m_pFrameList->addFixedSpace(kBottomGap);
+    m_pFrameList->addFixedWidget(bottomBar, eAnchorFill);
+    m_pFrameList->addFixedSpace(kBottomGap);
 }
 
 void CStrategySettingDialog::setMode(EGridStrategyMode mode)
@@ -478,7 +500,7 @@ void CStrategySettingDialog::updateUi()
     m_pBottomColumn->setFixedHeight(barHeight);
 
     CStrategySettingModes::apply(*this);
-    resize(width(), height);
+    m_nViewHeight = height;
     m_pMainList->updateWidgetLength();
     fitContentWidth();
 }
@@ -487,14 +509,32 @@ void CStrategySettingDialog::fitContentWidth()
 {
     // Bring every row's layout up to date first (deepest rows first), so the
     // top list's minimum reflects what is shown now.
-    const QList<CWidgetList*> lists = m_pMainList->findChildren<CWidgetList*>();
+    const QList<CWidgetList*> lists = m_pFrameList->findChildren<CWidgetList*>();
     for (auto it = lists.crbegin(); it != lists.crend(); ++it)
         (*it)->updateWidgetLength();
     m_pMainList->updateWidgetLength();
-    const int needed = std::max(kDialogWidth, m_pMainList->minimumSizeHint().width() + 2 * frameWidth());
-    setMinimumWidth(needed);
-    if (width() < needed)
-        resize(needed, height());
+    m_pFrameList->updateWidgetLength();
+    const int content = std::max(m_pMainList->minimumSizeHint().width(), m_pBottomBar->minimumSizeHint().width());
+    const int needed = std::max(kDialogWidth, content + 2 * frameWidth());
+    fitToScreen(QSize(needed, m_nViewHeight));
+}
+
+void CStrategySettingDialog::fitToScreen(const QSize& wanted)
+{
+    // What the view asks for, within the screen's available area; a size
+    // the trader gave the dialog is kept (it only grows to the rows' width
+    // where the screen has it).
+    const QSize area = CScreenArea::available(this).size();
+    if (m_sizePlaced.isValid() && size() != m_sizePlaced)
+        m_bTraderSized = true;
+    const bool traderSized = m_bTraderSized;
+    // The rows scroll above the bottom bar, so the dialog needs no more than
+    // the lowest view's height, and never more than the screen has.
+    setMinimumSize(std::min(wanted.width(), area.width()), std::min(kMinimumHeight, area.height()));
+    QSize target = traderSized ? size().expandedTo(QSize(wanted.width(), 0)) : wanted;
+    target = target.boundedTo(area).expandedTo(minimumSize());
+    resize(target);
+    m_sizePlaced = size();
 }
 
 void CStrategySettingDialog::paintEvent(QPaintEvent* event)

@@ -12,6 +12,7 @@
 
 class CComboBox;
 class CGridOrderPreviewDialog;
+class QScrollArea;
 class CFormulaCatalogDetail;
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -121,8 +122,12 @@ private:
     // "确定": hands the record over (CStrategyHandover) and closes.
     void onOk();
     void onStrategyChosen(int index);
-    // Widens the dialog to what its visible rows need (never below 750).
+    // Widens the dialog to what its visible rows need (never below 750) and
+    // gives it the view's height, both within the screen's available area.
     void fitContentWidth();
+    // Resizes to `wanted` within the screen's available area, or keeps the
+    // size the trader gave the dialog.
+    void fitToScreen(const QSize& wanted);
     // "预览委托": shows the read-only order preview of the grid editor shown.
     void openOrderPreview();
 
@@ -134,4 +139,12 @@ private:
     CGridOrderPreviewDialog* m_pOrderPreview = nullptr;
     // Set while "确定" closes the dialog: the trade was handed over.
     bool m_bHandedOver = false;
+    // The dialog's frame: the scrolled rows and editor, then the bottom bar.
+    CWidgetList* m_pFrameList = nullptr;
+    QScrollArea* m_pContentScroll = nullptr;
+    // The height the view shown asks for, and the size the dialog last
+    // took by itself (another size is the trader's).
+    int m_nViewHeight = 0;
+    QSize m_sizePlaced;
+    bool m_bTraderSized = false;
 };

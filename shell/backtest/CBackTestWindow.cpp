@@ -6,6 +6,7 @@
 #include "gridparam/CGridOrderPreview.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CFormulaDetail.h"
@@ -34,6 +35,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -173,6 +178,11 @@ QPushButton* makeButton(const char* text, const char* name, int width)
     return button;
 }
 
+// Room a window manager's frame takes around the window, not known before
+// the window is shown.
+const int kFrameAllowanceWidth = 16;
+const int kFrameAllowanceHeight = 40;
+
 enum ESettingRow {
     eSetRange,
     eSetBenchmark,
@@ -224,8 +234,27 @@ CBackTestWindow::CBackTestWindow(QWidget* parent) : QWidget(parent, Qt::Window),
     connect(m_pExportButton, &QPushButton::clicked, this, [this] { exportFills(); });
     connect(m_pBarsButton, &QPushButton::clicked, this, &CBackTestWindow::slotChooseBarsFile);
     setWindowTitle(u("回测"));
-    resize(1180, 780);
+    // The default size where the screen has it; the window opens centred on
+    // the window it belongs to (showEvent). Esc closes it, as a dialog.
+    const QSize room = CScreenArea::available(this).size() - QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    resize(QSize(1180, 780).boundedTo(room));
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     updateButtons();
+}
+
+void CBackTestWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_bPlaced || event->spontaneous())
+        return;
+    m_bPlaced = true;
+    // Over the manager (or the dialog it was run from), inside the screen.
+    const QRect area = CScreenArea::available(this);
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QSize frame = size() + QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    move(CScreenArea::centredInside(frame, over ? over->frameGeometry() : area, area));
 }
 
 CBackTestWindow::~CBackTestWindow() = default;
@@ -283,12 +312,23 @@ void CBackTestWindow::createUi()
     side->setSpacing(8);
     side->addWidget(m_pSettingsPanel);
     side->addWidget(m_pStatisticsPanel);
-    sideWidget->setFixedWidth(360);
+    // The settings and statistics scroll in a low window, so that the window
+    // fits a small or scaled screen with its charts and status line.
+    auto* sideScroll = new QScrollArea;
+    sideScroll->setObjectName("m_pSideScroll");
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setWidget(sideWidget);
+    sideScroll->setFixedWidth(360 + sideScroll->verticalScrollBar()->sizeHint().width());
 
     m_pEquityChart = new CBackTestChart(u("资金曲线"), CBackTestChart::eUnitYuan);
     m_pEquityChart->setObjectName("m_pEquityChart");
     m_pDrawdownChart = new CBackTestChart(u("回撤"), CBackTestChart::eUnitPercent);
     m_pDrawdownChart->setObjectName("m_pDrawdownChart");
+    // The charts shrink with a low window; their own hints ask for more.
+    for (CBackTestChart* chart : {m_pEquityChart, m_pDrawdownChart})
+        chart->setMinimumHeight(90);
     auto* curves = new QWidget;
     auto* curveLayout = new QVBoxLayout(curves);
     curveLayout->setContentsMargins(4, 4, 4, 4);
@@ -297,6 +337,7 @@ void CBackTestWindow::createUi()
 
     m_pPriceChart = new CBackTestChart(u("价格与成交"), CBackTestChart::eUnitPrice);
     m_pPriceChart->setObjectName("m_pPriceChart");
+    m_pPriceChart->setMinimumHeight(180);
     auto* price = new QWidget;
     auto* priceLayout = new QVBoxLayout(price);
     priceLayout->setContentsMargins(4, 4, 4, 4);
@@ -338,7 +379,7 @@ void CBackTestWindow::createUi()
 
     auto* body = new QHBoxLayout;
     body->setSpacing(10);
-    body->addWidget(sideWidget);
+    body->addWidget(sideScroll);
     body->addWidget(m_pTabs, 1);
 
     m_pStatusLabel = new QLabel;

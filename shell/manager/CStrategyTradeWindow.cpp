@@ -4,6 +4,7 @@
 #include "hostapi/events/CHostEventBus.h"
 #include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/kit/CFileDialog.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -39,6 +40,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -61,6 +63,10 @@ using CKey = CTradeListModel::CKey;
 // window's own frame around it.
 const int kDefaultWidth = 1080;
 const int kDefaultHeight = 780;
+// Room a window manager's frame takes around the window (title bar and
+// borders), which is not known before the window is shown.
+const int kFrameAllowanceWidth = 16;
+const int kFrameAllowanceHeight = 40;
 
 // "编辑 (F2)": the action's text with its shortcuts, for its button's tooltip.
 QString withShortcuts(const QAction* action)
@@ -94,7 +100,7 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
     createActions();
     createUi();
     setWindowTitle(u("策略交易"));
-    resize(kDefaultWidth, kDefaultHeight);
+    placeByDefault();
     refresh();
     restoreSettings();
     // A quit that closes no window (SIGTERM ends the event loop) keeps the
@@ -279,11 +285,27 @@ void CStrategyTradeWindow::createUi()
     connect(m_pShownTrades, &QAbstractItemModel::rowsRemoved, this, &CStrategyTradeWindow::updateActions);
     connect(m_pShownTrades, &QAbstractItemModel::modelReset, this, &CStrategyTradeWindow::updateActions);
 
+    // The buttons and the filter scroll sideways in a narrow window, so that
+    // the window can be as narrow as a small or scaled screen needs.
+    auto* buttons = new QWidget;
+    buttons->setObjectName("button_row");
+    buttons->setLayout(buttonRow);
+    auto* buttonScroll = new QScrollArea;
+    buttonScroll->setObjectName("m_pButtonScroll");
+    buttonScroll->setFrameShape(QFrame::NoFrame);
+    buttonScroll->setWidget(buttons);
+    buttonScroll->setWidgetResizable(true);
+    buttonScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buttonScroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    buttonScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    buttonScroll->setMinimumWidth(200);
+
     auto* listPage = new QWidget;
     auto* layout = new QVBoxLayout(listPage);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->setSpacing(4);
-    layout->addLayout(buttonRow);
+    layout->addWidget(buttonScroll);
     layout->addWidget(m_pTradeTable);
 
     m_pHomePage = new CStrategyParamSettingWidget(false);
@@ -304,11 +326,17 @@ void CStrategyTradeWindow::createUi()
     auto* homeLayout = new QVBoxLayout(homePage);
     homeLayout->setContentsMargins(8, 6, 8, 6);
     homeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The panel keeps its size; a smaller window scrolls it.
+    auto* homeScroll = new QScrollArea;
+    homeScroll->setObjectName("m_pHomeScroll");
+    homeScroll->setFrameShape(QFrame::NoFrame);
+    homeScroll->setWidgetResizable(true);
+    homeScroll->setWidget(homePage);
 
     m_pTabs = new CStandardTabControl;
     m_pTabs->setObjectName("m_pTabs");
     m_pTabs->addTabWidget(u("策略交易"), listPage, nullptr);
-    m_pTabs->addTabWidget(u("首页"), homePage, nullptr);
+    m_pTabs->addTabWidget(u("首页"), homeScroll, nullptr);
     setCentralWidget(m_pTabs);
 
     m_pCountLabel = new QLabel;
@@ -317,9 +345,23 @@ void CStrategyTradeWindow::createUi()
     m_pStoreLabel->setObjectName("m_pStoreLabel");
     m_pCountLabel->setContentsMargins(8, 2, 8, 2);
     m_pStoreLabel->setContentsMargins(8, 2, 8, 2);
+    // A long database path gives way in a narrow window (its tooltip keeps it).
+    for (QLabel* label : {m_pCountLabel, m_pStoreLabel})
+        label->setMinimumWidth(40);
     statusBar()->addWidget(m_pCountLabel, 1);
     statusBar()->addPermanentWidget(m_pStoreLabel);
     statusBar()->setSizeGripEnabled(false);
+}
+
+void CStrategyTradeWindow::placeByDefault()
+{
+    // The default size where the screen has it, else the available area;
+    // centred in it, so that the status line is on the screen too.
+    const QRect area = CScreenArea::available(this);
+    const QSize frame(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    const QSize size = QSize(kDefaultWidth, kDefaultHeight).boundedTo(area.size() - frame);
+    resize(size);
+    move(CScreenArea::centredInside(size + frame, area, area));
 }
 
 void CStrategyTradeWindow::restoreSettings()
@@ -441,6 +483,7 @@ void CStrategyTradeWindow::updateCountText()
 void CStrategyTradeWindow::setStoreText(const QString& text)
 {
     m_pStoreLabel->setText(text);
+    m_pStoreLabel->setToolTip(text);
 }
 
 int CStrategyTradeWindow::tradeCount() const

@@ -105,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The default size within the screen's available area, centred in it.
+    void placeByDefault();
     // A trade as the delete question names it: strategy, main code, account
     // and remark (its number without a remark), one per line.
     static QString tradeDescription(const CTradeListModel::CRow& row);

@@ -8,6 +8,12 @@
 #include <QCompleter>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QSizeGrip>
+
+#include "hostapi/kit/CScreenArea.h"
 
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "strategysetting/CTradeSaveService.h"
@@ -290,5 +296,53 @@ TEST_F(Dialog, AnUnchangedEditHandsBackTheStoredTrade)
         EXPECT_TRUE(CTradeSaveService::storeStrategy(eGridStrategyModeEdit, host.strategies[0], error, &unchanged))
             << error.toStdString();
         EXPECT_TRUE(unchanged);
+    }
+}
+
+// On a small or scaled screen the dialog takes no more than the available
+// area: the rows scroll, "确定" and "取消" stay in sight; a size the trader
+// gives it with the size grip stays while the strategy changes.
+TEST_F(Dialog, FitsTheScreenAndKeepsTheSizeTheTraderGaveIt)
+{
+    // 1366×768 at 1× and 1920×1080 at a scale of 2, each less a panel.
+    for (const QRect& area : {QRect(0, 0, 1366, 740), QRect(0, 0, 960, 512)}) {
+        SCOPED_TRACE(area.height());
+        CScreenArea::setOverride(area);
+        {
+            CStrategySettingDialog dialog;
+            dialog.newParam();
+            choose(&dialog, "m_pStrategyCombo", "增强网格策略"); // the tallest view, 700
+            dialog.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QApplication::processEvents();
+            EXPECT_EQ(dialog.height(), std::min(700, area.height()));
+            EXPECT_LE(dialog.width(), area.width());
+            for (const char* name : {"m_pOkButton", "cancel_button"}) {
+                auto* button = find<CPushButton>(&dialog, name);
+                EXPECT_TRUE(button->isVisible()) << name;
+                EXPECT_TRUE(dialog.rect().contains(QRect(button->mapTo(&dialog, QPoint()), button->size()))) << name;
+            }
+            auto* scroll = find<QScrollArea>(&dialog, "m_pContentScroll");
+            EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, dialog.height() < 700);
+
+            // The trader drags the size grip 120 pixels up.
+            auto* grip = dialog.findChild<QSizeGrip*>();
+            ASSERT_NE(grip, nullptr);
+            ASSERT_TRUE(grip->isVisible());
+            const int before = dialog.height();
+            const QPoint start = grip->rect().center();
+            QTest::mousePress(grip, Qt::LeftButton, Qt::NoModifier, start);
+            // (QTest's move only moves the cursor; the drag is a move with the button held.)
+            const QPoint to = start - QPoint(0, 120);
+            QMouseEvent drag(QEvent::MouseMove, to, grip->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(grip, &drag);
+            QTest::mouseRelease(grip, Qt::LeftButton, Qt::NoModifier, start - QPoint(0, 120));
+            ASSERT_EQ(dialog.height(), before - 120);
+            for (const char* strategy : {"网格策略", "无参公式", "日内回转"}) {
+                choose(&dialog, "m_pStrategyCombo", strategy);
+                EXPECT_EQ(dialog.height(), before - 120) << strategy;
+            }
+        }
+        CScreenArea::setOverride(QRect());
     }
 }
