@@ -109,7 +109,7 @@ if(strategytrade_top_level)
   # The trade stores open SQLite databases through Qt's driver plug-in.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite")
   # The texts are Chinese; without a CJK font they show as boxes.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qttranslations5-l10n")
   # What a host building against the headers and the CMake package needs.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config, qtbase5-dev, libboost-dev, liblog4cxx-dev, libfreexl-dev, libzip-dev, libsqlite3-dev")
   include(CPack)

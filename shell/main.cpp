@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "hostapi/support/Utf8Text.h"
+#include "shell/common/CQtTranslations.h"
 #include "shell/gallery/CShellWindow.h"
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "shell/gallery/ShellPage.h"
@@ -278,6 +279,9 @@ int main(int argc, char** argv)
     }
     configureLogging();
     CUiResource::instance()->applyTheme(&app);
+    QString translationError;
+    if (!CQtTranslations::install(app, &translationError))
+        LOG4CXX_WARN(hostLogger(), ("strategy-host: Qt's dialogs stay in English: " + translationError).toStdString());
     const QString absoluteProfile = QFileInfo(profilePath).absoluteFilePath();
 
     if (parser.isSet(screenshotOption))

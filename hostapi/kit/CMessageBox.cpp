@@ -4,6 +4,7 @@
 #include "hostapi/support/Utf8Text.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 
 #include <memory>
@@ -80,6 +81,12 @@ QMessageBox* CMessageBox::createBox(QMessageBox::Icon kind, const QIcon* icon, Q
                                     QMessageBox::StandardButton defaultButton)
 {
     auto* box = new QMessageBox(kind, title, text, buttons, parent);
+    box->setObjectName(QStringLiteral("kit_message_box"));
+    // The kit's colours, also where a platform theme gives message boxes a
+    // palette of their own (the desktop's light one).
+    box->setPalette(QApplication::palette());
+    for (QWidget* child : box->findChildren<QWidget*>())
+        child->setPalette(QApplication::palette());
     if (icon)
         box->setIconPixmap(icon->pixmap(32, 32));
     if (defaultButton != QMessageBox::NoButton)
