@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "hostapi/support/Utf8Text.h"
+#include "shell/common/CCentredPlacement.h"
 #include "shell/common/CQtTranslations.h"
 #include "shell/gallery/CShellWindow.h"
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "shell/gallery/ShellPage.h"
 
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/support/HostLogger.h"
+#include "strategysetting/CStrategySettingDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +23,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTableView>
@@ -55,6 +60,94 @@ void configureLogging()
             log4cxx::AppenderPtr(new log4cxx::FileAppender(layout, file.toStdString(), true)));
     }
     root->setLevel(log4cxx::Level::getInfo());
+}
+
+// A screen of `physical` pixels (at the application's scale, QT_SCALE_FACTOR)
+// with a panel along its bottom, and the shell's windows on it as they open
+// there: the manager with the tallest view of "新建策略交易" over it, and the
+// manager with the back-test window. Written as DIR/screen-WxH.png and
+// DIR/screen-WxH-backtest.png, each the whole screen, so that what runs off
+// it would be seen.
+int writeScreenPages(const QString& directory, const QSize& physical)
+{
+    const qreal scale = qApp->devicePixelRatio();
+    const QSize logical = (QSizeF(physical) / scale).toSize();
+    const int panel = qRound(40 / scale);
+    const QRect area(0, 0, logical.width(), logical.height() - panel);
+    CScreenArea::setOverride(area);
+    int failures = 0;
+    const QString tag = QStringLiteral("screen-%1x%2").arg(physical.width()).arg(physical.height());
+    const auto saveScreen = [&](const QString& name, std::initializer_list<QWidget*> windows) {
+        QApplication::processEvents();
+        QImage screen(physical, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(scale);
+        screen.fill(QColor(0x3a, 0x4a, 0x5c));
+        QPainter painter(&screen);
+        painter.fillRect(QRect(0, area.bottom() + 1, logical.width(), panel), QColor(0x15, 0x18, 0x1d));
+        for (QWidget* window : windows)
+            painter.drawPixmap(window->frameGeometry().topLeft(), window->grab());
+        painter.end();
+        const QString file = QDir(directory).filePath(name + ".png");
+        if (!screen.save(file)) {
+            QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
+            ++failures;
+        } else {
+            QTextStream(stdout) << file << '\n';
+        }
+    };
+    {
+        QTemporaryDir storeDir;
+        CTradeDatabase database;
+        const auto opened = database.open(QDir(storeDir.path()).filePath("strategytrades.db"));
+        if (opened != CTradeDatabase::eCreated || !database.attachStores())
+            ++failures;
+        const QString configDir = CHostDirectories::instance()->configDir();
+        CHostDirectories::instance()->setConfigDir(storeDir.path());
+        CStrategyTradeWindow window;
+        window.setStoreText(u("数据库: %1").arg(CTradeDatabase::defaultPath()));
+        window.show();
+        {
+            CStrategySettingDialog dialog(&window);
+            new CCentredPlacement(&dialog, &window);
+            dialog.newParam();
+            if (auto* strategies = dialog.findChild<QComboBox*>("m_pStrategyCombo"))
+                strategies->setCurrentIndex(strategies->findText(u("增强网格策略")));
+            dialog.show();
+            saveScreen(tag, {&window, &dialog});
+        }
+        for (const ShellPage& page : allShellPages()) {
+            if (page.screenshotName != QLatin1String("CBackTestWindow"))
+                continue;
+            if (QWidget* backTest = page.create(&window)) {
+                backTest->show();
+                saveScreen(tag + QStringLiteral("-backtest"), {&window, backTest});
+                delete backTest;
+            }
+        }
+        CHostDirectories::instance()->setConfigDir(configDir);
+    }
+    CScreenArea::setOverride(QRect());
+    return failures;
+}
+
+// The screen pages of a screen that needs another scale: the shell once
+// more, with QT_SCALE_FACTOR set, for that screen only.
+int writeScaledScreenPages(const QString& directory, const QString& profilePath, const QSize& physical, int scale)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--profile"), profilePath, QStringLiteral("--screenshot"), directory,
+                 QStringLiteral("--screen"), QStringLiteral("%1x%2").arg(physical.width()).arg(physical.height())});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTextStream(stderr) << "strategy-host: the screenshots at a scale of " << scale << " failed\n";
+        return 1;
+    }
+    return 0;
 }
 
 // Renders the manager window (its trades in a throwaway database seeded from
@@ -126,6 +219,11 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         widget->close();
         delete widget;
     }
+    // The windows on the screens traders have: 1366×768 at 1×, and
+    // 1920×1080 at a scale of 2 (in a second run, the scale being the
+    // process's).
+    failures += writeScreenPages(directory, QSize(1366, 768));
+    failures += writeScaledScreenPages(directory, profilePath, QSize(1920, 1080), 2);
     return failures == 0 ? 0 : 1;
 }
 
@@ -249,7 +347,12 @@ int main(int argc, char** argv)
     parser.addOption(screenshotOption);
     parser.addOption(galleryOption);
     parser.addOption(databaseOption);
+    QCommandLineOption screenOption("screen",
+                                    "With --screenshot: only the windows as they open on a screen of WxH pixels "
+                                    "(at the scale QT_SCALE_FACTOR gives).",
+                                    "WxH");
     parser.addOption(importOption);
+    parser.addOption(screenOption);
     parser.process(app);
 
     QStringList importFiles;
@@ -284,6 +387,15 @@ int main(int argc, char** argv)
         LOG4CXX_WARN(hostLogger(), ("strategy-host: Qt's dialogs stay in English: " + translationError).toStdString());
     const QString absoluteProfile = QFileInfo(profilePath).absoluteFilePath();
 
+    if (parser.isSet(screenshotOption) && parser.isSet(screenOption)) {
+        const QStringList size = parser.value(screenOption).split(QLatin1Char('x'));
+        const QSize physical(size.value(0).toInt(), size.value(1).toInt());
+        if (size.size() != 2 || physical.isEmpty()) {
+            QTextStream(stderr) << "strategy-host: --screen wants WIDTHxHEIGHT, not " << parser.value(screenOption) << '\n';
+            return 2;
+        }
+        return writeScreenPages(parser.value(screenshotOption), physical) == 0 ? 0 : 1;
+    }
     if (parser.isSet(screenshotOption))
         return writeScreenshots(parser.value(screenshotOption), absoluteProfile);
 

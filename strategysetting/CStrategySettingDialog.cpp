@@ -42,6 +42,7 @@
 
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimeEdit>
 
@@ -531,7 +532,11 @@ void CStrategySettingDialog::fitToScreen(const QSize& wanted)
     // The rows scroll above the bottom bar, so the dialog needs no more than
     // the lowest view's height, and never more than the screen has.
     setMinimumSize(std::min(wanted.width(), area.width()), std::min(kMinimumHeight, area.height()));
-    QSize target = traderSized ? size().expandedTo(QSize(wanted.width(), 0)) : wanted;
+    QSize room = wanted;
+    // Rows that scroll up and down need the scroll bar's width beside them.
+    if (wanted.height() > area.height())
+        room.rwidth() += m_pContentScroll->verticalScrollBar()->sizeHint().width();
+    QSize target = traderSized ? size().expandedTo(QSize(room.width(), 0)) : room;
     target = target.boundedTo(area).expandedTo(minimumSize());
     resize(target);
     m_sizePlaced = size();

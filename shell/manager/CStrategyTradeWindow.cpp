@@ -67,6 +67,10 @@ const int kDefaultHeight = 780;
 // borders), which is not known before the window is shown.
 const int kFrameAllowanceWidth = 16;
 const int kFrameAllowanceHeight = 40;
+// The margin around the list page's contents, left and right, and what the
+// tab control's frame takes beside them.
+const int kListMargin = 8;
+const int kTabFrameAllowance = 12;
 
 // "编辑 (F2)": the action's text with its shortcuts, for its button's tooltip.
 QString withShortcuts(const QAction* action)
@@ -303,7 +307,7 @@ void CStrategyTradeWindow::createUi()
 
     auto* listPage = new QWidget;
     auto* layout = new QVBoxLayout(listPage);
-    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setContentsMargins(kListMargin, 6, kListMargin, 6);
     layout->setSpacing(4);
     layout->addWidget(buttonScroll);
     layout->addWidget(m_pTradeTable);
@@ -359,7 +363,12 @@ void CStrategyTradeWindow::placeByDefault()
     // centred in it, so that the status line is on the screen too.
     const QRect area = CScreenArea::available(this);
     const QSize frame(kFrameAllowanceWidth, kFrameAllowanceHeight);
-    const QSize size = QSize(kDefaultWidth, kDefaultHeight).boundedTo(area.size() - frame);
+    // Wide enough for the buttons and the filter side by side where the
+    // screen has room (a narrower window scrolls them).
+    int width = kDefaultWidth;
+    if (auto* buttons = findChild<QWidget*>(QStringLiteral("button_row")))
+        width = std::max(width, buttons->sizeHint().width() + 2 * kListMargin + kTabFrameAllowance);
+    const QSize size = QSize(width, kDefaultHeight).boundedTo(area.size() - frame);
     resize(size);
     move(CScreenArea::centredInside(size + frame, area, area));
 }
