@@ -62,6 +62,44 @@ void configureLogging()
     root->setLevel(log4cxx::Level::getInfo());
 }
 
+// Writes `image` as DIR/<name>.png and names the file on stdout; false (said
+// on stderr) when it cannot be written.
+bool saveScreenshot(const QImage& image, const QString& directory, const QString& name)
+{
+    const QString file = QDir(directory).filePath(name + ".png");
+    if (!image.save(file)) {
+        QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
+        return false;
+    }
+    QTextStream(stdout) << file << '\n';
+    return true;
+}
+
+// The manager's store and layout for a screenshot: a throwaway database
+// seeded from the profile, and a configuration directory of its own, so that
+// the manager opens as a fresh start has it, whatever the user's keeps.
+class CScreenshotStore
+{
+public:
+    CScreenshotStore()
+        : m_strConfigDir(CHostDirectories::instance()->configDir())
+    {
+        const auto opened = m_database.open(QDir(m_storeDir.path()).filePath("strategytrades.db"));
+        m_bOpened = opened == CTradeDatabase::eCreated && m_database.attachStores();
+        if (!m_bOpened)
+            QTextStream(stderr) << "strategy-host: " << m_database.message() << '\n';
+        CHostDirectories::instance()->setConfigDir(m_storeDir.path());
+    }
+    ~CScreenshotStore() { CHostDirectories::instance()->setConfigDir(m_strConfigDir); }
+    bool opened() const { return m_bOpened; }
+
+private:
+    QTemporaryDir m_storeDir;
+    CTradeDatabase m_database;
+    QString m_strConfigDir;
+    bool m_bOpened = false;
+};
+
 // A screen of `physical` pixels (at the application's scale, QT_SCALE_FACTOR)
 // with a panel along its bottom, and the shell's windows on it as they open
 // there: the manager with the tallest view of "新建策略交易" over it, and the
@@ -87,22 +125,13 @@ int writeScreenPages(const QString& directory, const QSize& physical)
         for (QWidget* window : windows)
             painter.drawPixmap(window->frameGeometry().topLeft(), window->grab());
         painter.end();
-        const QString file = QDir(directory).filePath(name + ".png");
-        if (!screen.save(file)) {
-            QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
+        if (!saveScreenshot(screen, directory, name))
             ++failures;
-        } else {
-            QTextStream(stdout) << file << '\n';
-        }
     };
     {
-        QTemporaryDir storeDir;
-        CTradeDatabase database;
-        const auto opened = database.open(QDir(storeDir.path()).filePath("strategytrades.db"));
-        if (opened != CTradeDatabase::eCreated || !database.attachStores())
+        CScreenshotStore store;
+        if (!store.opened())
             ++failures;
-        const QString configDir = CHostDirectories::instance()->configDir();
-        CHostDirectories::instance()->setConfigDir(storeDir.path());
         CStrategyTradeWindow window;
         window.setStoreText(u("数据库: %1").arg(CTradeDatabase::defaultPath()));
         window.show();
@@ -124,7 +153,6 @@ int writeScreenPages(const QString& directory, const QSize& physical)
                 delete backTest;
             }
         }
-        CHostDirectories::instance()->setConfigDir(configDir);
     }
     CScreenArea::setOverride(QRect());
     return failures;
@@ -163,26 +191,13 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
     const auto save = [&](QWidget& widget, const QString& name) {
         widget.show();
         QApplication::processEvents();
-        const QString file = QDir(directory).filePath(name + ".png");
-        if (!widget.grab().save(file)) {
-            QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
+        if (!saveScreenshot(widget.grab().toImage(), directory, name))
             ++failures;
-        } else {
-            QTextStream(stdout) << file << '\n';
-        }
     };
     {
-        QTemporaryDir storeDir;
-        CTradeDatabase database;
-        const auto opened = database.open(QDir(storeDir.path()).filePath("strategytrades.db"));
-        if (opened != CTradeDatabase::eCreated || !database.attachStores()) {
-            QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
+        CScreenshotStore store;
+        if (!store.opened())
             ++failures;
-        }
-        // The manager's layout as a fresh start has it, whatever the user's
-        // configuration keeps.
-        const QString configDir = CHostDirectories::instance()->configDir();
-        CHostDirectories::instance()->setConfigDir(storeDir.path());
         CStrategyTradeWindow window;
         window.setStoreText(u("数据库: %1").arg(CTradeDatabase::defaultPath()));
         save(window, "strategy-host");
@@ -204,7 +219,6 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
             tabs->setCurrentIndex(1);
             save(window, "strategy-host-home");
         }
-        CHostDirectories::instance()->setConfigDir(configDir);
     }
     {
         CShellWindow gallery(profilePath);

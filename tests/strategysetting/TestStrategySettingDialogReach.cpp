@@ -40,6 +40,22 @@ void focusCodeLine(CStrategySettingDialog& dialog)
     QApplication::processEvents();
 }
 
+// A new trade of a strategy on an account, chosen as the trader does.
+struct NewTradeOn {
+    const char* strategy;
+    const char* accountType; // null: the list as it opens
+    const char* account;
+};
+
+void openNewTrade(CStrategySettingDialog& dialog, const NewTradeOn& trade)
+{
+    dialog.newParam();
+    Dialog::choose(&dialog, "m_pStrategyCombo", trade.strategy);
+    if (trade.accountType)
+        Dialog::choose(&dialog, "m_pAccountTypeCombo", trade.accountType);
+    Dialog::choose(&dialog, "m_pAccountCombo", trade.account);
+}
+
 CGridParamEditorBase* shownGrid(QWidget* dialog)
 {
     for (CGridParamEditorBase* editor : dialog->findChildren<CGridParamEditorBase*>()) {
@@ -57,25 +73,19 @@ CGridParamEditorBase* shownGrid(QWidget* dialog)
 TEST_F(Dialog, APickedCodeSuggestionIsHandedOverAsItsKey)
 {
     struct Case {
-        const char* strategy;
-        const char* accountType;
-        const char* account;
+        NewTradeOn trade;
         const char* typed;
         bool byMouse;
         const char* key;
     };
-    for (const Case& c : {Case{"网格策略", "股票账号", "10010001", "600000", true, "SH600000"},
-                          Case{"网格策略", "股票账号", "10010001", "600000", false, "SH600000"},
-                          Case{"期货网格", nullptr, "80012345", "rb26", true, "SHFErb2605"}}) {
-        SCOPED_TRACE(std::string(c.strategy) + (c.byMouse ? " mouse" : " keys"));
+    for (const Case& c : {Case{{"网格策略", "股票账号", "10010001"}, "600000", true, "SH600000"},
+                          Case{{"网格策略", "股票账号", "10010001"}, "600000", false, "SH600000"},
+                          Case{{"期货网格", nullptr, "80012345"}, "rb26", true, "SHFErb2605"}}) {
+        SCOPED_TRACE(std::string(c.trade.strategy) + (c.byMouse ? " mouse" : " keys"));
         Answers answers(QMessageBox::Yes);
         HostRecords host;
         CStrategySettingDialog dialog;
-        dialog.newParam();
-        choose(&dialog, "m_pStrategyCombo", c.strategy);
-        if (c.accountType)
-            choose(&dialog, "m_pAccountTypeCombo", c.accountType);
-        choose(&dialog, "m_pAccountCombo", c.account);
+        openNewTrade(dialog, c.trade);
         focusCodeLine(dialog);
         QTest::keyClicks(codeLine(&dialog), c.typed);
         QAbstractItemView* popup = codeLine(&dialog)->completer()->popup();
@@ -88,12 +98,13 @@ TEST_F(Dialog, APickedCodeSuggestionIsHandedOverAsItsKey)
             QTest::keyClick(popup, Qt::Key_Return);
         }
         EXPECT_EQ(codeLine(&dialog)->text(), c.key);
-        if (std::string(c.strategy) == "网格策略")
+        const bool grid = std::string(c.trade.strategy) == "网格策略";
+        if (grid)
             shownGrid(&dialog)->setParam(tradableGrid());
         find<CPushButton>(&dialog, "m_pOkButton")->click();
         for (const QString& text : answers.asked)
             EXPECT_FALSE(text.contains(u("无效"))) << text.toStdString();
-        if (std::string(c.strategy) == "网格策略") {
+        if (grid) {
             ASSERT_EQ(host.strategies.size(), 1u) << answers.asked.join('|').toStdString();
             EXPECT_EQ(host.strategies[0]->m_strMainCode, c.key);
         }
@@ -105,24 +116,18 @@ TEST_F(Dialog, APickedCodeSuggestionIsHandedOverAsItsKey)
 TEST_F(Dialog, ATypedCodeSetsTheEditorsTickAndUnit)
 {
     struct Case {
-        const char* strategy;
-        const char* accountType;
-        const char* account;
+        NewTradeOn trade;
         const char* typed;
         double price;
         const char* shown;
         const char* unit;
     };
-    for (const Case& c : {Case{"期权网格", "股票期权账号", "30030001", "10009865", 0.3251, "0.3251", "张"},
-                          Case{"期货网格", nullptr, "80012345", "rb2605", 3186, "3186", "手"},
-                          Case{"网格策略", "股票账号", "10010001", "510300", 4.712, "4.712", "股"}}) {
-        SCOPED_TRACE(c.strategy);
+    for (const Case& c : {Case{{"期权网格", "股票期权账号", "30030001"}, "10009865", 0.3251, "0.3251", "张"},
+                          Case{{"期货网格", nullptr, "80012345"}, "rb2605", 3186, "3186", "手"},
+                          Case{{"网格策略", "股票账号", "10010001"}, "510300", 4.712, "4.712", "股"}}) {
+        SCOPED_TRACE(c.trade.strategy);
         CStrategySettingDialog dialog;
-        dialog.newParam();
-        choose(&dialog, "m_pStrategyCombo", c.strategy);
-        if (c.accountType)
-            choose(&dialog, "m_pAccountTypeCombo", c.accountType);
-        choose(&dialog, "m_pAccountCombo", c.account);
+        openNewTrade(dialog, c.trade);
         // Another code first, so that the typed one is a change.
         find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH601318");
         focusCodeLine(dialog);
@@ -147,10 +152,7 @@ namespace {
 // A new grid trade on a stock account that "确定" hands over as it stands.
 void openTradableGrid(CStrategySettingDialog& dialog)
 {
-    dialog.newParam();
-    Dialog::choose(&dialog, "m_pStrategyCombo", "网格策略");
-    Dialog::choose(&dialog, "m_pAccountTypeCombo", "股票账号");
-    Dialog::choose(&dialog, "m_pAccountCombo", "10010001");
+    openNewTrade(dialog, {"网格策略", "股票账号", "10010001"});
     Dialog::find<COpSelectCodeWidget>(&dialog, "m_pCodeWidget")->setStockCode("SH600000");
     shownGrid(&dialog)->setParam(tradableGrid());
     dialog.show();
