@@ -2,6 +2,7 @@
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/kit/controls/CKeyCompleter.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
@@ -91,29 +92,12 @@ private:
     bool m_bDeferred = false;
 };
 
-// The completer writes the path of the entry picked into the line, first as
-// the entry is highlighted (Down) and again once it is activated (a click or
-// Return), after the widget has heard of it. The entries are matched by their
-// whole text ("SH600000  浦发银行", so that a name finds its code), but the
-// line is to hold the stock key alone: the name is the label's.
-class CCodeCompleter : public QCompleter
-{
-public:
-    using QCompleter::QCompleter;
-
-    QString pathFromIndex(const QModelIndex& index) const override
-    {
-        const QString key = index.data(eKeyRole).toString();
-        return key.isEmpty() ? QCompleter::pathFromIndex(index) : key;
-    }
-};
-
 COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     : QWidget(parent)
     , m_nId(id)
     , m_pLineEdit(new QLineEdit(this))
     , m_pNameLabel(new QLabel(this))
-    , m_pCompleter(new CCodeCompleter(this))
+    , m_pCompleter(new CKeyCompleter(eKeyRole, this))
     , m_pModel(new CCodeCompletionModel([this](CCodeCompletionModel::Entries& entries) { fillCompletion(entries); },
                                         this))
 {
