@@ -77,7 +77,10 @@ endforeach()
 # The sample profile with the host configuration directory it names
 # ("config": the white-list import sample). The theme's images are compiled
 # into hostapi.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/profiles/" DESTINATION "${STRATEGYTRADE_INSTALL_DATADIR}/profiles")
+# The window layout a shell run from the source tree kept beside the
+# profile is no part of it.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/profiles/" DESTINATION "${STRATEGYTRADE_INSTALL_DATADIR}/profiles"
+        PATTERN "strategy-host.ini" EXCLUDE)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 install(EXPORT StrategyTradeTargets NAMESPACE StrategyTrade:: DESTINATION "${STRATEGYTRADE_INSTALL_CMAKEDIR}")

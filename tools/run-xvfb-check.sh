@@ -35,8 +35,12 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(head -n1 "$work/display")"
 
+# The sample profile from a copy: the shell keeps its window layout in the
+# configuration folder the profile names, which is not to be the tree's.
+cp -r "$root/profiles" "$work/profiles"
+rm -f "$work/profiles/config/strategy-host.ini"
 XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb \
-  "$build/strategy-host" >"$work/shell.log" 2>&1 &
+  "$build/strategy-host" --profile "$work/profiles/sample.json" >"$work/shell.log" 2>&1 &
 shell_pid=$!
 
 shown=
@@ -93,5 +97,6 @@ wait "$shell_pid" || rc=$?
 shell_pid=
 [ "$rc" -eq 0 ] || fail "the shell exited with $rc on SIGTERM"
 grep -q "strategy-host: closed" "$work/shell.log" || fail "the shell did not close its windows and store"
+[ -f "$work/profiles/config/strategy-host.ini" ] || fail "the window's layout was not kept on SIGTERM"
 [ -f "$work/data/strategytrade/strategy-host/strategytrades.db" ] || fail "no trade database was written"
 echo "xvfb check: the shell quit cleanly on SIGTERM"
