@@ -77,7 +77,10 @@ endforeach()
 # The sample profile with the host configuration directory it names
 # ("config": the white-list import sample). The theme's images are compiled
 # into hostapi.
-install(DIRECTORY "${PROJECT_SOURCE_DIR}/profiles/" DESTINATION "${STRATEGYTRADE_INSTALL_DATADIR}/profiles")
+# The window layout a shell run from the source tree kept beside the
+# profile is no part of it.
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/profiles/" DESTINATION "${STRATEGYTRADE_INSTALL_DATADIR}/profiles"
+        PATTERN "strategy-host.ini" EXCLUDE)
 install(FILES "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
 install(EXPORT StrategyTradeTargets NAMESPACE StrategyTrade:: DESTINATION "${STRATEGYTRADE_INSTALL_CMAKEDIR}")
@@ -109,7 +112,7 @@ if(strategytrade_top_level)
   # The trade stores open SQLite databases through Qt's driver plug-in.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5sql5-sqlite")
   # The texts are Chinese; without a CJK font they show as boxes.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei, qttranslations5-l10n")
   # What a host building against the headers and the CMake package needs.
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cmake, pkg-config, qtbase5-dev, libboost-dev, liblog4cxx-dev, libfreexl-dev, libzip-dev, libsqlite3-dev")
   include(CPack)

@@ -157,11 +157,12 @@ int CWhiteListImport::takeLine(const QString& line, const QString& separator)
     };
 
     // A negative quantity is no quantity the strategy could trade: the line
-    // goes to the report, not into the list.
+    // goes to the report, not into the list. The closing box names it with
+    // the report's words, so that the two boxes of one import agree.
     if (record->m_nStrategyVolume < 0) {
         const CPositionStatics* position = positionOf(facts);
         reportError(position ? static_cast<int>(position->m_nCanUseVolume) : -1);
-        name("策略可用量为负数, 未导入");
+        name("可用大于持仓或不在持仓中, 未导入");
         return 1;
     }
     if (!isNumber)

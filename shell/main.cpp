@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "hostapi/support/Utf8Text.h"
+#include "shell/common/CCentredPlacement.h"
+#include "shell/common/CQtTranslations.h"
 #include "shell/gallery/CShellWindow.h"
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "shell/gallery/ShellPage.h"
 
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/profile/CHostProfile.h"
 #include "hostapi/services/CHostDirectories.h"
 #include "hostapi/store/CTradeDatabase.h"
 #include "hostapi/support/HostLogger.h"
+#include "strategysetting/CStrategySettingDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,7 +23,9 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTabWidget>
 #include <QTableView>
@@ -56,6 +62,122 @@ void configureLogging()
     root->setLevel(log4cxx::Level::getInfo());
 }
 
+// Writes `image` as DIR/<name>.png and names the file on stdout; false (said
+// on stderr) when it cannot be written.
+bool saveScreenshot(const QImage& image, const QString& directory, const QString& name)
+{
+    const QString file = QDir(directory).filePath(name + ".png");
+    if (!image.save(file)) {
+        QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
+        return false;
+    }
+    QTextStream(stdout) << file << '\n';
+    return true;
+}
+
+// The manager's store and layout for a screenshot: a throwaway database
+// seeded from the profile, and a configuration directory of its own, so that
+// the manager opens as a fresh start has it, whatever the user's keeps.
+class CScreenshotStore
+{
+public:
+    CScreenshotStore()
+        : m_strConfigDir(CHostDirectories::instance()->configDir())
+    {
+        const auto opened = m_database.open(QDir(m_storeDir.path()).filePath("strategytrades.db"));
+        m_bOpened = opened == CTradeDatabase::eCreated && m_database.attachStores();
+        if (!m_bOpened)
+            QTextStream(stderr) << "strategy-host: " << m_database.message() << '\n';
+        CHostDirectories::instance()->setConfigDir(m_storeDir.path());
+    }
+    ~CScreenshotStore() { CHostDirectories::instance()->setConfigDir(m_strConfigDir); }
+    bool opened() const { return m_bOpened; }
+
+private:
+    QTemporaryDir m_storeDir;
+    CTradeDatabase m_database;
+    QString m_strConfigDir;
+    bool m_bOpened = false;
+};
+
+// A screen of `physical` pixels (at the application's scale, QT_SCALE_FACTOR)
+// with a panel along its bottom, and the shell's windows on it as they open
+// there: the manager with the tallest view of "新建策略交易" over it, and the
+// manager with the back-test window. Written as DIR/screen-WxH.png and
+// DIR/screen-WxH-backtest.png, each the whole screen, so that what runs off
+// it would be seen.
+int writeScreenPages(const QString& directory, const QSize& physical)
+{
+    const qreal scale = qApp->devicePixelRatio();
+    const QSize logical = (QSizeF(physical) / scale).toSize();
+    const int panel = qRound(40 / scale);
+    const QRect area(0, 0, logical.width(), logical.height() - panel);
+    CScreenArea::setOverride(area);
+    int failures = 0;
+    const QString tag = QStringLiteral("screen-%1x%2").arg(physical.width()).arg(physical.height());
+    const auto saveScreen = [&](const QString& name, std::initializer_list<QWidget*> windows) {
+        QApplication::processEvents();
+        QImage screen(physical, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(scale);
+        screen.fill(QColor(0x3a, 0x4a, 0x5c));
+        QPainter painter(&screen);
+        painter.fillRect(QRect(0, area.bottom() + 1, logical.width(), panel), QColor(0x15, 0x18, 0x1d));
+        for (QWidget* window : windows)
+            painter.drawPixmap(window->frameGeometry().topLeft(), window->grab());
+        painter.end();
+        if (!saveScreenshot(screen, directory, name))
+            ++failures;
+    };
+    {
+        CScreenshotStore store;
+        if (!store.opened())
+            ++failures;
+        CStrategyTradeWindow window;
+        window.setStoreText(u("数据库: %1").arg(CTradeDatabase::defaultPath()));
+        window.show();
+        {
+            CStrategySettingDialog dialog(&window);
+            new CCentredPlacement(&dialog, &window);
+            dialog.newParam();
+            if (auto* strategies = dialog.findChild<QComboBox*>("m_pStrategyCombo"))
+                strategies->setCurrentIndex(strategies->findText(u("增强网格策略")));
+            dialog.show();
+            saveScreen(tag, {&window, &dialog});
+        }
+        for (const ShellPage& page : allShellPages()) {
+            if (page.screenshotName != QLatin1String("CBackTestWindow"))
+                continue;
+            if (QWidget* backTest = page.create(&window)) {
+                backTest->show();
+                saveScreen(tag + QStringLiteral("-backtest"), {&window, backTest});
+                delete backTest;
+            }
+        }
+    }
+    CScreenArea::setOverride(QRect());
+    return failures;
+}
+
+// The screen pages of a screen that needs another scale: the shell once
+// more, with QT_SCALE_FACTOR set, for that screen only.
+int writeScaledScreenPages(const QString& directory, const QString& profilePath, const QSize& physical, int scale)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QGuiApplication::platformName());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--profile"), profilePath, QStringLiteral("--screenshot"), directory,
+                 QStringLiteral("--screen"), QStringLiteral("%1x%2").arg(physical.width()).arg(physical.height())});
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        QTextStream(stderr) << "strategy-host: the screenshots at a scale of " << scale << " failed\n";
+        return 1;
+    }
+    return 0;
+}
+
 // Renders the manager window (its trades in a throwaway database seeded from
 // the profile), the gallery and every page offscreen into DIR/<name>.png.
 // Returns the exit code.
@@ -69,26 +191,13 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
     const auto save = [&](QWidget& widget, const QString& name) {
         widget.show();
         QApplication::processEvents();
-        const QString file = QDir(directory).filePath(name + ".png");
-        if (!widget.grab().save(file)) {
-            QTextStream(stderr) << "strategy-host: cannot write " << file << '\n';
+        if (!saveScreenshot(widget.grab().toImage(), directory, name))
             ++failures;
-        } else {
-            QTextStream(stdout) << file << '\n';
-        }
     };
     {
-        QTemporaryDir storeDir;
-        CTradeDatabase database;
-        const auto opened = database.open(QDir(storeDir.path()).filePath("strategytrades.db"));
-        if (opened != CTradeDatabase::eCreated || !database.attachStores()) {
-            QTextStream(stderr) << "strategy-host: " << database.message() << '\n';
+        CScreenshotStore store;
+        if (!store.opened())
             ++failures;
-        }
-        // The manager's layout as a fresh start has it, whatever the user's
-        // configuration keeps.
-        const QString configDir = CHostDirectories::instance()->configDir();
-        CHostDirectories::instance()->setConfigDir(storeDir.path());
         CStrategyTradeWindow window;
         window.setStoreText(u("数据库: %1").arg(CTradeDatabase::defaultPath()));
         save(window, "strategy-host");
@@ -110,7 +219,6 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
             tabs->setCurrentIndex(1);
             save(window, "strategy-host-home");
         }
-        CHostDirectories::instance()->setConfigDir(configDir);
     }
     {
         CShellWindow gallery(profilePath);
@@ -125,6 +233,11 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         widget->close();
         delete widget;
     }
+    // The windows on the screens traders have: 1366×768 at 1×, and
+    // 1920×1080 at a scale of 2 (in a second run, the scale being the
+    // process's).
+    failures += writeScreenPages(directory, QSize(1366, 768));
+    failures += writeScaledScreenPages(directory, profilePath, QSize(1920, 1080), 2);
     return failures == 0 ? 0 : 1;
 }
 
@@ -248,7 +361,12 @@ int main(int argc, char** argv)
     parser.addOption(screenshotOption);
     parser.addOption(galleryOption);
     parser.addOption(databaseOption);
+    QCommandLineOption screenOption("screen",
+                                    "With --screenshot: only the windows as they open on a screen of WxH pixels "
+                                    "(at the scale QT_SCALE_FACTOR gives).",
+                                    "WxH");
     parser.addOption(importOption);
+    parser.addOption(screenOption);
     parser.process(app);
 
     QStringList importFiles;
@@ -278,8 +396,20 @@ int main(int argc, char** argv)
     }
     configureLogging();
     CUiResource::instance()->applyTheme(&app);
+    QString translationError;
+    if (!CQtTranslations::install(app, &translationError))
+        LOG4CXX_WARN(hostLogger(), ("strategy-host: Qt's dialogs stay in English: " + translationError).toStdString());
     const QString absoluteProfile = QFileInfo(profilePath).absoluteFilePath();
 
+    if (parser.isSet(screenshotOption) && parser.isSet(screenOption)) {
+        const QStringList size = parser.value(screenOption).split(QLatin1Char('x'));
+        const QSize physical(size.value(0).toInt(), size.value(1).toInt());
+        if (size.size() != 2 || physical.isEmpty()) {
+            QTextStream(stderr) << "strategy-host: --screen wants WIDTHxHEIGHT, not " << parser.value(screenOption) << '\n';
+            return 2;
+        }
+        return writeScreenPages(parser.value(screenshotOption), physical) == 0 ? 0 : 1;
+    }
     if (parser.isSet(screenshotOption))
         return writeScreenshots(parser.value(screenshotOption), absoluteProfile);
 

@@ -29,7 +29,6 @@ CPushButton* makeButton(const char* imageKey, int id, QWidget* parent, const cha
 {
     auto* button = new CPushButton(imageKey, id, parent);
     button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
     button->setFixedSize(80, 30);
     button->show();
     return button;
@@ -70,8 +69,10 @@ void CStrategyBackParamSettingDialog::createUi()
     buttonBar->setMargin(0, 0, 0, 0);
     buttonBar->setSpacing(0);
     buttonBar->addStretchSpace(1);
-    buttonBar->addFixedWidget(makeButton("tc_img_btn_dialog_ok_big", eIdOk, buttonBar, "ok_button"), eAnchorFill,
-                              true);
+    CPushButton* ok = makeButton("tc_img_btn_dialog_ok_big", eIdOk, buttonBar, "ok_button");
+    // Return in a field of either tab is "确定".
+    ok->setDefault(true);
+    buttonBar->addFixedWidget(ok, eAnchorFill, true);
     buttonBar->addFixedSpace(10);
     buttonBar->addFixedWidget(makeButton("tc_img_btn_dialog_cancel_big", eIdCancel, buttonBar, "cancel_button"),
                               eAnchorFill, true);

@@ -18,6 +18,9 @@
 #include "strategysetting/CStrategySettingControls.h"
 #include "strategysetting/CTradeSaveService.h"
 
+#include <boost/make_shared.hpp>
+
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -41,16 +44,29 @@ bool CStrategyHandover::run()
         return false;
     if (!checkAccountChosen() || !settleEditedParameters())
         return false;
-    // Frameworks, also those the user may not store (their record refuses
-    // them), become framework records; everything else a strategy record.
     const CStrategySettingControls& c = m_controls;
-    const int kind = c.m_pStrategyCombo->currentData().toInt();
-    const bool framework = c.m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework);
-    const CStrategyFormValues values = CStrategyDialogForm(m_controls).settingsFromUi(
-        framework ? CStrategyRecordValues::read(TradeInterfaceData()) : CStrategyRecordValues::read(CTradeStrategyData()));
+    const CStrategyFormValues values = shownValues(c);
     if (!checkModelTrading(values) || !CTradeSaveService::confirmTradable(values, &m_dialog))
         return false;
-    return deliverRecord(values);
+    // Editors show defaults for the fields a stored set leaves unset; an edit
+    // in which the trader changed nothing hands back the trade as it came, so
+    // that the store finds it equal to the stored one and writes nothing.
+    const bool unchanged
+        = c.m_eMode == eGridStrategyModeEdit && c.m_bOpenedValues && c.m_bShownValues && values == c.m_shownValues;
+    return deliverRecord(values, unchanged ? &c.m_openedValues : nullptr);
+}
+
+CStrategyFormValues CStrategyHandover::shownValues(const CStrategySettingControls& controls)
+{
+    // Frameworks, also those the user may not store (their record refuses
+    // them), become framework records; everything else a strategy record.
+    const int kind = controls.m_pStrategyCombo->currentData().toInt();
+    const bool framework
+        = controls.m_pStrategyCombo->count() > 0 && (kind == eKindFramework || kind == eKindLockedFramework);
+    // The form only reads here; it is made over the controls it could also fill.
+    return CStrategyDialogForm(const_cast<CStrategySettingControls&>(controls))
+        .settingsFromUi(framework ? CStrategyRecordValues::read(TradeInterfaceData())
+                                  : CStrategyRecordValues::read(CTradeStrategyData()));
 }
 
 bool CStrategyHandover::checkAccountChosen()
@@ -85,18 +101,29 @@ bool CStrategyHandover::checkModelTrading(const CStrategyFormValues& values)
     return false;
 }
 
-bool CStrategyHandover::deliverRecord(const CStrategyFormValues& values)
+bool CStrategyHandover::deliverRecord(const CStrategyFormValues& values, const CStrategyFormValues* asOpened)
 {
     const CStrategySettingControls& c = m_controls;
     ERecordRefusal refusal;
+    // The record of what is shown decides whether one may be handed over; an
+    // unchanged edit then hands over the record of the trade as it came.
+    const auto build = [&values, asOpened](auto& record) {
+        const ERecordRefusal shown = CStrategyRecordValues::write(values, *record);
+        if (shown == eRecordBuilt && asOpened) {
+            auto opened = boost::make_shared<typename std::decay_t<decltype(*record)>>();
+            if (CStrategyRecordValues::write(*asOpened, *opened) == eRecordBuilt)
+                record = opened;
+        }
+        return shown;
+    };
     if (values.isFramework()) {
         boost::shared_ptr<TradeInterfaceData> record(new TradeInterfaceData);
-        refusal = CStrategyRecordValues::write(values, *record);
+        refusal = build(record);
         if (refusal == eRecordBuilt)
             CStrategyRecordEvent::post(m_dialog, c.m_eMode, record, c.m_strAccountKey);
     } else {
         boost::shared_ptr<CTradeStrategyData> record(new CTradeStrategyData);
-        refusal = CStrategyRecordValues::write(values, *record);
+        refusal = build(record);
         if (refusal == eRecordBuilt)
             CStrategyRecordEvent::post(m_dialog, c.m_eMode, record);
     }

@@ -25,8 +25,15 @@ public:
     // `refreshView` switches its view again after edits were saved.
     CStrategyHandover(CStrategySettingControls& controls, CCommonDialog& dialog, std::function<void()> refreshView);
 
-    // Runs the steps; true when the record was handed over.
+    // Runs the steps; true when the record was handed over. An edit in which
+    // the trader changed nothing goes back (once its checks pass) as the host
+    // gave it, so that the store finds it equal to the stored trade and
+    // writes nothing.
     bool run();
+
+    // The trade the controls show, as values of the record kind of the
+    // strategy chosen (what "确定" would check and hand over). Only reads.
+    static CStrategyFormValues shownValues(const CStrategySettingControls& controls);
 
 private:
     bool checkAccountChosen();
@@ -34,9 +41,10 @@ private:
     // chose to save and the save failed (the edits stay for another try).
     bool settleEditedParameters();
     bool checkModelTrading(const CStrategyFormValues& values);
-    // Builds the record of `values` and delivers it as 3197; says why and
-    // returns false when the record cannot be used.
-    bool deliverRecord(const CStrategyFormValues& values);
+    // Builds the record of `values` and delivers it as 3197 (the record of
+    // `asOpened` instead, when given and `values` make a record); says why
+    // and returns false when the record cannot be used.
+    bool deliverRecord(const CStrategyFormValues& values, const CStrategyFormValues* asOpened);
 
     CStrategySettingControls& m_controls;
     CCommonDialog& m_dialog;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "gridparam/CGridOrderPreviewDialog.h"
+#include "strategysetting/CStrategyFormValues.h"
 #include "strategysetting/CStrategyTradeControls.h"
 
 #include <QString>
@@ -85,4 +86,13 @@ struct CStrategySettingControls : CStrategyTradeControls {
     // The strategy name of the last record given to setParam when the list
     // does not hold it; empty otherwise.
     QString m_strUnlistedStrategy;
+
+    // The trade as the host gave it (setParam; none after newParam) and as
+    // the controls showed it when the dialog opened on it: what the trader
+    // changed is the difference from the second, and an edit without any
+    // goes back to the host as the first.
+    CStrategyFormValues m_openedValues;
+    bool m_bOpenedValues = false;
+    CStrategyFormValues m_shownValues;
+    bool m_bShownValues = false;
 };

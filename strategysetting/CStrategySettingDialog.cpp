@@ -8,6 +8,8 @@
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "gridparam/CGridTradeParamWidget.h"
 #include "gridparam/CRatioGridTradeParamWidget.h"
+#include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/CWidgetList.h"
 #include "hostapi/kit/controls/CCheckBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -39,6 +41,9 @@
 #include "strategysetting/SettingRows.h"
 
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QTimeEdit>
 
 #include <algorithm>
@@ -115,9 +120,9 @@ CStrategySettingDialog::CStrategySettingDialog(QWidget* parent)
 
     setTitle(u("新建策略交易"));
     setCloseEnabled(true);
-    setMinimumSize(kDialogWidth, kMinimumHeight);
     boost::shared_ptr<CUserConfig> config = getUserConfig();
-    resize(kDialogWidth, config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kStartHeight);
+    m_nViewHeight = config && config->hasSystemStrategyAuth() ? kSystemStrategyHeight : kStartHeight;
+    fitToScreen(QSize(kDialogWidth, m_nViewHeight));
 
     connect(CFormulaOperateManager::instance(), &CFormulaOperateManager::sigFormulaChanged, this,
             &CStrategySettingDialog::slotFormulaChanged);
@@ -142,8 +147,28 @@ void CStrategySettingDialog::createUi()
     createSelectionRows();
     createSwitchRows();
     createParameterArea();
+
+    // The rows and the editor scroll inside the dialog where the screen
+    // leaves it less room than the view asks for; the row of "确定" and
+    // "取消" below them stays in sight.
+    m_pFrameList = new CWidgetList(Qt::Vertical, this);
+    m_pFrameList->setObjectName("m_pFrameList");
+    m_pFrameList->setSpacing(0);
+    m_pFrameList->setMargin(0, 0, 0, 0);
+    m_pContentScroll = new QScrollArea(m_pFrameList);
+    m_pContentScroll->setObjectName("m_pContentScroll");
+    m_pContentScroll->setFrameShape(QFrame::NoFrame);
+    m_pContentScroll->setWidgetResizable(true);
+    m_pContentScroll->setWidget(m_pMainList);
+    // The dialog paints the background behind the rows.
+    m_pContentScroll->viewport()->setAutoFillBackground(false);
+    m_pMainList->setAutoFillBackground(false);
+    m_pFrameList->addStretchWidget(m_pContentScroll, 1, eAnchorFill);
     createBottomBar();
-    setInnerWidget(m_pMainList);
+    setInnerWidget(m_pFrameList);
+    // The trader can make the dialog larger or smaller; the size stays while
+    // the strategy changes.
+    setSizeGripEnabled(true);
 }
 
 // Rows 1 to 3: strategy, code, account type, period, trade mode or futures
@@ -317,7 +342,7 @@ void CStrategySettingDialog::createParameterArea()
 void CStrategySettingDialog::createBottomBar()
 {
     // Bottom bar: the risk and balance column, the hint, "确定" and "取消".
-    CWidgetList* bottomBar = makeRow(m_pMainList, "bottom_bar");
+    CWidgetList* bottomBar = makeRow(m_pFrameList, "bottom_bar");
     bottomBar->setSpacing(0);
     bottomBar->setFixedHeight(kBottomBarHeight);
     auto* column = new CWidgetList(Qt::Vertical, bottomBar);
@@ -407,6 +432,9 @@ void CStrategySettingDialog::createBottomBar()
     m_pOkButton->setObjectName("m_pOkButton");
     m_pOkButton->setText(u("确定"));
     m_pOkButton->setFixedSize(78, 26);
+    // Return in a field hands the trade over, as in any dialog; a cell being
+    // edited takes its Return itself (it commits the cell).
+    m_pOkButton->setDefault(true);
     auto* cancelButton = new CSmallNormalButton(settingids::eIdCancelButton, false, 1, this);
     cancelButton->setObjectName("cancel_button");
     cancelButton->setText(u("取消"));
@@ -423,9 +451,9 @@ void CStrategySettingDialog::createBottomBar()
     bottomBar->addFixedSpace(10);
     m_pHintLabel->hide();
 
-    m_pMainList->addFixedSpace(kBottomGap);
-    m_pMainList->addFixedWidget(bottomBar, eAnchorFill);
-    m_pMainList->addFixedSpace(kBottomGap);
+    m_pFrameList->addFixedSpace(kBottomGap);
+    m_pFrameList->addFixedWidget(bottomBar, eAnchorFill);
+    m_pFrameList->addFixedSpace(kBottomGap);
 }
 
 void CStrategySettingDialog::setMode(EGridStrategyMode mode)
@@ -473,7 +501,7 @@ void CStrategySettingDialog::updateUi()
     m_pBottomColumn->setFixedHeight(barHeight);
 
     CStrategySettingModes::apply(*this);
-    resize(width(), height);
+    m_nViewHeight = height;
     m_pMainList->updateWidgetLength();
     fitContentWidth();
 }
@@ -482,14 +510,36 @@ void CStrategySettingDialog::fitContentWidth()
 {
     // Bring every row's layout up to date first (deepest rows first), so the
     // top list's minimum reflects what is shown now.
-    const QList<CWidgetList*> lists = m_pMainList->findChildren<CWidgetList*>();
+    const QList<CWidgetList*> lists = m_pFrameList->findChildren<CWidgetList*>();
     for (auto it = lists.crbegin(); it != lists.crend(); ++it)
         (*it)->updateWidgetLength();
     m_pMainList->updateWidgetLength();
-    const int needed = std::max(kDialogWidth, m_pMainList->minimumSizeHint().width() + 2 * frameWidth());
-    setMinimumWidth(needed);
-    if (width() < needed)
-        resize(needed, height());
+    m_pFrameList->updateWidgetLength();
+    const int content = std::max(m_pMainList->minimumSizeHint().width(), m_pBottomBar->minimumSizeHint().width());
+    const int needed = std::max(kDialogWidth, content + 2 * frameWidth());
+    fitToScreen(QSize(needed, m_nViewHeight));
+}
+
+void CStrategySettingDialog::fitToScreen(const QSize& wanted)
+{
+    // What the view asks for, within the screen's available area; a size
+    // the trader gave the dialog is kept (it only grows to the rows' width
+    // where the screen has it).
+    const QSize area = CScreenArea::available(this).size();
+    if (m_sizePlaced.isValid() && size() != m_sizePlaced)
+        m_bTraderSized = true;
+    const bool traderSized = m_bTraderSized;
+    // The rows scroll above the bottom bar, so the dialog needs no more than
+    // the lowest view's height, and never more than the screen has.
+    setMinimumSize(std::min(wanted.width(), area.width()), std::min(kMinimumHeight, area.height()));
+    QSize room = wanted;
+    // Rows that scroll up and down need the scroll bar's width beside them.
+    if (wanted.height() > area.height())
+        room.rwidth() += m_pContentScroll->verticalScrollBar()->sizeHint().width();
+    QSize target = traderSized ? size().expandedTo(QSize(room.width(), 0)) : room;
+    target = target.boundedTo(area).expandedTo(minimumSize());
+    resize(target);
+    m_sizePlaced = size();
 }
 
 void CStrategySettingDialog::paintEvent(QPaintEvent* event)
@@ -579,7 +629,8 @@ bool CStrategySettingDialog::handleEvent(int type, int id, int value, QString te
             onOk();
             return true;
         case settingids::eIdCancelButton:
-            hide();
+            if (confirmDiscard())
+                hide();
             return true;
         case settingids::eIdLoadParamsButton:
             loadVisualizeParam();
@@ -720,22 +771,71 @@ void CStrategySettingDialog::slotFormulaChanged(int, QString, QString, int)
 void CStrategySettingDialog::newParam()
 {
     CStrategyDialogForm(*this).setNewTrade(CNewTradeDefaults::values());
+    m_bOpenedValues = false;
+    if (isVisible())
+        takeShownValues();
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<TradeInterfaceData>& record)
 {
     if (!record)
         return;
-    CStrategyDialogForm(*this).setSettings(CStrategyRecordValues::read(*record));
+    m_openedValues = CStrategyRecordValues::read(*record);
+    m_bOpenedValues = true;
+    CStrategyDialogForm(*this).setSettings(m_openedValues);
     CStrategySettingModes::apply(*this);
+    if (isVisible())
+        takeShownValues();
 }
 
 void CStrategySettingDialog::setParam(const boost::shared_ptr<CTradeStrategyData>& record)
 {
     if (!record)
         return;
-    CStrategyDialogForm(*this).setSettings(CStrategyRecordValues::read(*record));
+    m_openedValues = CStrategyRecordValues::read(*record);
+    m_bOpenedValues = true;
+    CStrategyDialogForm(*this).setSettings(m_openedValues);
     CStrategySettingModes::apply(*this);
+    if (isVisible())
+        takeShownValues();
+}
+
+void CStrategySettingDialog::showEvent(QShowEvent* event)
+{
+    CCommonDialog::showEvent(event);
+    // Each opening measures edits from what it shows; editors that format
+    // their cells as they show are no edit of the trader's.
+    if (!event->spontaneous()) {
+        m_bHandedOver = false;
+        takeShownValues();
+    }
+}
+
+void CStrategySettingDialog::takeShownValues()
+{
+    m_shownValues = CStrategyHandover::shownValues(*this);
+    m_bShownValues = true;
+}
+
+bool CStrategySettingDialog::hasEdits() const
+{
+    if (m_eMode == eGridStrategyModeReadOnly || !m_bShownValues)
+        return false;
+    return !(CStrategyHandover::shownValues(*this) == m_shownValues);
+}
+
+bool CStrategySettingDialog::confirmDiscard()
+{
+    if (m_bHandedOver || !isVisible() || !hasEdits())
+        return true;
+    // Only 继续编辑 keeps the dialog (also Esc on the box, its escape button).
+    return CMessageBox::askToDiscard(this, title(), u("“%1”中有修改还没有保存。").arg(title()));
+}
+
+void CStrategySettingDialog::reject()
+{
+    if (confirmDiscard())
+        CCommonDialog::reject();
 }
 
 bool CStrategySettingDialog::getParam(boost::shared_ptr<TradeInterfaceData> record)
@@ -766,6 +866,8 @@ void CStrategySettingDialog::loadVisualizeParam()
 
 void CStrategySettingDialog::onOk()
 {
-    if (CStrategyHandover(*this, *this, [this] { updateUi(); }).run())
+    if (CStrategyHandover(*this, *this, [this] { updateUi(); }).run()) {
+        m_bHandedOver = true;
         close();
+    }
 }

@@ -12,6 +12,7 @@
 
 class CComboBox;
 class CGridOrderPreviewDialog;
+class QScrollArea;
 class CFormulaCatalogDetail;
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -70,6 +71,13 @@ public:
     void refreshUI();
     // Enables or disables "确定".
     void setBtnOKState(bool enabled);
+
+    // Esc, the title bar's × and "取消" end here: with edits the trader is
+    // asked first (继续编辑 keeps the dialog open, 放弃修改 closes it).
+    void reject() override;
+    // Whether the controls hold anything the trader changed since the dialog
+    // opened on its trade (never in read-only mode).
+    bool hasEdits() const;
     // Shows or hides the hint that the host refused to save the trade because
     // too many enhanced-trade files run at once (the host counts them).
     void setTxtHintState(bool visible);
@@ -99,6 +107,7 @@ protected:
 
     bool handleEvent(int type, int id, int value, QString text, void* data) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 protected slots:
     // The host's formula catalogue changed: the strategy list is read again and
@@ -113,10 +122,29 @@ private:
     // "确定": hands the record over (CStrategyHandover) and closes.
     void onOk();
     void onStrategyChosen(int index);
-    // Widens the dialog to what its visible rows need (never below 750).
+    // Widens the dialog to what its visible rows need (never below 750) and
+    // gives it the view's height, both within the screen's available area.
     void fitContentWidth();
+    // Resizes to `wanted` within the screen's available area, or keeps the
+    // size the trader gave the dialog.
+    void fitToScreen(const QSize& wanted);
     // "预览委托": shows the read-only order preview of the grid editor shown.
     void openOrderPreview();
 
+    // Takes what the controls show as the state edits are measured from.
+    void takeShownValues();
+    // True when the dialog may close: no edits, or the trader gave them up.
+    bool confirmDiscard();
+
     CGridOrderPreviewDialog* m_pOrderPreview = nullptr;
+    // Set while "确定" closes the dialog: the trade was handed over.
+    bool m_bHandedOver = false;
+    // The dialog's frame: the scrolled rows and editor, then the bottom bar.
+    CWidgetList* m_pFrameList = nullptr;
+    QScrollArea* m_pContentScroll = nullptr;
+    // The height the view shown asks for, and the size the dialog last
+    // took by itself (another size is the trader's).
+    int m_nViewHeight = 0;
+    QSize m_sizePlaced;
+    bool m_bTraderSized = false;
 };

@@ -8,12 +8,13 @@ set -euo pipefail
 packages=(
   cmake make g++ pkg-config
   qtbase5-dev libqt5sql5-sqlite
+  qttranslations5-l10n  # Qt's own dialogs in Chinese (qtbase_zh_CN.qm)
   libboost-dev liblog4cxx-dev
   googletest libgtest-dev libbenchmark-dev
   libfreexl-dev libzip-dev libxlsxwriter-dev libsqlite3-dev
   libqwt-qt5-dev  # the shell's back-test charts
   fonts-wqy-microhei
-  xvfb x11-utils
+  xvfb x11-utils xdotool  # tools/run-xvfb-check.sh: a real X server, its windows and keys
   python3  # tools/check-includes.py, the include-layers test
   dpkg-dev file  # the Debian package: dpkg-shlibdeps and the ELF check of CPack
   "$@"

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QFileDialog;
 class QWidget;
 
 // The kit's file dialogs. The module asks for files only through here, so
@@ -24,6 +25,12 @@ public:
                                    const QString& filter);
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                    const QString& filter);
+
+    // The dialog the two functions above show (Qt's own, in the kit's look,
+    // its columns sized to their contents), built but not shown: for a
+    // screenshot or a test. The caller owns it.
+    static QFileDialog* createDialog(EKind kind, QWidget* parent, const QString& caption, const QString& directory,
+                                     const QString& filter);
 
     // Installs the responder; an empty function brings real dialogs back.
     static void setResponder(Responder responder);

@@ -4,6 +4,7 @@
 #include "hostapi/support/Utf8Text.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QIcon>
 
 #include <memory>
@@ -26,6 +27,7 @@ QString buttonText(QMessageBox::StandardButton button)
     case QMessageBox::Yes: return u("是");
     case QMessageBox::No: return u("否");
     case QMessageBox::Close: return u("关闭");
+    case QMessageBox::Discard: return u("放弃修改");
     default: return QString();
     }
 }
@@ -62,11 +64,29 @@ QMessageBox::StandardButton CMessageBox::show(QMessageBox::Icon kind, const QIco
     return static_cast<QMessageBox::StandardButton>(box->exec());
 }
 
+bool CMessageBox::askToDiscard(QWidget* parent, const QString& title, const QString& text)
+{
+    const QMessageBox::StandardButtons buttons = QMessageBox::Cancel | QMessageBox::Discard;
+    if (responder())
+        return responder()(title, text, buttons) != QMessageBox::Cancel;
+    std::unique_ptr<QMessageBox> box(createBox(QMessageBox::Question, nullptr, parent, title, text, buttons,
+                                               QMessageBox::Cancel));
+    box->button(QMessageBox::Cancel)->setText(u("继续编辑"));
+    box->setEscapeButton(QMessageBox::Cancel);
+    return box->exec() == QMessageBox::Discard;
+}
+
 QMessageBox* CMessageBox::createBox(QMessageBox::Icon kind, const QIcon* icon, QWidget* parent, const QString& title,
                                     const QString& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton)
 {
     auto* box = new QMessageBox(kind, title, text, buttons, parent);
+    box->setObjectName(QStringLiteral("kit_message_box"));
+    // The kit's colours, also where a platform theme gives message boxes a
+    // palette of their own (the desktop's light one).
+    box->setPalette(QApplication::palette());
+    for (QWidget* child : box->findChildren<QWidget*>())
+        child->setPalette(QApplication::palette());
     if (icon)
         box->setIconPixmap(icon->pixmap(32, 32));
     if (defaultButton != QMessageBox::NoButton)

@@ -26,6 +26,12 @@ public:
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // Asks whether to give up edits that are not saved: "继续编辑" (the box's
+    // escape and default button, answered as Cancel) or "放弃修改" (Discard).
+    // True when the trader gives them up. A responder's answer other than
+    // Cancel gives them up.
+    static bool askToDiscard(QWidget* parent, const QString& title, const QString& text);
+
     // The box `information` or `warning` shows (`kind` Information or
     // Warning), built but not shown: for a host that shows it itself, or a
     // screenshot of it. The caller owns it.

@@ -7,6 +7,7 @@
 #include "gridparam/CGridOrderPreview.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CFormulaDetail.h"
@@ -35,6 +36,10 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
@@ -170,6 +175,11 @@ QPushButton* makeButton(const char* text, const char* name, int width)
     return button;
 }
 
+// Room a window manager's frame takes around the window, not known before
+// the window is shown.
+const int kFrameAllowanceWidth = 16;
+const int kFrameAllowanceHeight = 40;
+
 enum ESettingRow {
     eSetRange,
     eSetBenchmark,
@@ -255,8 +265,27 @@ CBackTestWindow::CBackTestWindow(QWidget* parent) : QWidget(parent, Qt::Window),
     connect(m_pExportButton, &QPushButton::clicked, this, [this] { exportFills(); });
     connect(m_pBarsButton, &QPushButton::clicked, this, &CBackTestWindow::slotChooseBarsFile);
     setWindowTitle(u("回测"));
-    resize(1180, 780);
+    // The default size where the screen has it; the window opens centred on
+    // the window it belongs to (showEvent). Esc closes it, as a dialog.
+    const QSize room = CScreenArea::available(this).size() - QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    resize(QSize(1180, 780).boundedTo(room));
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
     updateButtons();
+}
+
+void CBackTestWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_bPlaced || event->spontaneous())
+        return;
+    m_bPlaced = true;
+    // Over the manager (or the dialog it was run from), inside the screen.
+    const QRect area = CScreenArea::available(this);
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    const QSize frame = size() + QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    move(CScreenArea::centredInside(frame, over ? over->frameGeometry() : area, area));
 }
 
 CBackTestWindow::~CBackTestWindow() = default;
@@ -311,16 +340,28 @@ void CBackTestWindow::createUi()
     m_pStatisticsPanel->setObjectName("m_pStatisticsPanel");
     for (int row = 0; row <= eStatForcedCloses; ++row)
         m_pStatisticsPanel->setToolTip(row, u(kStatisticTips[row]));
-    // The statistics first: the settings a run used are one click away.
+    // The statistics first: the settings a run used are one click away. Each
+    // scrolls in a low window, so that the window fits a small or scaled
+    // screen with its charts and status line.
+    auto scrolled = [](QWidget* panel, const char* name) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QString::fromLatin1(name));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(panel);
+        return scroll;
+    };
     m_pSideTabs = new QTabWidget;
     m_pSideTabs->setObjectName("m_pSideTabs");
-    m_pSideTabs->addTab(m_pStatisticsPanel, u("统计"));
-    m_pSideTabs->addTab(m_pSettingsPanel, u("回测设置"));
+    QScrollArea* statisticsScroll = scrolled(m_pStatisticsPanel, "m_pStatisticsScroll");
+    m_pSideTabs->addTab(statisticsScroll, u("统计"));
+    m_pSideTabs->addTab(scrolled(m_pSettingsPanel, "m_pSettingsScroll"), u("回测设置"));
     // The tabs name them.
     m_pStatisticsPanel->setTitle(QString());
     m_pSettingsPanel->setTitle(QString());
     auto* sideWidget = m_pSideTabs;
-    sideWidget->setFixedWidth(360);
+    sideWidget->setFixedWidth(360 + statisticsScroll->verticalScrollBar()->sizeHint().width());
 
     m_pEquityChart = new CBackTestChart(u("资金曲线"), CBackTestChart::eUnitYuan);
     m_pEquityChart->setObjectName("m_pEquityChart");
@@ -331,6 +372,12 @@ void CBackTestWindow::createUi()
     m_pDistributionChart
         = new CBackTestChart(u("每日盈亏分布"), CBackTestChart::eUnitCount, nullptr, CBackTestChart::eAxisValue);
     m_pDistributionChart->setObjectName("m_pDistributionChart");
+    // The charts shrink with a low or narrow window; their own hints ask for
+    // more. The daily charts share a row, so each may take half the width.
+    for (CBackTestChart* chart : {m_pEquityChart, m_pDrawdownChart})
+        chart->setMinimumHeight(90);
+    for (CBackTestChart* chart : {m_pDailyChart, m_pDistributionChart})
+        chart->setMinimumSize(160, 90);
     auto* curves = new QWidget;
     auto* curveLayout = new QVBoxLayout(curves);
     curveLayout->setContentsMargins(4, 4, 4, 4);
@@ -343,6 +390,7 @@ void CBackTestWindow::createUi()
 
     m_pPriceChart = new CBackTestChart(u("价格与成交"), CBackTestChart::eUnitPrice);
     m_pPriceChart->setObjectName("m_pPriceChart");
+    m_pPriceChart->setMinimumHeight(180);
     auto* price = new QWidget;
     auto* priceLayout = new QVBoxLayout(price);
     priceLayout->setContentsMargins(4, 4, 4, 4);

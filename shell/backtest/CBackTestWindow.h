@@ -106,6 +106,10 @@ signals:
     // A run ended, however (the window has shown it).
     void sigRunEnded();
 
+protected:
+    // The first showing places the window over the window it belongs to.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createUi();
     void updateButtons();
@@ -161,4 +165,6 @@ private:
     QTableView* m_pFillView = nullptr;
     CBackTestFillModel* m_pFillModel = nullptr;
     QSortFilterProxyModel* m_pFillProxy = nullptr;
+    // Placed once, when first shown.
+    bool m_bPlaced = false;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/common/CCentredPlacement.h"
 
+#include "hostapi/kit/CScreenArea.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -23,7 +25,9 @@ bool CCentredPlacement::eventFilter(QObject* watched, QEvent* event)
 
 void CCentredPlacement::centre()
 {
-    const QRect frame = m_pWindow->frameGeometry();
-    m_ptPlaced = frame.center() - QPoint(m_pDialog->width() / 2, m_pDialog->height() / 2);
+    // Centred on the window, then moved into the screen's available area, so
+    // that a tall dialog over a window near the screen's edge stays whole.
+    m_ptPlaced = CScreenArea::centredInside(m_pDialog->size(), m_pWindow->frameGeometry(),
+                                            CScreenArea::available(m_pWindow));
     m_pDialog->move(m_ptPlaced);
 }

@@ -6,7 +6,8 @@
 
 class QWidget;
 
-// Keeps a dialog centred on a window: now, and again each time the dialog's
+// Keeps a dialog centred on a window, inside the screen's available area
+// (CScreenArea): now, and again each time the dialog's
 // size changes (the strategy setting dialog takes the height of the chosen
 // strategy's view), until the trader moves it elsewhere. The dialog is
 // frameless, so Qt's own placement on the parent does not apply. Lives as a

@@ -4,6 +4,7 @@
 #include "hostapi/events/CHostEventBus.h"
 #include "hostapi/events/CStrategyRecordEvent.h"
 #include "hostapi/kit/CFileDialog.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/kit/controls/CComboBox.h"
@@ -37,7 +38,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QApplication>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
@@ -47,6 +50,7 @@
 
 #include <log4cxx/logger.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -59,6 +63,14 @@ using CKey = CTradeListModel::CKey;
 // window's own frame around it.
 const int kDefaultWidth = 1080;
 const int kDefaultHeight = 780;
+// Room a window manager's frame takes around the window (title bar and
+// borders), which is not known before the window is shown.
+const int kFrameAllowanceWidth = 16;
+const int kFrameAllowanceHeight = 40;
+// The margin around the list page's contents, left and right, and what the
+// tab control's frame takes beside them.
+const int kListMargin = 8;
+const int kTabFrameAllowance = 12;
 
 // "编辑 (F2)": the action's text with its shortcuts, for its button's tooltip.
 QString withShortcuts(const QAction* action)
@@ -92,9 +104,12 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
     createActions();
     createUi();
     setWindowTitle(u("策略交易"));
-    resize(kDefaultWidth, kDefaultHeight);
+    placeByDefault();
     refresh();
     restoreSettings();
+    // A quit that closes no window (SIGTERM ends the event loop) keeps the
+    // window's layout as a close by the trader does.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &CStrategyTradeWindow::saveSettings);
 }
 
 CStrategyTradeWindow::~CStrategyTradeWindow() = default;
@@ -240,17 +255,61 @@ void CStrategyTradeWindow::createUi()
     // Unsorted until the trader clicks a column title: the stores' order.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_pTradeTable->setSortingEnabled(true);
+    // The column titles sort from the keyboard too: the shortcut sorts by the
+    // column of the current cell (Left and Right move it), again the other
+    // way; the titles' context menu offers both orders.
+    auto* sortAction = new QAction(u("按当前列排序"), this);
+    sortAction->setObjectName("m_pSortAction");
+    sortAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    sortAction->setShortcutContext(Qt::WidgetShortcut);
+    m_pTradeTable->addAction(sortAction);
+    connect(sortAction, &QAction::triggered, this, [this] {
+        QHeaderView* titles = m_pTradeTable->horizontalHeader();
+        const int column = std::max(0, m_pTradeTable->currentIndex().column());
+        const bool again = titles->sortIndicatorSection() == column && titles->sortIndicatorOrder() == Qt::AscendingOrder;
+        m_pTradeTable->sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    header->setToolTip(u("单击列标题排序, 再次单击反向排序; 键盘: 在列表中用 ←/→ 选择列, 按 %1 排序")
+                           .arg(sortAction->shortcut().toString(QKeySequence::NativeText)));
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this, header](const QPoint& at) {
+        const int column = header->logicalIndexAt(at);
+        if (column < 0)
+            return;
+        QMenu menu(header);
+        QAction* ascending = menu.addAction(u("升序"));
+        QAction* descending = menu.addAction(u("降序"));
+        QAction* chosen = menu.exec(header->viewport()->mapToGlobal(at));
+        if (chosen)
+            m_pTradeTable->sortByColumn(column, chosen == ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
     connect(m_pTradeTable, &QAbstractItemView::doubleClicked, this, [this] { openTrade(); });
     connect(m_pTradeTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CStrategyTradeWindow::updateActions);
     connect(m_pShownTrades, &QAbstractItemModel::rowsRemoved, this, &CStrategyTradeWindow::updateActions);
     connect(m_pShownTrades, &QAbstractItemModel::modelReset, this, &CStrategyTradeWindow::updateActions);
 
+    // The buttons and the filter scroll sideways in a narrow window, so that
+    // the window can be as narrow as a small or scaled screen needs.
+    auto* buttons = new QWidget;
+    buttons->setObjectName("button_row");
+    buttons->setLayout(buttonRow);
+    auto* buttonScroll = new QScrollArea;
+    buttonScroll->setObjectName("m_pButtonScroll");
+    buttonScroll->setFrameShape(QFrame::NoFrame);
+    buttonScroll->setWidget(buttons);
+    buttonScroll->setWidgetResizable(true);
+    buttonScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    buttonScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    buttonScroll->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    buttonScroll->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    buttonScroll->setMinimumWidth(200);
+
     auto* listPage = new QWidget;
     auto* layout = new QVBoxLayout(listPage);
-    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setContentsMargins(kListMargin, 6, kListMargin, 6);
     layout->setSpacing(4);
-    layout->addLayout(buttonRow);
+    layout->addWidget(buttonScroll);
     layout->addWidget(m_pTradeTable);
 
     m_pHomePage = new CStrategyParamSettingWidget(false);
@@ -271,11 +330,17 @@ void CStrategyTradeWindow::createUi()
     auto* homeLayout = new QVBoxLayout(homePage);
     homeLayout->setContentsMargins(8, 6, 8, 6);
     homeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+    // The panel keeps its size; a smaller window scrolls it.
+    auto* homeScroll = new QScrollArea;
+    homeScroll->setObjectName("m_pHomeScroll");
+    homeScroll->setFrameShape(QFrame::NoFrame);
+    homeScroll->setWidgetResizable(true);
+    homeScroll->setWidget(homePage);
 
     m_pTabs = new CStandardTabControl;
     m_pTabs->setObjectName("m_pTabs");
     m_pTabs->addTabWidget(u("策略交易"), listPage, nullptr);
-    m_pTabs->addTabWidget(u("首页"), homePage, nullptr);
+    m_pTabs->addTabWidget(u("首页"), homeScroll, nullptr);
     setCentralWidget(m_pTabs);
 
     m_pCountLabel = new QLabel;
@@ -284,9 +349,28 @@ void CStrategyTradeWindow::createUi()
     m_pStoreLabel->setObjectName("m_pStoreLabel");
     m_pCountLabel->setContentsMargins(8, 2, 8, 2);
     m_pStoreLabel->setContentsMargins(8, 2, 8, 2);
+    // A long database path gives way in a narrow window (its tooltip keeps it).
+    for (QLabel* label : {m_pCountLabel, m_pStoreLabel})
+        label->setMinimumWidth(40);
     statusBar()->addWidget(m_pCountLabel, 1);
     statusBar()->addPermanentWidget(m_pStoreLabel);
     statusBar()->setSizeGripEnabled(false);
+}
+
+void CStrategyTradeWindow::placeByDefault()
+{
+    // The default size where the screen has it, else the available area;
+    // centred in it, so that the status line is on the screen too.
+    const QRect area = CScreenArea::available(this);
+    const QSize frame(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    // Wide enough for the buttons and the filter side by side where the
+    // screen has room (a narrower window scrolls them).
+    int width = kDefaultWidth;
+    if (auto* buttons = findChild<QWidget*>(QStringLiteral("button_row")))
+        width = std::max(width, buttons->sizeHint().width() + 2 * kListMargin + kTabFrameAllowance);
+    const QSize size = QSize(width, kDefaultHeight).boundedTo(area.size() - frame);
+    resize(size);
+    move(CScreenArea::centredInside(size + frame, area, area));
 }
 
 void CStrategyTradeWindow::restoreSettings()
@@ -326,7 +410,8 @@ void CStrategyTradeWindow::closeEvent(QCloseEvent* event)
                 return;
             }
         }
-        m_pOpenDialog->reject();
+        // Asked already: the dialog's own question on its edits is not asked again.
+        m_pOpenDialog->done(QDialog::Rejected);
     }
     saveSettings();
     QMainWindow::closeEvent(event);
@@ -407,6 +492,7 @@ void CStrategyTradeWindow::updateCountText()
 void CStrategyTradeWindow::setStoreText(const QString& text)
 {
     m_pStoreLabel->setText(text);
+    m_pStoreLabel->setToolTip(text);
 }
 
 int CStrategyTradeWindow::tradeCount() const
@@ -528,6 +614,24 @@ void CStrategyTradeWindow::copyTrade()
     }
 }
 
+QString CStrategyTradeWindow::tradeDescription(const CTradeListModel::CRow& row)
+{
+    // Several trades may share strategy and account ("期货网格" on one
+    // futures account); the main code and the remark, or the number where
+    // there is no remark, tell them apart.
+    const QString remark = row.m_arrTexts[CTradeListModel::eColRemark].trimmed();
+    int number = row.m_key.m_nId;
+    if (row.m_key.m_bFramework) {
+        const auto entry = CTradeFrameworkSource::instance()->checkInterface(row.m_key.m_strName,
+                                                                            row.m_key.m_strAccountKey);
+        number = entry ? entry->m_nId : 0;
+    }
+    return u("策略: %1\n主图代码: %2\n账号: %3\n%4")
+        .arg(row.m_arrTexts[CTradeListModel::eColStrategy], row.m_arrTexts[CTradeListModel::eColMainCode],
+             row.m_arrTexts[CTradeListModel::eColAccount],
+             remark.isEmpty() ? u("编号: %1").arg(number) : u("备注: %1").arg(remark));
+}
+
 void CStrategyTradeWindow::deleteTrade()
 {
     const CTradeListModel::CRow* selected = selectedTrade();
@@ -538,12 +642,11 @@ void CStrategyTradeWindow::deleteTrade()
         return;
     }
     const CKey key = selected->m_key;
-    const QString account = selected->m_arrTexts[CTradeListModel::eColAccount];
     const QString name = selected->m_arrTexts[CTradeListModel::eColStrategy];
     const auto answer = CMessageBox::information(
         nullptr, this, u("删除策略交易"),
-        u("确定删除账号 %1 的策略交易“%2”吗？在关闭本窗口之前, 可以用“撤销删除”(%3)恢复。")
-            .arg(account, name, m_pUndoDeleteAction->shortcut().toString(QKeySequence::NativeText)),
+        u("确定删除这个策略交易吗？\n%1\n在关闭本窗口之前, 可以用“撤销删除”(%2)恢复。")
+            .arg(tradeDescription(*selected), m_pUndoDeleteAction->shortcut().toString(QKeySequence::NativeText)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;

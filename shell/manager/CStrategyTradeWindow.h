@@ -105,6 +105,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The default size within the screen's available area, centred in it.
+    void placeByDefault();
+    // A trade as the delete question names it: strategy, main code, account
+    // and remark (its number without a remark), one per line.
+    static QString tradeDescription(const CTradeListModel::CRow& row);
+
     // A trade taken out by 删除, kept for 撤销删除.
     struct CDeletedTrade {
         boost::shared_ptr<CTradeStrategyData> m_pStrategy;

@@ -1044,11 +1044,13 @@ TEST_F(RevolveImport, NamesEveryLineItDidNotTakeAsWritten)
     EXPECT_EQ(messages[1].title, u("导入白名单"));
     EXPECT_EQ(messages[1].buttons, QMessageBox::Ok);
     EXPECT_EQ(messages[1].text, u("已导入3行\n"
-                                  "第2行 600519.SH,-5: 策略可用量为负数, 未导入\n"
+                                  "第2行 600519.SH,-5: 可用大于持仓或不在持仓中, 未导入\n"
                                   "第3行 000001.SZ,lots: 策略可用量不是数字, 按0导入\n"
                                   "第5行 abc,100: 股票不是代码.市场格式, 已跳过\n"
                                   "第6行 999999.SH,100: 没有此股票, 已跳过\n"
                                   "第7行 300750.SZ: 少于两列, 已跳过"));
+    // Both boxes give the negative quantity the same reason.
+    EXPECT_TRUE(messages[0].text.contains(u("可用大于持仓或不在持仓中")));
 }
 
 TEST_F(RevolveImport, NamesTheFirstTwentyLinesAndCountsTheRest)

@@ -6,11 +6,13 @@
 #include "hostapi/store/CTradeDatabase.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -88,16 +90,36 @@ TEST(HostShell, ScreenshotsEveryExportedPanelOfTheSampleProfile)
 
 namespace {
 
+// A copy of the sample profile's folder in `target`: a shell that quits
+// keeps its window layout in the configuration folder the profile names,
+// which is not to be the source tree's.
+QString copySampleProfile(const QString& target)
+{
+    const QDir source(QStringLiteral(TEST_DATA_DIR "/../../profiles"));
+    QDirIterator files(source.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString copy = QDir(target).filePath(source.relativeFilePath(file));
+        QDir().mkpath(QFileInfo(copy).path());
+        if (QFileInfo(file).fileName() != QLatin1String("strategy-host.ini"))
+            QFile::copy(file, copy);
+    }
+    return QDir(target).filePath(QStringLiteral("sample.json"));
+}
+
 // The shell as a trader runs it, on the offscreen platform, with its
-// application data in dataHome.
+// application data in dataHome, on a copy of the sample profile unless the
+// arguments name one.
 class CRunningShell
 {
 public:
-    explicit CRunningShell(const QString& dataHome, const QStringList& arguments = {})
+    explicit CRunningShell(const QString& dataHome, QStringList arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         environment.insert("XDG_DATA_HOME", dataHome);
+        if (!arguments.contains(QStringLiteral("--profile")))
+            arguments << QStringLiteral("--profile") << copySampleProfile(m_profileCopy.path());
         m_process.setProcessEnvironment(environment);
         m_process.start(STRATEGY_HOST_BINARY, arguments);
     }
@@ -133,6 +155,7 @@ public:
     QByteArray output() const { return m_output; }
 
 private:
+    QTemporaryDir m_profileCopy;
     QProcess m_process;
     QByteArray m_output;
 };
@@ -168,6 +191,31 @@ TEST(HostShell, ManagerSeedsItsStoreFromTheProfileAndQuitsCleanlyOnSigterm)
     EXPECT_EQ(CTradeFrameworkSource::instance()->interfaces().size(), 1u);
     database.close();
     testhost::resetHost();
+}
+
+// A quit on SIGTERM keeps the window's size, columns and sort as a close by
+// the trader does.
+TEST(HostShell, SigtermKeepsTheWindowsSettings)
+{
+    QTemporaryDir dataHome;
+    QTemporaryDir profileDir;
+    const QString profile = QDir(profileDir.path()).filePath("profile.json");
+    QFile file(profile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({ "directories": { "config": "config", "appData": "" } })");
+    file.close();
+    ASSERT_TRUE(QDir(profileDir.path()).mkdir("config"));
+    const QString ini = QDir(profileDir.path()).filePath("config/strategy-host.ini");
+
+    CRunningShell shell(dataHome.path(), {"--profile", profile});
+    ASSERT_TRUE(shell.waitFor("manager window shown")) << shell.output().toStdString();
+    ASSERT_FALSE(QFileInfo::exists(ini));
+    shell.terminate();
+    ASSERT_TRUE(shell.waitForFinished());
+    EXPECT_EQ(shell.process().exitCode(), 0);
+    QSettings settings(ini, QSettings::IniFormat);
+    EXPECT_TRUE(settings.contains("manager/geometry")) << ini.toStdString();
+    EXPECT_TRUE(settings.contains("manager/columns"));
 }
 
 TEST(HostShell, ASecondShellOnTheSameStoreSaysSoAndExits)

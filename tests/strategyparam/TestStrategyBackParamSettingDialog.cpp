@@ -18,6 +18,8 @@
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -181,6 +183,24 @@ TEST_F(BackTestDialog, OkAcceptsAndCancelClosesWithoutTouchingTheFormula)
         EXPECT_DOUBLE_EQ(detail->m_pBackTestParam->m_dMarginRatio, margin) << c.button;
         EXPECT_TRUE(CStrategyTradeManager::instance()->strategies().empty());
     }
+}
+
+// Return in a field of the back-test tab is "确定".
+TEST_F(BackTestDialog, ReturnInAFieldIsOk)
+{
+    CStrategyBackParamSettingDialog dialog;
+    dialog.setFormulaDetail(formula("双均线策略"));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    dialog.setResult(-1);
+    auto* cell = find<CParameterCell>(dialog.backTestWidget(), "m_pMarginRatioCell");
+    auto* field = cell->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 1);
 }
 
 TEST_F(BackTestDialog, BackTestChangesReachTheHost)

@@ -176,9 +176,10 @@ TEST_F(Dialog, PaintsTheClientAreaInsideTheFrame)
     const QColor panel = theme->getColor("clr_global_panel_bg");
     const int bottom = dialog.height() - 2; // last row of the fill: height - frame - 1
     EXPECT_EQ(image.pixelColor(2, bottom), background);
-    EXPECT_EQ(image.pixelColor(dialog.width() - 3, bottom), background);
     EXPECT_EQ(image.pixelColor(1, bottom), panel) << "one pixel is left between frame and fill";
-    EXPECT_EQ(image.pixelColor(dialog.width() - 2, bottom), panel);
+    // At the right, beside the bottom bar (above the size grip in the corner).
+    EXPECT_EQ(image.pixelColor(dialog.width() - 3, dialog.height() - 30), background);
+    EXPECT_EQ(image.pixelColor(dialog.width() - 2, dialog.height() - 30), panel);
     EXPECT_EQ(image.pixelColor(dialog.width() / 2, 31), background) << "the fill starts below the title bar";
 }
 

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "tests/strategysetting/StrategySettingDialogFixture.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <algorithm>
+
 using namespace dialogtest;
 
 namespace {
@@ -89,11 +95,20 @@ TEST_F(Dialog, ViewSwitchingShowsOneEditorWithItsRowsAndHeight)
         ASSERT_EQ(lines.size(), 2);
         EXPECT_TRUE(lines[0]->isVisibleTo(&dialog) && lines[1]->isVisibleTo(&dialog));
 
-        EXPECT_EQ(dialog.height(), c.height);
+        // The view's height, as far as the screen has it; what does not fit
+        // scrolls inside the dialog, the rows keeping their size.
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(dialog.height(), std::min(c.height, area.height()));
+        EXPECT_GE(dialog.width(), std::min(750, area.width()));
+        dialog.show();
+        QApplication::processEvents();
         const QSize needed = find<CWidgetList>(&dialog, "m_pMainList")->minimumSizeHint();
-        EXPECT_LE(needed.height(), dialog.maskRect().height()) << "rows squeezed or cut off";
-        EXPECT_LE(needed.width(), dialog.maskRect().width()) << "rows cut off at the right";
-        EXPECT_GE(dialog.width(), 750);
+        const QWidget* rows = find<QScrollArea>(&dialog, "m_pContentScroll")->widget();
+        EXPECT_GE(rows->height(), needed.height()) << "rows squeezed";
+        EXPECT_GE(rows->width(), needed.width()) << "rows squeezed at the right";
+        if (dialog.width() < area.width())
+            EXPECT_LE(needed.width(), dialog.maskRect().width()) << "rows cut off at the right";
+        dialog.hide();
     }
 }
 
@@ -187,12 +202,13 @@ TEST_F(Dialog, StartsAt400WithoutUserConfigAnd750ForSystemStrategies)
         EXPECT_EQ(dialog.minimumHeight(), 310) << "low enough for a formula without parameters";
         EXPECT_EQ(dialog.height(), 400);
         EXPECT_GE(dialog.width(), 750);
-        EXPECT_LE(find<CWidgetList>(&dialog, "m_pMainList")->minimumSizeHint().width(), dialog.maskRect().width())
+        EXPECT_LE(find<CWidgetList>(&dialog, "bottom_bar")->minimumSizeHint().width(), dialog.maskRect().width())
             << "the bottom bar is cut off";
     }
     testhost::loadProfile(R"({ "userConfig": { "rights": { "hasSystemStrategyAuth": true } } })");
     CStrategySettingDialog dialog;
-    EXPECT_EQ(dialog.height(), 750);
+    EXPECT_EQ(dialog.height(), std::min(750, QGuiApplication::primaryScreen()->availableGeometry().height()))
+        << "as high as the screen has room for";
 }
 
 // A new trade opens on the host's default code; each grid view shows the price

@@ -2,6 +2,7 @@
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 
 #include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/kit/controls/CKeyCompleter.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
@@ -96,7 +97,7 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
     , m_nId(id)
     , m_pLineEdit(new QLineEdit(this))
     , m_pNameLabel(new QLabel(this))
-    , m_pCompleter(new QCompleter(this))
+    , m_pCompleter(new CKeyCompleter(eKeyRole, this))
     , m_pModel(new CCodeCompletionModel([this](CCodeCompletionModel::Entries& entries) { fillCompletion(entries); },
                                         this))
 {
@@ -120,11 +121,17 @@ COpSelectCodeWidget::COpSelectCodeWidget(int id, QWidget* parent)
 
     connect(m_pCompleter, QOverload<const QModelIndex&>::of(&QCompleter::activated), this,
             [this](const QModelIndex& index) { choose(index.data(eKeyRole).toString()); });
+    // A code typed and confirmed with Enter, or typed and left with Tab or a
+    // click elsewhere, is chosen as a picked one is: its owner hears of it
+    // once, so the editors take its tick and unit whichever way it came.
     connect(m_pLineEdit, &QLineEdit::returnPressed, this, [this] {
         if (m_pCompleter->popup()->isVisible())
             return;
-        if (auto detail = CStockManager::instance()->getInstrumentDetail(m_pLineEdit->text().trimmed()))
-            choose(sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId)));
+        chooseTyped(true);
+    });
+    connect(m_pLineEdit, &QLineEdit::editingFinished, this, [this] {
+        if (!m_pCompleter->popup()->isVisible())
+            chooseTyped(false);
     });
     connect(m_pLineEdit, &QLineEdit::textEdited, this, [this] { m_pNameLabel->clear(); });
 
@@ -185,13 +192,28 @@ void COpSelectCodeWidget::fillCompletion(std::vector<std::pair<QString, QString>
     }
 }
 
+void COpSelectCodeWidget::chooseTyped(bool confirmed)
+{
+    const auto detail = CStockManager::instance()->getInstrumentDetail(m_pLineEdit->text().trimmed());
+    if (!detail)
+        return;
+    const QString key = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
+    // Leaving the field tells nothing new when the code is the one chosen last.
+    if (!confirmed && key == m_strChosen) {
+        if (m_pLineEdit->text() != key)
+            setStockCode(key);
+        return;
+    }
+    choose(key);
+}
+
 void COpSelectCodeWidget::choose(const QString& key)
 {
     if (key.isEmpty())
         return;
-    // The completer writes the whole entry into the line; show the key alone.
     m_pLineEdit->setText(key);
     showName(key);
+    m_strChosen = key;
     CEventDeliverer::deliverFromControl(this, eEventCodeChosen, m_nId, 0, key, nullptr);
 }
 
@@ -214,6 +236,7 @@ void COpSelectCodeWidget::setStockCode(const QString& code)
         shown = sToQs(stockKey(detail->m_strExchangeId, detail->m_strInstrumentId));
     m_pLineEdit->setText(shown);
     showName(shown);
+    m_strChosen = shown;
 }
 
 QString COpSelectCodeWidget::getStockCode() const

@@ -17,8 +17,11 @@ class CCodeCompletionModel;
 
 // The host's instrument code field: a line with completion over the host's
 // instruments (by code, stock key or name). Choosing an instrument, from the
-// completion list or by confirming a known code with Enter, delivers event
-// 1085 to the owner with the instrument's stock key as text. The completion
+// completion list (click, or Down and Return), by confirming a known code with
+// Enter or by leaving the line on a known code other than the one shown
+// before, delivers event 1085 to the owner with the instrument's stock key as
+// text; the line then holds the key and the instrument's name is shown once
+// beside it. The completion
 // list is read from the host only when it is first asked for (a host that
 // lists the whole market pays for it when the trader types, not with every
 // panel that holds a code field).
@@ -71,11 +74,16 @@ private:
     // The entries the completion offers: text "key  name" and the key.
     void fillCompletion(std::vector<std::pair<QString, QString>>& entries) const;
     void choose(const QString& key);
+    // The typed text as a choice, when the host knows it: always when the
+    // trader confirmed it, else only when it differs from the last choice.
+    void chooseTyped(bool confirmed);
     void showName(const QString& key);
 
     int m_nId;
     int m_nFilterFlags = 0;
     int m_nTradeType = 0xF3FFFF;
+    // The key last chosen or set, so that leaving the line unchanged is quiet.
+    QString m_strChosen;
     QLineEdit* m_pLineEdit;
     QLabel* m_pNameLabel;
     QCompleter* m_pCompleter;

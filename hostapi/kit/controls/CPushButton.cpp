@@ -21,7 +21,7 @@ CPushButton::CPushButton(const QString& imageKey, int id, QWidget* parent)
         setProperty("kitStyle", QString::fromLatin1("normal"));
         theme->applyFont(this, "fnt_default_normal_fix");
     }
-    setFocusPolicy(Qt::NoFocus);
+    setKeyboardFocus();
     setCursor(Qt::PointingHandCursor);
     connectClick();
 }
@@ -35,12 +35,20 @@ CPushButton::CPushButton(int id, QWidget* parent)
     : QPushButton(parent)
     , m_nId(id)
 {
-    setFocusPolicy(Qt::NoFocus);
+    setKeyboardFocus();
     setCursor(Qt::PointingHandCursor);
     connectClick();
 }
 
 CPushButton::~CPushButton() = default;
+
+void CPushButton::setKeyboardFocus()
+{
+    // Tab reaches a text button (the kit style draws its focus ring); a click
+    // leaves the focus where the trader was typing. Icon buttons stay out of
+    // the Tab chain.
+    setFocusPolicy(property("kitStyle").toString() == QLatin1String("icon") ? Qt::NoFocus : Qt::TabFocus);
+}
 
 void CPushButton::connectClick()
 {

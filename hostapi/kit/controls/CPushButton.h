@@ -35,6 +35,7 @@ protected:
 
 private:
     void connectClick();
+    void setKeyboardFocus();
 
     int m_nId;
     QString m_strImageKey;

@@ -2,6 +2,7 @@
 #include "hostapi/kit/controls/CStockTreeLineEdit.h"
 
 #include "hostapi/events/CEventDeliverer.h"
+#include "hostapi/kit/controls/CKeyCompleter.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/services/CStockManager.h"
@@ -34,7 +35,7 @@ CStockTreeLineEdit::CStockTreeLineEdit(int lineType, QWidget* parent)
     , m_pLineEdit(new QLineEdit(this))
     , m_pNameLabel(new QLabel(m_pLineEdit))
     , m_pDropButton(new QToolButton(this))
-    , m_pCompleter(new QCompleter(this))
+    , m_pCompleter(new CKeyCompleter(eKeyRole, this))
     , m_pModel(new QStandardItemModel(this))
     , m_pTree(new QTreeWidget(this))
 {

@@ -8,6 +8,9 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPainter>
 #include <QStandardItemModel>
@@ -62,6 +65,10 @@ public:
                 if (combo->isVisible())
                     combo->showPopup();
             });
+            // The open list would keep Tab to itself: Tab and Shift+Tab close
+            // it, keep the entry it shows and move on as from any other cell.
+            combo->view()->installEventFilter(const_cast<CParamChoiceDelegate*>(this));
+            combo->view()->setProperty("kitCellCombo", QVariant::fromValue<QObject*>(combo));
             return combo;
         }
         case CMultiParamsTable::eKindTime: {
@@ -109,6 +116,26 @@ public:
         editor->setGeometry(option.rect.adjusted(1, 1, -1, -1));
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* combo = qobject_cast<QComboBox*>(watched->property("kitCellCombo").value<QObject*>());
+            if (combo && (key == Qt::Key_Tab || key == Qt::Key_Backtab)) {
+                const QModelIndex highlighted = combo->view()->currentIndex();
+                if (highlighted.isValid())
+                    combo->setCurrentIndex(highlighted.row());
+                combo->hidePopup();
+                emit commitData(combo);
+                emit closeEditor(combo, key == Qt::Key_Tab ? EditNextItem : EditPreviousItem);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         if (index.column() == 0) {
@@ -183,6 +210,61 @@ CMultiParamsTable::CMultiParamsTable(QWidget* parent, bool showGrid)
     // exactly the sum of its rows.
     setFrameShape(QFrame::NoFrame);
     setProperty("kitTable", QString::fromLatin1("params"));
+}
+
+QModelIndex CMultiParamsTable::nextEditable(bool forward, bool fromEdge) const
+{
+    const int columns = m_pModel->columnCount();
+    const int cells = m_pModel->rowCount() * columns;
+    const QModelIndex current = fromEdge ? QModelIndex() : currentIndex();
+    int at = current.isValid() ? current.row() * columns + current.column() : (forward ? -1 : cells);
+    for (at += forward ? 1 : -1; at >= 0 && at < cells; at += forward ? 1 : -1) {
+        const QModelIndex index = m_pModel->index(at / columns, at % columns);
+        if (isRowHidden(index.row()) || isColumnHidden(index.column()))
+            continue;
+        const Qt::ItemFlags flags = index.flags();
+        if ((flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsEditable))
+            return index;
+    }
+    return QModelIndex();
+}
+
+QModelIndex CMultiParamsTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Without a current cell (the focus coming in) the view's own choice
+    // stands: the first cell, which opens no editor by itself.
+    if ((action == MoveNext || action == MovePrevious) && currentIndex().isValid()) {
+        const QModelIndex next = nextEditable(action == MoveNext);
+        // The current index again: the view then lets the key go and the focus
+        // moves on to the next widget of the window.
+        return next.isValid() ? next : currentIndex();
+    }
+    return QTableView::moveCursor(action, modifiers);
+}
+
+void CMultiParamsTable::focusInEvent(QFocusEvent* event)
+{
+    // Tab brings the trader to the first editable cell, Shift+Tab to the last.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        const QModelIndex target = nextEditable(reason == Qt::TabFocusReason, true);
+        if (target.isValid() && target != currentIndex())
+            setCurrentIndex(target);
+    }
+    QTableView::focusInEvent(event);
+}
+
+void CMultiParamsTable::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+    if ((forward || hint == QAbstractItemDelegate::EditPreviousItem) && !nextEditable(forward).isValid()) {
+        // Tab in the last cell (Shift+Tab in the first) ends the edit and
+        // leaves the table.
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+        QAbstractScrollArea::focusNextPrevChild(forward);
+        return;
+    }
+    QTableView::closeEditor(editor, hint);
 }
 
 void CMultiParamsTable::fitValueColumn()

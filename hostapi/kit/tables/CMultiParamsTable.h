@@ -118,6 +118,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    // Tab and Shift+Tab go from cell to cell and leave the table after its
+    // last and before its first editable cell, instead of starting over.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     struct Row {
@@ -133,6 +138,10 @@ private:
 
     // Gives the value column the width the label column leaves.
     void fitValueColumn();
+    // The next (or previous) editable, shown cell after the current one (or
+    // from the table's start or end), or an invalid index when there is none
+    // in that direction.
+    QModelIndex nextEditable(bool forward, bool fromEdge = false) const;
 
     Row* rowById(int id);
     const Row* rowById(int id) const;

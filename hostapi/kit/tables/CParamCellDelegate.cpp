@@ -6,9 +6,17 @@
 #include "hostapi/support/KitUtils.h"
 
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
+
+namespace {
+
+// Set on an editor that Esc closes: what it holds then is dropped.
+const char* const kRevertedProperty = "kitEditReverted";
+
+} // namespace
 
 CParamCellDelegate::CParamCellDelegate(bool integer, double minimum, double maximum, double step,
                                        const QString& unit, QObject* parent)
@@ -78,10 +86,20 @@ QWidget* CParamCellDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     editor->setKeyboardTracking(false);
     const int row = index.row();
     // Enter or leaving the cell commits; the table's setter applies the bounds.
+    // Esc takes the edit back: the spin box still finishes its edit as it
+    // closes, and that value is not the trader's.
     connect(editor, &QDoubleSpinBox::editingFinished, this, [this, editor, row] {
-        emit sigValueEdited(row, editor->value());
+        if (!editor->property(kRevertedProperty).toBool())
+            emit sigValueEdited(row, editor->value());
     });
     return editor;
+}
+
+bool CParamCellDelegate::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        watched->setProperty(kRevertedProperty, true);
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 void CParamCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
@@ -93,6 +111,8 @@ void CParamCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index
 void CParamCellDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
 {
     if (auto* spin = qobject_cast<QDoubleSpinBox*>(editor)) {
+        if (spin->property(kRevertedProperty).toBool())
+            return;
         spin->interpretText();
         emit sigValueEdited(index.row(), spin->value());
     }

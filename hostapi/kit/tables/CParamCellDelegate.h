@@ -48,6 +48,10 @@ public:
                               const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // Marks an editor that Esc closes, so that nothing of it is committed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // A value committed by the user's editor: the table stores it through its
     // own setter (bounds and rounding) rather than writing the model directly.

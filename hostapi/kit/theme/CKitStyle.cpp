@@ -54,6 +54,9 @@ const QColor kNormalDisabledText("#8a8170");
 const QColor kOutlinedBorder("#566073");
 const QColor kIconHover("#313846");
 const QColor kCloseHover("#c0392b");
+// The keyboard focus: a light ring inside a button's face (it reads on the
+// gold face and on the neutral one alike), the accent on fields.
+const QColor kFocusRing(255, 255, 255, 190);
 const QColor kScrollHandle("#3e4654");
 
 // The edit of a drop-down or a spin box: its container draws and sizes it.
@@ -175,7 +178,8 @@ CKitStyle::Box CKitStyle::fieldBox(const QStyleOption* option, bool hoverBorder)
     if (!isEnabled(option))
         return {m_clrField, kFieldDisabledBorder};
     const bool hover = hoverBorder && (option->state & State_MouseOver);
-    return {m_clrField, hover ? m_clrAccent : m_clrGrid};
+    const bool focus = option->state & State_HasFocus;
+    return {m_clrField, hover || focus ? m_clrAccent : m_clrGrid};
 }
 
 void CKitStyle::drawBox(QPainter* painter, const QRect& rect, const Box& box, qreal radius)
@@ -515,6 +519,10 @@ void CKitStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opti
     }
     case PE_FrameLineEdit:
         return;
+    case PE_FrameFocusRect:
+        // The kit's focus mark, in place of Fusion's: a 1-pixel ring.
+        drawBox(painter, option->rect, {QColor(), kFocusRing}, kRadius);
+        return;
     case PE_Frame:
         if (qobject_cast<const QTableView*>(widget)) {
             drawBox(painter, option->rect, {QColor(), m_clrGrid}, 0);
@@ -576,6 +584,12 @@ void CKitStyle::drawControl(ControlElement element, const QStyleOption* option, 
             QStyleOptionButton label(*button);
             label.rect = subElementRect(SE_PushButtonContents, button, widget);
             drawControl(CE_PushButtonLabel, &label, painter, widget);
+            if ((button->state & State_HasFocus) && buttonFace(widget) != eFaceIcon) {
+                QStyleOptionFocusRect focus;
+                focus.QStyleOption::operator=(*button);
+                focus.rect = button->rect.adjusted(2, 2, -2, -2);
+                drawPrimitive(PE_FrameFocusRect, &focus, painter, widget);
+            }
             return;
         }
         break;

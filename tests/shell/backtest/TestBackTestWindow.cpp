@@ -7,6 +7,7 @@
 #include "backtest/CBar.h"
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CFileDialog.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/controls/CParameterCell.h"
 #include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CFormulaDetail.h"
@@ -21,7 +22,9 @@
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -772,3 +775,46 @@ TEST_F(BackTestWindowTest, TheSettingsDialogRunsWithTheSettingsItShowsWithoutSav
 }
 
 } // namespace
+
+namespace {
+
+// The available areas of the screens a trader has: 1366×768 at 1× and
+// 1920×1080 at a scale of 2 (960×540 logical), each less a panel.
+const QRect kScreenAreas[] = {QRect(0, 0, 1366, 740), QRect(0, 0, 960, 512)};
+
+} // namespace
+
+// The window opens inside the available area, centred on the window it
+// belongs to; it can be made small (its panels scroll, its charts shrink);
+// Esc closes it.
+TEST_F(BackTestWindowTest, FitsSmallAndScaledScreensAndClosesWithEsc)
+{
+    for (const QRect& area : kScreenAreas) {
+        SCOPED_TRACE(area.width());
+        CScreenArea::setOverride(area);
+        QWidget manager;
+        manager.setGeometry(area.x() + 40, area.y() + 30, area.width() - 200, area.height() - 100);
+        manager.show();
+        auto* window = new CBackTestWindow(&manager);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<CBackTestWindow> alive(window);
+        window->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(window->frameGeometry())) << window->x() << "," << window->y() << " "
+                                                              << window->width() << "x" << window->height();
+        const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+        EXPECT_LE(least.width(), 760);
+        EXPECT_LE(least.height(), 440);
+        // Centred on the manager where the screen leaves room to the sides.
+        const QPoint offset = window->frameGeometry().center() - manager.frameGeometry().center();
+        if (window->frameGeometry().width() + 2 * std::abs(manager.x() - area.x()) <= area.width())
+            EXPECT_LE(std::abs(offset.x()), 30);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull() || !alive->isVisible()) << "Esc does not close it";
+        CScreenArea::setOverride(QRect());
+    }
+}

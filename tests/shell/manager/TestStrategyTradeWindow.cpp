@@ -6,6 +6,7 @@
 #include "hostapi/files/CFileClient.h"
 #include "hostapi/kit/CBaseDialog.h"
 #include "hostapi/kit/CFileDialog.h"
+#include "hostapi/kit/CScreenArea.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/controls/CComboBox.h"
 #include "hostapi/kit/controls/CLineEdit.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
 #include <QTabWidget>
 #include <QDir>
@@ -702,6 +704,90 @@ TEST_F(StrategyTradeListTest, AClickOnAColumnTitleSortsByItAndAgainTheOtherWay)
     EXPECT_EQ(title(eColRemark), u("备注"));
 }
 
+// Trades of one strategy on one account are told apart in the question by
+// their main code and remark, or their number where they have no remark.
+TEST_F(StrategyTradeListTest, TheDeleteQuestionNamesTheTrade)
+{
+    const struct {
+        int row;
+        const char* strategy;
+        const char* code;
+        const char* account;
+        const char* last;
+    } cases[] = {{0, "双均线策略", "SH600000", "10010001", "备注: 浦发均线"},
+                 {3, "双均线策略", "SH000300", "10010002", "备注: =index"},
+                 {4, "日内回转", "SH600000", "10010002", "编号: 1"}};
+    m_eAnswer = QMessageBox::No;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        window();
+        table()->selectRow(c.row);
+        m_vecMessages.clear();
+        click("m_pDeleteButton");
+        ASSERT_EQ(m_vecMessages.size(), 1);
+        const QString& asked = m_vecMessages[0];
+        for (const QString& part : {u("策略: ") + u(c.strategy), u("账号: ") + c.account, u(c.last)})
+            EXPECT_TRUE(asked.contains(part)) << asked.toStdString() << " lacks " << part.toStdString();
+        EXPECT_TRUE(asked.contains(u("主图代码: ") + c.code)) << asked.toStdString();
+    }
+    EXPECT_EQ(table()->model()->rowCount(), 6) << "nothing deleted";
+}
+
+// The column titles sort from the keyboard: Left and Right choose the
+// column, the shortcut named in the titles' tooltip sorts by it, then the
+// other way.
+TEST_F(StrategyTradeListTest, TheKeyboardSortsByTheColumnOfTheCurrentCell)
+{
+    EXPECT_TRUE(header()->toolTip().contains("Ctrl+Shift+S")) << header()->toolTip().toStdString();
+    QApplication::setActiveWindow(&window());
+    table()->setFocus();
+    table()->setCurrentIndex(table()->model()->index(0, 0));
+    for (int i = 0; i < eColRemark; ++i)
+        QTest::keyClick(table(), Qt::Key_Right);
+    ASSERT_EQ(table()->currentIndex().column(), eColRemark);
+    QTest::keyClick(table(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(column(eColRemark), QStringList({"", "", "=index", "Bank, enhanced", "ETF grid", u("浦发均线")}));
+    QTest::keyClick(table(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(column(eColRemark), QStringList({u("浦发均线"), "ETF grid", "Bank, enhanced", "=index", "", ""}));
+}
+
+// On 1366×768 at 1× and on 1920×1080 at a scale of 2 (960×540 logical),
+// each less a panel, the window opens inside the available area with its
+// status line, can be made small (the buttons scroll sideways, the list
+// scrolls), and the tallest dialog it opens fits with its buttons.
+TEST_F(StrategyTradeListTest, TheWindowAndItsDialogFitSmallAndScaledScreens)
+{
+    for (const QRect& area : {QRect(0, 0, 1366, 740), QRect(0, 0, 960, 512)}) {
+        SCOPED_TRACE(area.width());
+        CScreenArea::setOverride(area);
+        m_pWindow.reset();
+        window();
+        QApplication::processEvents();
+        EXPECT_TRUE(area.contains(window().frameGeometry()))
+            << window().x() << "," << window().y() << " " << window().width() << "x" << window().height();
+        auto* status = window().statusBar();
+        EXPECT_LE(status->mapToGlobal(QPoint(0, status->height())).y(), area.bottom() + 1) << "status line off-screen";
+        const QSize least = window().minimumSizeHint().expandedTo(window().minimumSize());
+        EXPECT_LE(least.width(), 760);
+        EXPECT_LE(least.height(), 440);
+
+        m_dequeSteps.push_back([&](QWidget* dialog) {
+            choose(dialog, "m_pStrategyCombo", "增强网格策略");
+            QApplication::processEvents();
+            EXPECT_TRUE(area.contains(dialog->frameGeometry()))
+                << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height();
+            auto* ok = control<QPushButton>(dialog, "m_pOkButton");
+            EXPECT_TRUE(dialog->rect().contains(QRect(ok->mapTo(dialog, QPoint()), ok->size())));
+            m_eAnswer = QMessageBox::Discard;
+            clickCancel(dialog);
+        });
+        click("m_pNewButton");
+        EXPECT_EQ(m_nDialogs, 1);
+        m_nDialogs = 0;
+        CScreenArea::setOverride(QRect());
+    }
+}
+
 TEST_F(StrategyTradeListTest, TheFilterTextAndTheAccountChoiceNarrowTheList)
 {
     struct Case {
@@ -792,6 +878,9 @@ TEST_F(StrategyTradeListTest, TheDialogIsTitledForWhatItDoesAndCentredOnTheWindo
         const char* button;
         const char* title;
     } cases[] = {{"m_pNewButton", "新建策略交易"}, {"m_pEditButton", "编辑策略交易"}, {"m_pViewButton", "查看策略交易"}};
+    // A screen with room for the window's default size (small screens:
+    // TheWindowAndItsDialogFitSmallAndScaledScreens).
+    CScreenArea::setOverride(QRect(0, 0, 1920, 1050));
     window().move(40, 30);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
@@ -814,6 +903,7 @@ TEST_F(StrategyTradeListTest, TheDialogIsTitledForWhatItDoesAndCentredOnTheWindo
     });
     click("m_pNewButton");
     EXPECT_EQ(m_nDialogs, 4);
+    CScreenArea::setOverride(QRect());
 }
 
 TEST_F(StrategyTradeListTest, GridTradesHaveNoPeriod)

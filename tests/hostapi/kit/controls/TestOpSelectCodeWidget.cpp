@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "common/EventRecorder.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/kit/controls/COpSelectCodeWidget.h"
 
@@ -8,9 +9,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using testhost::u;
 
 namespace {
 
@@ -98,4 +102,81 @@ TEST_F(CodeWidget, TypingOffersTheMatchingInstruments)
     QAbstractItemModel* shown = code->lineEdit()->completer()->completionModel();
     ASSERT_EQ(shown->rowCount(), 1);
     EXPECT_TRUE(shown->index(0, 0).data().toString().startsWith("SH600000"));
+}
+
+namespace {
+
+// The owner shown and active, the code line focused and `typed` typed into it.
+void typeInto(RecordingWidget& owner, COpSelectCodeWidget* code, const char* typed)
+{
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+    code->lineEdit()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(code->lineEdit(), typed);
+    ASSERT_TRUE(code->lineEdit()->completer()->popup()->isVisible());
+}
+
+} // namespace
+
+// A suggestion picked with the mouse or with Down and Return leaves the key
+// alone in the line (the name is the label's) and tells the owner once.
+TEST_F(CodeWidget, APickedSuggestionLeavesTheKeyInTheLine)
+{
+    struct Case {
+        const char* typed;
+        bool byMouse;
+        const char* key;
+        const char* name;
+    };
+    for (const Case& c : {Case{"600000", true, "SH600000", "浦发银行"}, Case{"600000", false, "SH600000", "浦发银行"},
+                          Case{"rb26", true, "SHFErb2605", "螺纹钢2605"}, Case{"1000986", false, "SH10009865", "50ETF购3月2800"}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.byMouse ? " mouse" : " keys"));
+        owner.events.clear();
+        code->lineEdit()->clear();
+        typeInto(owner, code, c.typed);
+        QAbstractItemView* popup = code->lineEdit()->completer()->popup();
+        if (c.byMouse) {
+            const QRect first = popup->visualRect(popup->model()->index(0, 0));
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        } else {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        }
+        EXPECT_FALSE(popup->isVisible());
+        EXPECT_EQ(code->lineEdit()->text(), c.key);
+        EXPECT_EQ(code->getStockCode(), c.key);
+        auto* name = code->findChild<QLabel*>("code_name_label");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), u(c.name));
+        ASSERT_EQ(owner.events.size(), 1u);
+        EXPECT_EQ(owner.events[0].type, 1085);
+        EXPECT_EQ(owner.events[0].text, c.key);
+    }
+}
+
+// A known code typed and left with Tab is chosen as if picked; leaving it
+// again unchanged, or on an unknown text, tells nothing.
+TEST_F(CodeWidget, LeavingTheLineOnATypedCodeChoosesIt)
+{
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+    auto* next = new QLineEdit(&owner);
+    next->show();
+    code->lineEdit()->setFocus();
+    QApplication::processEvents();
+    code->lineEdit()->setText("10009865");
+    QTest::keyClick(code->lineEdit(), Qt::Key_Tab);
+    ASSERT_EQ(owner.events.size(), 1u);
+    EXPECT_EQ(owner.events[0].text, "SH10009865");
+    EXPECT_EQ(code->lineEdit()->text(), "SH10009865");
+
+    code->lineEdit()->setFocus();
+    QTest::keyClick(code->lineEdit(), Qt::Key_Tab);
+    code->lineEdit()->setFocus();
+    code->lineEdit()->setText("no such code");
+    QTest::keyClick(code->lineEdit(), Qt::Key_Tab);
+    EXPECT_EQ(owner.events.size(), 1u);
 }

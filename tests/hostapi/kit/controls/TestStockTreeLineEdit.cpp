@@ -5,6 +5,9 @@
 #include "hostapi/kit/controls/CStockTreeLineEdit.h"
 
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -52,6 +55,29 @@ TEST(StockTreeLineEdit, TreeGroupsInstrumentsByMarketAndReportsThePick)
     ASSERT_EQ(owner.events.size(), 1u);
     EXPECT_EQ(owner.events[0].type, 99);
     EXPECT_EQ(owner.events[0].text, "CFFEXIF2606");
+}
+
+// A suggestion picked with the mouse leaves the stock key alone in the line.
+TEST(StockTreeLineEdit, APickedSuggestionLeavesTheKeyInTheLine)
+{
+    testhost::loadProfile(kProfile);
+    RecordingWidget owner;
+    auto* picker = new CStockTreeLineEdit(1, &owner);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+    QLineEdit* line = picker->lineEdit();
+    line->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(line, "399001");
+    QAbstractItemView* popup = line->completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      popup->visualRect(popup->model()->index(0, 0)).center());
+    EXPECT_EQ(line->text(), "SZ399001");
+    EXPECT_EQ(picker->getCurrentStock(), "SZ399001");
+    ASSERT_FALSE(owner.events.empty());
+    EXPECT_EQ(owner.events.back().text, "SZ399001");
 }
 
 TEST(StockTreeLineEdit, TypedCodeIsConfirmedAsItsStockKey)

@@ -4,7 +4,10 @@
 #include "hostapi/kit/tables/CMultiParamsTable.h"
 #include "hostapi/kit/tables/CParamCellDelegate.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -143,4 +146,87 @@ TEST_F(TableFixture, UnknownIdsAreQuiet)
     EXPECT_EQ(table->itemDouble(99), 0.0);
     EXPECT_EQ(table->cellDelegate(eChoice), nullptr);
     EXPECT_TRUE(owner.events.empty());
+}
+
+namespace {
+
+// Where a key the trader presses goes: the open drop-down list, else the
+// focused widget.
+QWidget* keyTarget()
+{
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        if (auto* list = popup->findChild<QAbstractItemView*>())
+            return list;
+        return popup;
+    }
+    return QApplication::focusWidget();
+}
+
+} // namespace
+
+// Tab walks the editable cells (a drop-down's open list too) and leaves the
+// table after the last one; Shift+Tab leaves it before the first.
+TEST_F(TableFixture, TabLeavesTheTableAfterItsLastCell)
+{
+    table->setItemEditable(eFiller, false);
+    auto* before = new QLineEdit(&owner);
+    auto* after = new QLineEdit(&owner);
+    QWidget::setTabOrder(before, table);
+    QWidget::setTabOrder(table, after);
+    owner.resize(300, 260);
+    before->setGeometry(0, 0, 300, 20);
+    table->setGeometry(0, 30, 300, 180);
+    after->setGeometry(0, 220, 300, 20);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(table->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == table);
+    QStringList visited;
+    for (int press = 0; press < 8 && QApplication::focusWidget() != after; ++press) {
+        QApplication::processEvents();
+        visited << QString::number(table->currentIndex().row());
+        QTest::keyClick(keyTarget(), Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), after) << visited.join(',').toStdString();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(visited.join(','), "0,1,2,3");
+
+    // Shift+Tab comes back into the last cell and leaves before the first.
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_EQ(table->currentIndex().row(), 3);
+    for (int press = 0; press < 8 && QApplication::focusWidget() != before; ++press) {
+        QTest::keyClick(keyTarget(), Qt::Key_Backtab);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// Esc in a cell's editor takes the edit back; Return keeps it.
+TEST_F(TableFixture, EscInACellEditorRestoresTheValueBefore)
+{
+    owner.resize(300, 200);
+    table->setGeometry(0, 0, 300, 200);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    QApplication::setActiveWindow(&owner);
+    table->setFocus();
+
+    for (const auto key : {Qt::Key_Escape, Qt::Key_Return}) {
+        table->edit(table->model()->index(table->rowOfItem(ePrice), 1));
+        auto* editor = table->findChild<QDoubleSpinBox*>("param_cell_editor");
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        editor->selectAll();
+        QTest::keyClicks(editor, "9.75");
+        QTest::keyClick(editor, key);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_DOUBLE_EQ(table->itemDouble(ePrice), key == Qt::Key_Escape ? 1.5 : 9.75);
+    }
 }
