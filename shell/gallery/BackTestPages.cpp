@@ -10,6 +10,7 @@
 #include "hostapi/kit/CStandardTabControl.h"
 #include "hostapi/support/Utf8Text.h"
 #include "shell/backtest/CBackTestJob.h"
+#include "shell/backtest/CBackTestSweepPanel.h"
 #include "shell/backtest/CBackTestWindow.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
@@ -74,6 +75,35 @@ QWidget* sampleRunWindow(QWidget* parent, int tab)
     return window;
 }
 
+// The sweep of the sample's grid trade over its bars: spacing and spread
+// varied, the table and the heat map, the chosen values on both parts.
+QWidget* sampleSweepWindow(QWidget* parent)
+{
+    auto* window = new CBackTestWindow(parent);
+    const auto trade = sampleGridTrade();
+    if (!trade)
+        return window;
+    window->setTrade(trade);
+    QFile file(window->barsFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return window;
+    QStringList lines;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    std::vector<CBar> bars;
+    QString error;
+    if (!CBarFileParser::parse(lines, QLatin1Char(','), &bars, &error))
+        return window;
+    CBackTestSweepPanel* sweep = window->sweepPanel();
+    sweep->pickRange(QStringLiteral("m_dGridSpacing"), 10, 40, 5);
+    sweep->pickRange(QStringLiteral("m_dBaseSpread"), 10, 40, 5);
+    sweep->runNow(bars);
+    window->showTab(3);
+    return window;
+}
+
 // 回测参数 of the stored grid trade as the manager opens it, with 运行回测.
 QWidget* runnableSettingsDialog(QWidget* parent)
 {
@@ -111,6 +141,7 @@ void addBackTestPages(std::vector<ShellPage>& pages)
                      [](QWidget* parent) { return sampleRunWindow(parent, 1); }});
     pages.push_back({"CBackTestWindow-fills", u("回测结果: 成交明细"),
                      [](QWidget* parent) { return sampleRunWindow(parent, 2); }});
+    pages.push_back({"CBackTestWindow-optimise", u("回测: 参数优化"), [](QWidget* parent) { return sampleSweepWindow(parent); }});
     pages.push_back({"CStrategyBackParamSettingDialog-run", u("回测参数设置: 从策略交易打开, 带“运行回测”"),
                      [](QWidget* parent) { return runnableSettingsDialog(parent); }});
 }
