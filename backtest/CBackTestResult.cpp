@@ -99,10 +99,21 @@ QJsonObject statsJson(const CBackTestStats& s)
     json["roundTrips"] = s.roundTrips;
     json["winningRoundTrips"] = s.winningRoundTrips;
     json["winRate"] = s.winRate;
+    json["realisedProfit"] = s.realisedProfit;
+    json["openProfit"] = s.openProfit;
     json["fees"] = s.fees;
     json["stampTax"] = s.stampTax;
     json["slippage"] = s.slippage;
     json["turnover"] = s.turnover;
+    json["forcedCloses"] = s.forcedCloses;
+    json["firstForcedCloseDay"] = dayText(s.firstForcedCloseDay);
+    json["wipedOut"] = s.wipedOut;
+    json["profitDays"] = s.profitDays;
+    json["lossDays"] = s.lossDays;
+    json["longestDrawdownDays"] = s.longestDrawdownDays;
+    json["returnDrawdownRatio"] = s.returnDrawdownRatio;
+    json["dailyPnlMean"] = s.dailyPnlMean;
+    json["dailyPnlStd"] = s.dailyPnlStd;
     json["endPosition"] = double(s.endPosition);
     json["endCash"] = s.endCash;
     json["bars"] = double(s.bars);
@@ -125,10 +136,23 @@ bool readStats(const QJsonObject& json, CBackTestStats* s)
     s->roundTrips = json["roundTrips"].toInt();
     s->winningRoundTrips = json["winningRoundTrips"].toInt();
     s->winRate = json["winRate"].toDouble();
+    s->realisedProfit = json["realisedProfit"].toDouble();
+    s->openProfit = json["openProfit"].toDouble();
     s->fees = json["fees"].toDouble();
     s->stampTax = json["stampTax"].toDouble();
     s->slippage = json["slippage"].toDouble();
     s->turnover = json["turnover"].toDouble();
+    // Results stored before these figures existed read them as 0.
+    s->forcedCloses = json["forcedCloses"].toInt();
+    if (json.contains("firstForcedCloseDay") && !readDay(json["firstForcedCloseDay"], &s->firstForcedCloseDay))
+        return false;
+    s->wipedOut = json["wipedOut"].toBool();
+    s->profitDays = json["profitDays"].toInt();
+    s->lossDays = json["lossDays"].toInt();
+    s->longestDrawdownDays = json["longestDrawdownDays"].toInt();
+    s->returnDrawdownRatio = json["returnDrawdownRatio"].toDouble();
+    s->dailyPnlMean = json["dailyPnlMean"].toDouble();
+    s->dailyPnlStd = json["dailyPnlStd"].toDouble();
     s->endPosition = readInteger(json["endPosition"]);
     s->endCash = json["endCash"].toDouble();
     s->bars = readInteger(json["bars"]);
@@ -146,6 +170,7 @@ QJsonObject CBackTestResult::toJson() const
     json["instrument"] = m_strInstrument;
     json["barsFile"] = m_strBarsFile;
     json["barsChecksum"] = m_strBarsChecksum;
+    json["benchmarkUsed"] = m_strBenchmark;
     json["param"] = paramJson(m_param);
     json["complete"] = m_bComplete;
     json["cancelled"] = m_bCancelled;
@@ -163,6 +188,7 @@ QJsonObject CBackTestResult::toJson() const
         fill["queue"] = f.queue;
         fill["level"] = f.level;
         fill["reverse"] = f.reverse;
+        fill["forcedClose"] = f.forcedClose;
         fill["orderPrice"] = f.orderPrice;
         fill["price"] = f.price;
         fill["volume"] = double(f.volume);
@@ -208,6 +234,7 @@ bool CBackTestResult::fromJson(const QJsonObject& json, CBackTestResult* result,
     read.m_strInstrument = json["instrument"].toString();
     read.m_strBarsFile = json["barsFile"].toString();
     read.m_strBarsChecksum = json["barsChecksum"].toString();
+    read.m_strBenchmark = json["benchmarkUsed"].toString();
     read.m_param = paramOf(json["param"].toObject());
     read.m_bComplete = json["complete"].toBool();
     read.m_bCancelled = json["cancelled"].toBool();
@@ -226,6 +253,7 @@ bool CBackTestResult::fromJson(const QJsonObject& json, CBackTestResult* result,
         f.queue = fill["queue"].toInt();
         f.level = fill["level"].toInt();
         f.reverse = fill["reverse"].toBool();
+        f.forcedClose = fill["forcedClose"].toBool();
         f.orderPrice = fill["orderPrice"].toDouble();
         f.price = fill["price"].toDouble();
         f.volume = readInteger(fill["volume"]);

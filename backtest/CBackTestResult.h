@@ -18,16 +18,20 @@ struct BACKTEST_EXPORT CBackTestFill
     qint64 time = 0;  // the bar's time (CBar)
     int side = eBuy;
     // The grid level (from 1) and queue (0 the first, 1 the second queue of
-    // the ladder) whose order filled; level 0 is the end-of-day restore.
+    // the ladder) whose order filled; level 0 is the end-of-day restore or a
+    // forced close.
     int queue = 0;
     int level = 0;
     // true when the fill is the reverse order that an earlier fill placed.
     bool reverse = false;
+    // true for the close of a futures position whose margin the equity no
+    // longer covered.
+    bool forcedClose = false;
     double orderPrice = 0; // the resting order's price
-    double price = 0;      // the price filled at: the order's (or the open it gapped past) with the slippage
+    double price = 0;      // the price filled at: the order's, or the open when the bar opened beyond it
     qint64 volume = 0;
     double fee = 0;        // commission and stamp tax
-    double slippage = 0;   // |price - price reached| x volume (x multiplier): the cost of the slippage
+    double slippage = 0;   // the slippage setting's cost of this fill (paid from the cash like the fee)
     // The position (signed: short is negative) and the cash after the fill.
     qint64 position = 0;
     double cash = 0;
@@ -46,7 +50,7 @@ struct BACKTEST_EXPORT CBackTestDay
     qint64 position = 0;
     // cash + position x close x multiplier.
     double equity = 0;
-    // The initial capital held in the benchmark since the first day's close
+    // The initial capital held in the benchmark since the first day's open
     // (the benchmark's bars when given, else the instrument's).
     double benchmarkEquity = 0;
 };
@@ -71,13 +75,37 @@ struct BACKTEST_EXPORT CBackTestStats
     double sharpe = 0;
     int fills = 0;
     // A round trip is a grid order's fill and the fill of the reverse order it
-    // placed; it wins when it earned more than its fees.
+    // placed; it wins when it earned more than its fees and slippage.
     int roundTrips = 0;
     int winningRoundTrips = 0;
     double winRate = 0;
+    // What the round trips earned, net of their fees and slippage; and the
+    // rest of the result (end equity - capital - realised): the open
+    // position at the last close with its opening costs, restores and
+    // forced closes.
+    double realisedProfit = 0;
+    double openProfit = 0;
     double fees = 0;       // commissions and stamp taxes
     double stampTax = 0;   // the stamp tax part of fees
-    double slippage = 0;
+    double slippage = 0;   // the slippage settings' cost, summed over the fills
+    // Futures positions closed because the margin was no longer covered; the
+    // day of the first; whether a close-out left the equity below zero.
+    int forcedCloses = 0;
+    qint64 firstForcedCloseDay = 0;
+    bool wipedOut = false;
+    // Days whose equity rose (fell) against the day before (the first day
+    // against the capital).
+    int profitDays = 0;
+    int lossDays = 0;
+    // The longest stretch, in trading days, from a peak of the day-close
+    // equity until a day closes at or above it again (or the last day).
+    int longestDrawdownDays = 0;
+    // The total return over the largest drawdown; 0 without a drawdown.
+    double returnDrawdownRatio = 0;
+    // The mean and sample standard deviation of the day-to-day change of the
+    // equity, in money (0 with fewer than two days for the deviation).
+    double dailyPnlMean = 0;
+    double dailyPnlStd = 0;
     double turnover = 0;   // traded amount, buys and sells
     qint64 endPosition = 0;
     double endCash = 0;
@@ -97,6 +125,9 @@ public:
     QString m_strInstrument;     // "SH600000"
     QString m_strBarsFile;       // filled by the caller that read the bars
     QString m_strBarsChecksum;   // likewise (for example a SHA-256 in hex)
+    // The benchmark the days' benchmark equity followed ("000300.SH"); empty
+    // when it is the instrument itself, held from the first open.
+    QString m_strBenchmark;
     BackTestParam m_param;
 
     // false when the run stopped on an error (m_strError says why) or was

@@ -42,9 +42,12 @@ qint64 wholeVolume(double value)
     return value >= most ? qint64(most) : qint64(std::floor(value));
 }
 
-bool validTime(const std::string& text, qint64* time)
+// A start or end setting: empty leaves that side open (true, *time
+// untouched); false for a text that is set but no time.
+bool readBound(const std::string& text, qint64* time)
 {
-    return !text.empty() && CBar::parseTime(QString::fromStdString(text), time);
+    const QString value = QString::fromStdString(text).trimmed();
+    return value.isEmpty() || CBar::parseTime(value, time);
 }
 
 } // namespace
@@ -52,26 +55,30 @@ bool validTime(const std::string& text, qint64* time)
 class CGridBackTest::CState
 {
 public:
-    // A level of the ladder: its order rests on the first side at `price`;
-    // once filled, the filled volume rests on the other side at `reversePrice`.
+    // A level of the ladder: its own order rests on the first side at `price`.
     struct Level {
         int queue = 0;
         int level = 0;
         int firstSide = CBackTestFill::eBuy;
         double price = 0;
-        double reversePrice = 0; // 0: no reverse order
-        // Resting volume of the first-side order and of the reverse order.
-        qint64 pending[2] = {0, 0};
-        // First-side fills still waiting for their reverse fill (round trips).
-        qint64 openVolume = 0;
-        double openAmount = 0;
-        double openFees = 0;
     };
-    // One resting order price: a level's first-side or reverse order.
-    struct Slot {
-        double price = 0;
-        int level = 0;
-        int which = 0; // 0 first side, 1 reverse
+    // One resting order: a level's own order or a reverse order a fill placed.
+    struct Order {
+        int level = 0; // index into m_vecLevels
+        bool reverse = false;
+        qint64 volume = 0;
+        // A reverse order: the fill that placed it, per unit (price, and fees
+        // with slippage), for the round trip's profit.
+        double entryPrice = 0;
+        double entryCost = 0;
+    };
+    // Buys best (highest) first, sells lowest first; orders on one price keep
+    // the order they were placed in (a multimap inserts equal keys last).
+    using BuyBook = std::multimap<double, Order, std::greater<double>>;
+    using SellBook = std::multimap<double, Order, std::less<double>>;
+    struct Book {
+        BuyBook buys;
+        SellBook sells;
     };
 
     explicit CState(const CBackTestInput& input);
@@ -93,6 +100,7 @@ public:
     Preview::Market m_market;
     BackTestParam m_param;
     double m_dMultiplier = 1;
+    double m_dHalfTick = 0.005;
     qint64 m_nLot = 1;
     qint64 m_nStart = kNoTime;
     qint64 m_nEnd = std::numeric_limits<qint64>::max();
@@ -100,17 +108,16 @@ public:
     int m_nRestoreSecond = -1;
     QString m_strStrategy;
     QString m_strInstrument;
+    QString m_strBenchmark;
 
     // The ladder, built on the first bar (the ratio grid's base is its open).
     bool m_bLadder = false;
     std::vector<Level> m_vecLevels;
-    std::vector<Level> m_vecDayStartLevels;
-    std::vector<Slot> m_vecBuySlots;  // highest price first
-    std::vector<Slot> m_vecSellSlots; // lowest price first
-    // Highest resting buy and lowest resting sell (fast path of a bar that
-    // reaches no order).
-    double m_dTopBuy = -1;
-    double m_dBottomSell = std::numeric_limits<double>::max();
+    // The spread of each queue's reverse orders.
+    Preview::Spread m_spread[2];
+    Book m_book;
+    Book m_initialBook;
+    Book m_dayStartBook;
 
     // Account.
     double m_dCash = 0;
@@ -119,16 +126,26 @@ public:
     qint64 m_nOpenedToday = 0; // futures: contracts that close today
     qint64 m_nDayStartPosition = 0;
     bool m_bRestoredToday = false;
+    bool m_bClosedOutToday = false;
 
     // The bar being replayed.
     qint64 m_nCapLeft = 0;
     const CBar* m_pBar = nullptr;
+    // The last price the path reached (the margin watch starts there).
+    double m_dPathPrice = 0;
 
     // Days.
     qint64 m_nLastTime = kNoTime;
     bool m_bDayOpen = false;
     CBackTestDay m_day;
-    std::map<qint64, double> m_mapBenchmarkCloses;
+    // The benchmark's first open and last close of each day.
+    struct BenchmarkDay {
+        qint64 firstTime = 0;
+        double open = 0;
+        qint64 lastTime = 0;
+        double close = 0;
+    };
+    std::map<qint64, BenchmarkDay> m_mapBenchmark;
 
     std::function<void(const BarState&)> m_barCallback;
     std::function<void(const CBackTestFill&)> m_fillCallback;
@@ -142,16 +159,18 @@ public:
 
 private:
     bool buildLadder(const CBar& firstBar);
-    void refreshExtremes();
     void closeDay();
     void startDay(qint64 day);
     // Fills the orders the price reaches moving down from `from` to `to`
     // (buys at or above `to`) or up (sells at or below `to`), in the order it
     // reaches them: an order beyond `from` is reached at `from`, the others
-    // at their own price. false once the bar's deal volume is used up.
+    // at their own price. Watches the futures margin on the way. false once
+    // the bar's deal volume is used up.
     bool sweepDown(double from, double to);
     bool sweepUp(double from, double to);
-    bool fillSlot(const Slot& slot, double reached);
+    // The order at `price` in the book reached at `reached`: trades it and
+    // rests what its fill places. Returns the volume traded.
+    qint64 fillOrder(double price, Order& order, double reached);
     // Trades up to `want` at `orderPrice` within the market's rules and the
     // account; returns the volume traded (0: nothing could trade now).
     // *fill receives the fill when one was made.
@@ -159,27 +178,39 @@ private:
                  bool reverse, CBackTestFill* fill);
     void record(const CBackTestFill& fill);
     void restorePosition(const CBar& bar);
+    // The futures margin along the path from m_dPathPrice to `to`: closes
+    // the position where the equity meets the margin, and moves the path
+    // price to `to`.
+    void watchMargin(double to);
+    void forceClose(double price);
     bool isOpening(int side) const;
     // false when no order of the side can fill now whatever its price: a
     // closing side without a position to close (sellable, for A shares).
     bool sideCanTrade(int side) const
     {
         if (isOpening(side))
-            return true;
+            return !m_bClosedOutToday;
         if (m_eRule == CBackTestInput::eRuleAShare)
             return m_nPosition - m_nBoughtToday > 0;
         return m_nPosition != 0;
     }
-    // An order of the side now rests at price: keeps the bounds of the fast
-    // path (they may lie beyond the resting orders, never inside them).
-    void rests(int side, double price)
+    bool watchesMargin() const { return m_eRule == CBackTestInput::eRuleFutures && m_nPosition != 0; }
+    double topBuy() const { return m_book.buys.empty() ? -1.0 : m_book.buys.begin()->first; }
+    double bottomSell() const
+    {
+        return m_book.sells.empty() ? std::numeric_limits<double>::max() : m_book.sells.begin()->first;
+    }
+    void rest(int side, double price, const Order& order)
     {
         if (side == CBackTestFill::eBuy)
-            m_dTopBuy = std::max(m_dTopBuy, price);
+            m_book.buys.emplace(price, order);
         else
-            m_dBottomSell = std::min(m_dBottomSell, price);
+            m_book.sells.emplace(price, order);
     }
-    double slippageOf(double orderPrice) const;
+    // A level's own order again at its price: onto its resting order when
+    // one is there, else a new one.
+    void rearm(int levelIndex, qint64 volume);
+    double slippageOf(double price) const;
     double commission(bool opening, double amountYesterday, double amountToday) const;
     double stampTax(int side, double amount) const;
     qint64 floorLot(qint64 volume) const { return volume / m_nLot * m_nLot; }
@@ -207,6 +238,7 @@ CGridBackTest::CState::CState(const CBackTestInput& input)
     m_dMultiplier = m_eRule == CBackTestInput::eRuleFutures && input.contractMultiplier > 0 ? input.contractMultiplier
                                                                                             : 1.0;
     m_market.tick = input.instrument.m_dPriceTick > 0 ? input.instrument.m_dPriceTick : 0.01;
+    m_dHalfTick = m_market.tick / 2;
     m_market.minVolume = std::max(1, input.instrument.m_nMinTradeUnit);
     m_market.volumeStep = m_market.minVolume;
     m_market.volumeUnit = QString::fromStdString(input.instrument.m_strUnit);
@@ -220,17 +252,28 @@ CGridBackTest::CState::CState(const CBackTestInput& input)
         m_strInvalid = u("最大成交比例为 0：没有委托能成交");
         return;
     }
-    if (m_param.m_nSlippageType < 0 || m_param.m_nSlippageType > 2 || m_param.m_dSlippageValue < 0) {
+    if (m_param.m_nSlippageType < 0 || m_param.m_nSlippageType > 2 || !(m_param.m_dSlippageValue >= 0)) {
         m_strInvalid = u("滑点设置无效");
         return;
     }
-    if (!validTime(m_param.m_strStartTime, &m_nStart))
-        m_nStart = kNoTime;
-    qint64 end = 0;
-    if (validTime(m_param.m_strEndTime, &end))
-        m_nEnd = end;
+    if (!readBound(m_param.m_strStartTime, &m_nStart)) {
+        m_strInvalid = u("回测开始时间“%1”不是时间（应为 yyyy-MM-dd hh:mm:ss），回测未开始")
+                           .arg(QString::fromStdString(m_param.m_strStartTime));
+        return;
+    }
+    if (!readBound(m_param.m_strEndTime, &m_nEnd)) {
+        m_strInvalid = u("回测结束时间“%1”不是时间（应为 yyyy-MM-dd hh:mm:ss），回测未开始")
+                           .arg(QString::fromStdString(m_param.m_strEndTime));
+        return;
+    }
     if (m_nStart != kNoTime && m_nStart > m_nEnd) {
-        m_strInvalid = u("回测开始时间晚于结束时间");
+        m_strInvalid = u("回测结束时间 %1 早于开始时间 %2，回测未开始")
+                           .arg(CBar::timeText(m_nEnd), CBar::timeText(m_nStart));
+        return;
+    }
+    if (m_eRule == CBackTestInput::eRuleFutures && !(m_param.m_dMarginRatio > 0)) {
+        m_strInvalid = u("保证金比例为 %1：期货回测的保证金比例须大于 0，回测未开始")
+                           .arg(QString::number(m_param.m_dMarginRatio * 100, 'g', 6) + QLatin1Char('%'));
         return;
     }
 
@@ -262,6 +305,7 @@ bool CGridBackTest::CState::buildLadder(const CBar& firstBar)
         m_result.m_vecNotes.push_back(warning.text);
     for (int queue = 0; queue < 2; ++queue) {
         const Preview::Ladder& orders = ladder.ladders[size_t(queue)];
+        m_spread[queue] = orders.spread;
         if (orders.placed > int(orders.levels.size())) {
             m_result.m_vecNotes.push_back(
                 u("%1队列共 %2 笔，回测只挂前 %3 笔").arg(orders.name).arg(orders.placed).arg(orders.levels.size()));
@@ -274,51 +318,20 @@ bool CGridBackTest::CState::buildLadder(const CBar& firstBar)
             level.level = source.level;
             level.firstSide = orders.side == Preview::eBuy ? CBackTestFill::eBuy : CBackTestFill::eSell;
             level.price = source.price;
-            level.reversePrice = source.reversePrice;
-            level.pending[0] = source.volume;
             m_vecLevels.push_back(level);
+            Order order;
+            order.level = int(m_vecLevels.size()) - 1;
+            order.volume = source.volume;
+            rest(level.firstSide, level.price, order);
         }
     }
     if (m_vecLevels.empty()) {
         fail(u("网格参数在 %1 的价格下不下任何委托，无法回测").arg(firstBar.open));
         return false;
     }
-    for (int i = 0; i < int(m_vecLevels.size()); ++i) {
-        const Level& level = m_vecLevels[size_t(i)];
-        for (int which = 0; which < 2; ++which) {
-            const double price = which == 0 ? level.price : level.reversePrice;
-            if (price <= 0)
-                continue;
-            const int side = which == 0 ? level.firstSide : 1 - level.firstSide;
-            (side == CBackTestFill::eBuy ? m_vecBuySlots : m_vecSellSlots).push_back(Slot{price, i, which});
-        }
-    }
-    // Stable: orders on one price fill in ladder order.
-    std::stable_sort(m_vecBuySlots.begin(), m_vecBuySlots.end(),
-                     [](const Slot& a, const Slot& b) { return a.price > b.price; });
-    std::stable_sort(m_vecSellSlots.begin(), m_vecSellSlots.end(),
-                     [](const Slot& a, const Slot& b) { return a.price < b.price; });
-    m_vecDayStartLevels = m_vecLevels;
-    refreshExtremes();
+    m_initialBook = m_book;
+    m_dayStartBook = m_book;
     return true;
-}
-
-void CGridBackTest::CState::refreshExtremes()
-{
-    m_dTopBuy = -1;
-    for (const Slot& slot : m_vecBuySlots) {
-        if (m_vecLevels[size_t(slot.level)].pending[slot.which] > 0) {
-            m_dTopBuy = slot.price;
-            break;
-        }
-    }
-    m_dBottomSell = std::numeric_limits<double>::max();
-    for (const Slot& slot : m_vecSellSlots) {
-        if (m_vecLevels[size_t(slot.level)].pending[slot.which] > 0) {
-            m_dBottomSell = slot.price;
-            break;
-        }
-    }
 }
 
 void CGridBackTest::CState::startDay(qint64 day)
@@ -330,8 +343,9 @@ void CGridBackTest::CState::startDay(qint64 day)
     m_nOpenedToday = 0;
     m_nDayStartPosition = m_nPosition;
     m_bRestoredToday = false;
+    m_bClosedOutToday = false;
     if (m_bRestore)
-        m_vecDayStartLevels = m_vecLevels;
+        m_dayStartBook = m_book;
 }
 
 void CGridBackTest::CState::closeDay()
@@ -385,21 +399,26 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     if (m_bRestore && !m_bRestoredToday && second > 0 && second >= m_nRestoreSecond) {
         restorePosition(bar);
     } else if (!m_bRestoredToday
-               && ((bar.low <= m_dTopBuy && sideCanTrade(CBackTestFill::eBuy))
-                   || (bar.high >= m_dBottomSell && sideCanTrade(CBackTestFill::eSell)))) {
+               && ((bar.low <= topBuy() && sideCanTrade(CBackTestFill::eBuy))
+                   || (bar.high >= bottomSell() && sideCanTrade(CBackTestFill::eSell)) || watchesMargin())) {
         m_nCapLeft = wholeVolume(m_param.m_dMaxDealRatio * bar.volume + 1e-9);
-        const qint64 fillsBefore = m_nFills;
-        // The path: open, the nearer extreme (the low on a tie), the other
-        // extreme, close. Orders the open already reaches fill first.
-        const bool downFirst = bar.open - bar.low <= bar.high - bar.open;
-        if (sweepDown(bar.open, bar.open) && sweepUp(bar.open, bar.open)) {
-            if (downFirst)
-                sweepDown(bar.open, bar.low) && sweepUp(bar.low, bar.high) && sweepDown(bar.high, bar.close);
-            else
-                sweepUp(bar.open, bar.high) && sweepDown(bar.high, bar.low) && sweepUp(bar.low, bar.close);
+        // The path: open, the nearer extreme (the low when the two lie within
+        // half a tick of each other), the other extreme, close. Orders the
+        // open already reaches fill first.
+        m_dPathPrice = bar.open;
+        watchMargin(bar.open);
+        const bool downFirst = (bar.open - bar.low) - (bar.high - bar.open) < m_dHalfTick;
+        const double path[4] = {bar.open, downFirst ? bar.low : bar.high, downFirst ? bar.high : bar.low, bar.close};
+        bool capLeft = sweepDown(bar.open, bar.open) && sweepUp(bar.open, bar.open);
+        int leg = 1;
+        for (; capLeft && leg < 4; ++leg) {
+            const bool down = (leg % 2 == 1) == downFirst;
+            capLeft = down ? sweepDown(path[leg - 1], path[leg]) : sweepUp(path[leg - 1], path[leg]);
         }
-        if (m_nFills != fillsBefore)
-            refreshExtremes();
+        // The deal volume ran out on the way: the margin is still watched
+        // over the rest of the path.
+        for (int point = capLeft ? 4 : leg - 1; point < 4; ++point)
+            watchMargin(path[point]);
     }
     m_pBar = nullptr;
 
@@ -417,82 +436,161 @@ bool CGridBackTest::CState::feed(const CBar& bar)
 
 bool CGridBackTest::CState::sweepDown(double from, double to)
 {
-    if (m_dTopBuy < to || !sideCanTrade(CBackTestFill::eBuy))
+    if (topBuy() < to || !sideCanTrade(CBackTestFill::eBuy)) {
+        watchMargin(to);
         return m_nCapLeft > 0;
-    // The first slot at or below the highest resting buy: the ones above
-    // it rest no volume.
-    auto first = std::lower_bound(m_vecBuySlots.begin(), m_vecBuySlots.end(), m_dTopBuy + 1e-9,
-                                  [](const Slot& slot, double price) { return slot.price > price; });
-    for (auto it = first; it != m_vecBuySlots.end(); ++it) {
-        const Slot& slot = *it;
-        if (slot.price < to)
-            break;
+    }
+    // Fills only place sells here (a buy's reverse) or re-arm sells (a
+    // reverse buy's level), so the buy book is walked safely.
+    for (auto it = m_book.buys.begin(); it != m_book.buys.end() && it->first >= to;) {
         if (m_nCapLeft <= 0)
             return false;
-        if (m_vecLevels[size_t(slot.level)].pending[slot.which] > 0)
-            fillSlot(slot, std::min(slot.price, from));
+        const double reached = std::min(it->first, from);
+        watchMargin(reached);
+        // A forced close on the way (the book was reset) leaves nothing
+        // that can trade today.
+        if (!sideCanTrade(CBackTestFill::eBuy))
+            break;
+        fillOrder(it->first, it->second, reached);
+        it = it->second.volume <= 0 ? m_book.buys.erase(it) : std::next(it);
     }
+    watchMargin(to);
     return m_nCapLeft > 0;
 }
 
 bool CGridBackTest::CState::sweepUp(double from, double to)
 {
-    if (m_dBottomSell > to || !sideCanTrade(CBackTestFill::eSell))
+    if (bottomSell() > to || !sideCanTrade(CBackTestFill::eSell)) {
+        watchMargin(to);
         return m_nCapLeft > 0;
-    auto first = std::lower_bound(m_vecSellSlots.begin(), m_vecSellSlots.end(), m_dBottomSell - 1e-9,
-                                  [](const Slot& slot, double price) { return slot.price < price; });
-    for (auto it = first; it != m_vecSellSlots.end(); ++it) {
-        const Slot& slot = *it;
-        if (slot.price > to)
-            break;
+    }
+    for (auto it = m_book.sells.begin(); it != m_book.sells.end() && it->first <= to;) {
         if (m_nCapLeft <= 0)
             return false;
-        if (m_vecLevels[size_t(slot.level)].pending[slot.which] > 0)
-            fillSlot(slot, std::max(slot.price, from));
+        const double reached = std::max(it->first, from);
+        watchMargin(reached);
+        if (!sideCanTrade(CBackTestFill::eSell))
+            break;
+        fillOrder(it->first, it->second, reached);
+        it = it->second.volume <= 0 ? m_book.sells.erase(it) : std::next(it);
     }
+    watchMargin(to);
     return m_nCapLeft > 0;
 }
 
-bool CGridBackTest::CState::fillSlot(const Slot& slot, double reached)
+void CGridBackTest::CState::rearm(int levelIndex, qint64 volume)
 {
-    Level& level = m_vecLevels[size_t(slot.level)];
-    const int side = slot.which == 0 ? level.firstSide : 1 - level.firstSide;
-    CBackTestFill fill;
-    const qint64 volume = trade(side, slot.price, reached, level.pending[slot.which], true, level.queue,
-                                level.level, slot.which == 1, &fill);
-    if (volume <= 0)
-        return false;
-    const double fee = fill.fee;
-    level.pending[slot.which] -= volume;
-    if (slot.which == 0) {
-        if (level.reversePrice > 0) {
-            level.pending[1] += volume;
-            rests(1 - side, level.reversePrice);
+    const Level& level = m_vecLevels[size_t(levelIndex)];
+    auto addTo = [&](auto& book) {
+        for (auto range = book.equal_range(level.price); range.first != range.second; ++range.first) {
+            Order& order = range.first->second;
+            if (order.level == levelIndex && !order.reverse) {
+                order.volume += volume;
+                return;
+            }
         }
-        level.openVolume += volume;
-        level.openAmount += fill.price * double(volume);
-        level.openFees += fee;
-        return true;
+        Order order;
+        order.level = levelIndex;
+        order.volume = volume;
+        book.emplace(level.price, order);
+    };
+    if (level.firstSide == CBackTestFill::eBuy)
+        addTo(m_book.buys);
+    else
+        addTo(m_book.sells);
+}
+
+qint64 CGridBackTest::CState::fillOrder(double price, Order& order, double reached)
+{
+    const Level& level = m_vecLevels[size_t(order.level)];
+    const int side = order.reverse ? 1 - level.firstSide : level.firstSide;
+    CBackTestFill fill;
+    const qint64 volume
+        = trade(side, price, reached, order.volume, true, level.queue, level.level, order.reverse, &fill);
+    if (volume <= 0)
+        return 0;
+    order.volume -= volume;
+    const double cost = fill.fee + fill.slippage;
+    if (!order.reverse) {
+        const Preview::ESide fillSide = side == CBackTestFill::eBuy ? Preview::eBuy : Preview::eSell;
+        const double reversePrice = Preview::reversePrice(fillSide, fill.price, m_spread[level.queue], m_market.tick);
+        if (reversePrice > 0) {
+            Order reverse;
+            reverse.level = order.level;
+            reverse.reverse = true;
+            reverse.volume = volume;
+            reverse.entryPrice = fill.price;
+            reverse.entryCost = cost / double(volume);
+            rest(1 - side, reversePrice, reverse);
+        }
+        return volume;
     }
-    level.pending[0] += volume;
-    rests(level.firstSide, level.price);
-    if (level.openVolume <= 0)
-        return true;
-    const qint64 closed = std::min(volume, level.openVolume);
-    const double share = double(closed) / double(level.openVolume);
-    const double entryAmount = level.openAmount * share;
-    const double entryFees = level.openFees * share;
-    const double exitAmount = fill.price * double(closed);
-    const double gain = (level.firstSide == CBackTestFill::eBuy ? exitAmount - entryAmount : entryAmount - exitAmount)
-                            * m_dMultiplier
-                        - entryFees - fee;
-    level.openVolume -= closed;
-    level.openAmount -= entryAmount;
-    level.openFees -= entryFees;
-    ++m_result.m_stats.roundTrips;
+    // The round trip: the entry the reverse order carried, this exit.
+    const double entry = order.entryPrice * double(volume);
+    const double exit = fill.price * double(volume);
+    const double gain = (level.firstSide == CBackTestFill::eBuy ? exit - entry : entry - exit) * m_dMultiplier
+                        - order.entryCost * double(volume) - cost;
+    CBackTestStats& stats = m_result.m_stats;
+    ++stats.roundTrips;
     if (gain > 0)
-        ++m_result.m_stats.winningRoundTrips;
-    return true;
+        ++stats.winningRoundTrips;
+    stats.realisedProfit += gain;
+    const int levelIndex = order.level;
+    rearm(levelIndex, volume);
+    return volume;
+}
+
+void CGridBackTest::CState::watchMargin(double to)
+{
+    const double from = m_dPathPrice;
+    m_dPathPrice = to;
+    if (!watchesMargin() || !m_pBar)
+        return;
+    // The equity over the margin is linear in the price p:
+    // cash + (position - margin x |position|) x multiplier x p.
+    const double margin = m_param.m_dMarginRatio;
+    const double slope = (double(m_nPosition) - margin * double(std::abs(m_nPosition))) * m_dMultiplier;
+    auto short_of = [&](double p) { return m_dCash + slope * p < -1e-9; };
+    if (short_of(from)) {
+        forceClose(from);
+        return;
+    }
+    if (!short_of(to) || slope == 0)
+        return;
+    // Where the equity meets the margin, on the tick the path reaches first
+    // beyond it, within the stretch.
+    const double meet = -m_dCash / slope;
+    const double tick = m_market.tick;
+    double price = to < from ? std::floor(meet / tick + 1e-9) * tick : std::ceil(meet / tick - 1e-9) * tick;
+    price = Preview::roundToTick(price, tick);
+    price = std::max(std::min(from, to), std::min(std::max(from, to), price));
+    forceClose(price);
+}
+
+void CGridBackTest::CState::forceClose(double price)
+{
+    const CBar& bar = *m_pBar;
+    const qint64 want = std::abs(m_nPosition);
+    const int side = m_nPosition > 0 ? CBackTestFill::eSell : CBackTestFill::eBuy;
+    m_bClosedOutToday = true;
+    CBackTestFill fill;
+    fill.forcedClose = true;
+    const qint64 traded = trade(side, price, price, want, false, 0, 0, false, &fill);
+    CBackTestStats& stats = m_result.m_stats;
+    if (stats.forcedCloses == 0)
+        stats.firstForcedCloseDay = CBar::dayOf(bar.time);
+    ++stats.forcedCloses;
+    const double equity = m_dCash + double(m_nPosition) * price * m_dMultiplier;
+    QString note = u("%1 权益 %2 不足以覆盖持仓保证金：按 %3 强制平仓 %4，当日不再开仓，网格委托恢复为初始挂单")
+                       .arg(CBar::timeText(bar.time))
+                       .arg(QString::number(equity, 'f', 2), QString::number(price, 'f', Preview::tickDecimals(m_market.tick)))
+                       .arg(traded);
+    if (equity < 0) {
+        stats.wipedOut = true;
+        note += u("；平仓后权益为负，账户已穿仓");
+    }
+    m_result.m_vecNotes.push_back(note);
+    m_book = m_initialBook;
 }
 
 bool CGridBackTest::CState::isOpening(int side) const
@@ -503,7 +601,7 @@ bool CGridBackTest::CState::isOpening(int side) const
     return side == openSide;
 }
 
-double CGridBackTest::CState::slippageOf(double orderPrice) const
+double CGridBackTest::CState::slippageOf(double price) const
 {
     switch (m_param.m_nSlippageType) {
     case 0:
@@ -511,7 +609,7 @@ double CGridBackTest::CState::slippageOf(double orderPrice) const
     case 1:
         return m_param.m_dSlippageValue;
     default:
-        return orderPrice * m_param.m_dSlippageValue;
+        return price * m_param.m_dSlippageValue;
     }
 }
 
@@ -546,14 +644,20 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
 {
     const CBar& bar = *m_pBar;
     const bool buy = side == CBackTestFill::eBuy;
-    // No order beyond the day's limit prices, and no slippage beyond them.
-    if ((bar.upperLimit > 0 && orderPrice > bar.upperLimit + 1e-9)
-        || (bar.lowerLimit > 0 && orderPrice < bar.lowerLimit - 1e-9))
-        return 0;
-    // The slippage moves the price against the trader, never out of the
-    // bar's range (which lies within the day's limits).
-    double price = buy ? reached + slippageOf(reached) : reached - slippageOf(reached);
-    price = std::max(bar.low, std::min(bar.high, price));
+    const bool forced = fillOut->forcedClose;
+    const double eps = m_market.tick * 1e-6;
+    // No order beyond the day's limit prices; no buy at a locked limit-up and
+    // no sell at a locked limit-down: the queue there is ahead of the order.
+    // A forced close is the broker's and takes the price reached.
+    if (!forced) {
+        if ((bar.upperLimit > 0 && orderPrice > bar.upperLimit + eps)
+            || (bar.lowerLimit > 0 && orderPrice < bar.lowerLimit - eps))
+            return 0;
+        if ((buy && bar.upperLimit > 0 && reached >= bar.upperLimit - eps)
+            || (!buy && bar.lowerLimit > 0 && reached <= bar.lowerLimit + eps))
+            return 0;
+    }
+    const double price = reached;
     if (!(price > 0))
         return 0;
 
@@ -561,6 +665,8 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     if (capped && volume > m_nCapLeft)
         volume = floorLot(m_nCapLeft);
     const bool opening = isOpening(side);
+    if (opening && m_bClosedOutToday)
+        return 0;
     if (!opening) {
         qint64 closable = std::abs(m_nPosition);
         if (m_eRule == CBackTestInput::eRuleAShare)
@@ -573,7 +679,8 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
         return 0;
 
     const double unitValue = price * m_dMultiplier;
-    auto feesOf = [&](qint64 v, double* tax) {
+    const double unitSlippage = slippageOf(price) * m_dMultiplier;
+    auto costsOf = [&](qint64 v, double* tax) {
         const double amount = unitValue * double(v);
         double yesterday = amount;
         double today = 0;
@@ -584,38 +691,37 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
             today = amount - yesterday;
         }
         *tax = stampTax(side, amount);
-        return commission(opening, yesterday, today) + *tax;
+        return commission(opening, yesterday, today) + *tax + unitSlippage * double(v);
     };
     double tax = 0;
-    double fee = feesOf(volume, &tax);
+    double costs = costsOf(volume, &tax);
     if (opening && m_eRule != CBackTestInput::eRuleFutures) {
-        // Stocks: the cash pays the amount and the fees.
-        if (unitValue * double(volume) + fee > m_dCash + 1e-9) {
+        // Stocks: the cash pays the amount, the fees and the slippage.
+        if (unitValue * double(volume) + costs > m_dCash + 1e-9) {
             const double rate = std::max(0.0, m_param.m_nFeeType == 0 ? m_param.m_dBuyCommission : 0.0)
                                 + std::max(0.0, stampTax(side, 1.0));
-            volume = std::min(volume, floorLot(wholeVolume(m_dCash / (unitValue * (1 + rate)))));
-            fee = volume > 0 ? feesOf(volume, &tax) : 0;
-            while (volume > 0 && unitValue * double(volume) + fee > m_dCash + 1e-9) {
+            volume = std::min(volume,
+                              floorLot(wholeVolume(m_dCash / (unitValue * (1 + rate) + unitSlippage))));
+            costs = volume > 0 ? costsOf(volume, &tax) : 0;
+            while (volume > 0 && unitValue * double(volume) + costs > m_dCash + 1e-9) {
                 volume -= m_nLot;
-                fee = volume > 0 ? feesOf(volume, &tax) : 0;
+                costs = volume > 0 ? costsOf(volume, &tax) : 0;
             }
         }
     } else if (opening) {
-        // Futures: the equity after the fees covers the margin of the position.
-        const double margin = std::max(0.0, m_param.m_dMarginRatio);
-        if (margin > 0) {
-            const double equity = m_dCash + double(m_nPosition) * unitValue;
-            auto covered = [&](qint64 v, double f) {
-                return equity - f + 1e-9 >= margin * unitValue * double(std::abs(m_nPosition) + v);
-            };
-            if (!covered(volume, fee)) {
-                const qint64 most = wholeVolume(equity / (margin * unitValue)) - std::abs(m_nPosition);
-                volume = std::min(volume, floorLot(std::max<qint64>(0, most)));
-                fee = volume > 0 ? feesOf(volume, &tax) : 0;
-                while (volume > 0 && !covered(volume, fee)) {
-                    volume -= m_nLot;
-                    fee = volume > 0 ? feesOf(volume, &tax) : 0;
-                }
+        // Futures: the equity after the costs covers the margin of the position.
+        const double margin = m_param.m_dMarginRatio;
+        const double equity = m_dCash + double(m_nPosition) * unitValue;
+        auto covered = [&](qint64 v, double c) {
+            return equity - c + 1e-9 >= margin * unitValue * double(std::abs(m_nPosition) + v);
+        };
+        if (!covered(volume, costs)) {
+            const qint64 most = wholeVolume(equity / (margin * unitValue)) - std::abs(m_nPosition);
+            volume = std::min(volume, floorLot(std::max<qint64>(0, most)));
+            costs = volume > 0 ? costsOf(volume, &tax) : 0;
+            while (volume > 0 && !covered(volume, costs)) {
+                volume -= m_nLot;
+                costs = volume > 0 ? costsOf(volume, &tax) : 0;
             }
         }
     }
@@ -623,6 +729,8 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
         return 0;
 
     const double amount = unitValue * double(volume);
+    const double slippage = unitSlippage * double(volume);
+    const double fee = costs - slippage;
     if (m_eRule == CBackTestInput::eRuleFutures) {
         if (opening) {
             m_nOpenedToday += volume;
@@ -632,12 +740,12 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
         }
     }
     if (buy) {
-        m_dCash -= amount + fee;
+        m_dCash -= amount + costs;
         m_nPosition += volume;
         if (m_eRule == CBackTestInput::eRuleAShare)
             m_nBoughtToday += volume;
     } else {
-        m_dCash += amount - fee;
+        m_dCash += amount - costs;
         m_nPosition -= volume;
     }
     if (capped)
@@ -653,15 +761,13 @@ qint64 CGridBackTest::CState::trade(int side, double orderPrice, double reached,
     fill.price = price;
     fill.volume = volume;
     fill.fee = fee;
-    // What the slippage cost: the move from the price the path reached (the
-    // order's own, or the open it gapped to), never the gain of a gap.
-    fill.slippage = std::abs(price - reached) * double(volume) * m_dMultiplier;
+    fill.slippage = slippage;
     fill.position = m_nPosition;
     fill.cash = m_dCash;
     CBackTestStats& stats = m_result.m_stats;
     stats.fees += fee;
     stats.stampTax += tax;
-    stats.slippage += fill.slippage;
+    stats.slippage += slippage;
     stats.turnover += amount;
     record(fill);
     return volume;
@@ -696,8 +802,7 @@ void CGridBackTest::CState::restorePosition(const CBar& bar)
         }
     }
     // The grid starts the next day from the orders it held this morning.
-    m_vecLevels = m_vecDayStartLevels;
-    refreshExtremes();
+    m_book = m_dayStartBook;
 }
 
 CBackTestResult CGridBackTest::CState::finish()
@@ -723,37 +828,59 @@ CBackTestResult CGridBackTest::CState::finish()
     stats.days = int(result.m_vecDays.size());
     stats.endEquity = result.m_vecDays.empty() ? m_dCash : result.m_vecDays.back().equity;
     const double capital = stats.initialCapital;
+    stats.openProfit = stats.endEquity - capital - stats.realisedProfit;
     if (capital > 0)
         stats.totalReturn = stats.endEquity / capital - 1;
     if (stats.days > 0 && stats.totalReturn > -1)
         stats.annualReturn = std::pow(1 + stats.totalReturn, kTradingDaysPerYear / stats.days) - 1;
 
-    // Benchmark: the capital bought at the first day's close, held.
-    std::map<qint64, double> ownCloses;
-    const std::map<qint64, double>* closes = &m_mapBenchmarkCloses;
-    if (closes->empty()) {
-        for (const CBackTestDay& day : result.m_vecDays)
-            ownCloses[day.day] = day.close;
-        closes = &ownCloses;
+    // Benchmark: the capital bought at the open of the first day the
+    // strategy trades, held; its bars' own when given, else the instrument's.
+    if (!result.m_vecDays.empty()) {
+        std::map<qint64, BenchmarkDay> own;
+        const std::map<qint64, BenchmarkDay>* days = &m_mapBenchmark;
+        if (days->empty()) {
+            for (const CBackTestDay& day : result.m_vecDays)
+                own[day.day] = BenchmarkDay{0, day.open, 0, day.close};
+            days = &own;
+        } else {
+            result.m_strBenchmark = m_strBenchmark;
+        }
+        const qint64 firstDay = result.m_vecDays.front().day;
+        double base = 0;
+        const auto first = days->lower_bound(firstDay);
+        if (first != days->end() && first->first == firstDay)
+            base = first->second.open;
+        else if (first != days->begin())
+            base = std::prev(first)->second.close;
+        else if (first != days->end())
+            base = first->second.open;
+        for (CBackTestDay& day : result.m_vecDays) {
+            auto at = days->upper_bound(day.day);
+            const double close = at == days->begin() ? 0 : std::prev(at)->second.close;
+            day.benchmarkEquity = base > 0 && close > 0 ? capital * close / base : capital;
+        }
+        if (capital > 0)
+            stats.benchmarkReturn = result.m_vecDays.back().benchmarkEquity / capital - 1;
     }
-    double base = 0;
-    for (CBackTestDay& day : result.m_vecDays) {
-        auto at = closes->upper_bound(day.day);
-        const double close = at == closes->begin() ? 0 : std::prev(at)->second;
-        if (base <= 0 && close > 0)
-            base = close;
-        day.benchmarkEquity = base > 0 ? capital * close / base : capital;
-    }
-    if (!result.m_vecDays.empty() && capital > 0)
-        stats.benchmarkReturn = result.m_vecDays.back().benchmarkEquity / capital - 1;
 
-    // Drawdown and Sharpe over the day closes (the first day against the capital).
+    // Drawdown, Sharpe and the daily P&L over the day closes (the first day
+    // against the capital).
     double peak = capital;
     qint64 peakDay = result.m_vecDays.empty() ? 0 : result.m_vecDays.front().day;
     double previous = capital;
     double sum = 0;
     double sumSquares = 0;
+    double pnlSum = 0;
+    double pnlSquares = 0;
+    int underwater = 0;
     for (const CBackTestDay& day : result.m_vecDays) {
+        if (day.equity >= peak) {
+            underwater = 0;
+        } else {
+            ++underwater;
+            stats.longestDrawdownDays = std::max(stats.longestDrawdownDays, underwater);
+        }
         if (day.equity > peak) {
             peak = day.equity;
             peakDay = day.day;
@@ -766,18 +893,31 @@ CBackTestResult CGridBackTest::CState::finish()
                 stats.drawdownEnd = day.day;
             }
         }
+        const double pnl = day.equity - previous;
+        if (pnl > 0)
+            ++stats.profitDays;
+        else if (pnl < 0)
+            ++stats.lossDays;
+        pnlSum += pnl;
+        pnlSquares += pnl * pnl;
         const double change = previous > 0 ? day.equity / previous - 1 : 0.0;
         sum += change;
         sumSquares += change * change;
         previous = day.equity;
     }
     const int n = stats.days;
+    if (n >= 1)
+        stats.dailyPnlMean = pnlSum / n;
     if (n >= 2) {
         const double mean = sum / n;
         const double variance = (sumSquares - n * mean * mean) / (n - 1);
         if (variance > 1e-18)
             stats.sharpe = mean / std::sqrt(variance) * std::sqrt(kTradingDaysPerYear);
+        const double pnlVariance = (pnlSquares - n * stats.dailyPnlMean * stats.dailyPnlMean) / (n - 1);
+        stats.dailyPnlStd = pnlVariance > 0 ? std::sqrt(pnlVariance) : 0.0;
     }
+    if (stats.maxDrawdown > 0)
+        stats.returnDrawdownRatio = stats.totalReturn / stats.maxDrawdown;
     return result;
 }
 
@@ -800,8 +940,29 @@ QString CGridBackTest::errorText() const
 
 void CGridBackTest::addBenchmarkBar(const CBar& bar)
 {
-    if (bar.close > 0 && bar.time >= m_pState->m_nStart && bar.time <= m_pState->m_nEnd)
-        m_pState->m_mapBenchmarkCloses[CBar::dayOf(bar.time)] = bar.close;
+    CState& state = *m_pState;
+    if (!(bar.close > 0) || !(bar.open > 0) || bar.time < state.m_nStart || bar.time > state.m_nEnd)
+        return;
+    const qint64 day = CBar::dayOf(bar.time);
+    auto found = state.m_mapBenchmark.find(day);
+    if (found == state.m_mapBenchmark.end()) {
+        state.m_mapBenchmark[day] = CState::BenchmarkDay{bar.time, bar.open, bar.time, bar.close};
+        return;
+    }
+    CState::BenchmarkDay& entry = found->second;
+    if (bar.time < entry.firstTime) {
+        entry.firstTime = bar.time;
+        entry.open = bar.open;
+    }
+    if (bar.time >= entry.lastTime) {
+        entry.lastTime = bar.time;
+        entry.close = bar.close;
+    }
+}
+
+void CGridBackTest::setBenchmarkName(const QString& name)
+{
+    m_pState->m_strBenchmark = name;
 }
 
 bool CGridBackTest::feed(const CBar& bar)

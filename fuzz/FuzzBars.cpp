@@ -64,9 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     qint64 position = 0;
     for (const CBackTestFill& fill : result.m_vecFills) {
         const double amount = fill.price * double(fill.volume);
-        cash += fill.side == CBackTestFill::eBuy ? -amount - fill.fee : amount - fill.fee;
-        position += fill.side == CBackTestFill::eBuy ? fill.volume : -fill.volume;
-        FUZZ_CHECK(fill.volume > 0 && fill.fee >= 0, CBar::timeText(fill.time));
+        const double costs = fill.fee + fill.slippage;
+        const bool buy = fill.side == CBackTestFill::eBuy;
+        cash += buy ? -amount - costs : amount - costs;
+        position += buy ? fill.volume : -fill.volume;
+        FUZZ_CHECK(fill.volume > 0 && fill.fee >= 0 && fill.slippage >= 0, CBar::timeText(fill.time));
+        // A limit order never fills at a price worse than its own.
+        FUZZ_CHECK(fill.level == 0 || (buy ? fill.price <= fill.orderPrice : fill.price >= fill.orderPrice),
+                   CBar::timeText(fill.time));
         FUZZ_CHECK(position == fill.position && position >= 0, CBar::timeText(fill.time));
         FUZZ_CHECK(std::abs(cash - fill.cash) <= 1e-6 * std::max(1.0, std::abs(cash)), CBar::timeText(fill.time));
         FUZZ_CHECK(cash >= -1e-6, CBar::timeText(fill.time));

@@ -67,6 +67,18 @@ private:
     double m_dScale;
 };
 
+// The reverse order's price with a rounder the caller keeps (a queue of a
+// million levels works out a million of them).
+double reverseOf(Preview::ESide fillSide, double fillPrice, const Preview::Spread& spread, const CTickRounder& round,
+                 double tick)
+{
+    if (!spread.placed || !(fillPrice > 0))
+        return 0;
+    const double distance = spread.unit == Preview::eUnitPercent ? fillPrice * spread.value / 100 : spread.value;
+    const double reverse = round(fillSide == Preview::eBuy ? fillPrice + distance : fillPrice - distance);
+    return reverse > safeTick(tick) * 1e-6 ? reverse : 0;
+}
+
 void warn(Preview::Result& result, Preview::EWarning kind, const QString& text)
 {
     result.warnings.push_back({kind, text});
@@ -296,8 +308,11 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
 
     const double spacing = queue.spacingUnit == Preview::eUnitPercent ? queue.basePrice * queue.spacing / 100
                                                                       : queue.spacing;
-    const double spread = queue.spreadUnit == Preview::eUnitPercent ? queue.basePrice * queue.spread / 100
-                                                                    : queue.spread;
+    ladder.spread.value = queue.spread;
+    ladder.spread.unit = queue.spreadUnit == Preview::eUnitPercent ? Preview::eUnitPercent : Preview::eUnitYuan;
+    // For the warning only: the spread at the base price.
+    const double spread = ladder.spread.unit == Preview::eUnitPercent ? queue.basePrice * queue.spread / 100
+                                                                      : queue.spread;
     const double step = buy ? -spacing : spacing;
     const double slip = buy ? slippage : -slippage;
     const CTickRounder round(tick);
@@ -319,8 +334,7 @@ Preview::Ladder gridQueue(Preview::Result& result, const Preview::Queue& queue, 
         level.price = orderPrice;
         level.volume = queue.volume;
         level.amount = orderPrice * queue.volume;
-        const double reverse = round(buy ? orderPrice + spread : orderPrice - spread);
-        level.reversePrice = reverse > eps ? reverse : 0;
+        level.reversePrice = reverseOf(queue.side, orderPrice, ladder.spread, round, tick);
         addLevel(ladder, level);
         ++placed;
     }
@@ -354,6 +368,9 @@ Preview::Ladder ratioQueue(Preview::Result& result, bool buy, const Preview::Rat
     ladder.name = buy ? u("买入") : u("卖出");
     ladder.side = buy ? Preview::eBuy : Preview::eSell;
     ladder.requested = std::max(0, buy ? params.buyLevels : params.sellLevels);
+    ladder.spread.value = params.reverseRatio * 100;
+    ladder.spread.unit = Preview::eUnitPercent;
+    ladder.spread.placed = params.reverseOrder;
     if (ladder.requested == 0 || base <= 0)
         return ladder;
 
@@ -397,11 +414,7 @@ Preview::Ladder ratioQueue(Preview::Result& result, bool buy, const Preview::Rat
         level.price = orderPrice;
         level.volume = shares;
         level.amount = orderPrice * shares;
-        if (params.reverseOrder) {
-            const double reverse
-                = round(buy ? orderPrice * (1 + params.reverseRatio) : orderPrice * (1 - params.reverseRatio));
-            level.reversePrice = reverse > eps ? reverse : 0;
-        }
+        level.reversePrice = reverseOf(ladder.side, orderPrice, ladder.spread, round, tick);
         addLevel(ladder, level);
         ++placed;
     }
@@ -429,6 +442,11 @@ bool CGridOrderPreview::Result::hasWarning(EWarning kind) const
 int CGridOrderPreview::tickDecimals(double tick)
 {
     return priceTick2Precision(safeTick(tick));
+}
+
+double CGridOrderPreview::reversePrice(ESide fillSide, double fillPrice, const Spread& spread, double tick)
+{
+    return reverseOf(fillSide, fillPrice, spread, CTickRounder(tick), tick);
 }
 
 double CGridOrderPreview::roundToTick(double value, double tick)

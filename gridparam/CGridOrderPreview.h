@@ -27,13 +27,18 @@ class CFromulaExpandData;
 //   orders of "单笔大小";
 // - a percent spacing or spread is the queue's base price times the percent;
 // - buy orders are priced one slippage above the level, sell orders one below;
-// - a fill places the reverse order one base spread away from the fill price
-//   (a buy fill sells higher, a sell fill buys lower), at the filled volume;
-//   the fill is taken at the order's own price;
+// - a fill places the reverse order one base spread away from the price it
+//   filled at (a buy fill sells higher, a sell fill buys lower), at the filled
+//   volume, rounded to the tick; a percent spread is that percent of the fill
+//   price (reversePrice, the one rule that the preview, the order check and
+//   the back-test use); the ladder lists each level's reverse order as if it
+//   filled at its own price: a back-test fill at a better price (a bar that
+//   opens beyond the order) moves the reverse order with it;
 // - the ratio grid prices level n at base x (1 - initial ratio - (n - 1) x
 //   spacing) for buys (plus for sells), buys and sells an amount that grows by
 //   the amount ratio per level, rounded down to whole trading units, and
-//   stops at the largest drop or rise from the base.
+//   stops at the largest drop or rise from the base; its reverse order is a
+//   percent spread of the reverse ratio.
 class STRATEGYTRADE_EXPORT CGridOrderPreview
 {
 public:
@@ -112,9 +117,20 @@ public:
         double reversePrice = 0;
     };
 
+    // How far a fill's reverse order lies from the fill price: `value` yuan,
+    // or `value` percent of the fill price. A queue without reverse orders
+    // (the ratio grid with "是否反向挂单" off) has placed false.
+    struct Spread {
+        double value = 0;
+        int unit = eUnitYuan;
+        bool placed = true;
+    };
+
     struct Ladder {
         QString name;
         ESide side = eBuy;
+        // The spread of every reverse order this queue's fills place.
+        Spread spread;
         int requested = 0; // levels the parameters ask for
         int placed = 0;    // orders the queue places
         // The first levels placed (a queue of thousands lists its first 500;
@@ -174,6 +190,11 @@ public:
 
     // The editor kind of a grid strategy name; false for any other name.
     static bool kindOfStrategy(const QString& name, EGridKind* kind);
+
+    // The reverse order of a fill on `fillSide` at `fillPrice`: one spread
+    // above a buy fill, below a sell fill, on the nearest tick; 0 when the
+    // spread places none or the price falls to 0 or below.
+    static double reversePrice(ESide fillSide, double fillPrice, const Spread& spread, double tick);
 
     // The price on the nearest tick (half a tick rounds up), with the
     // tick's decimals and no binary residue (10.28, not 10.280000000000001).

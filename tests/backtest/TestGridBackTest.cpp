@@ -150,37 +150,52 @@ TEST(GridBackTest, ASharesBoughtToday_AreSoldTomorrowAtTheEarliest)
     }
 }
 
-TEST(GridBackTest, NoOrderFillsBeyondTheDaysLimitPrices)
+// Limit prices on the bar: no order beyond them, and no buy at a locked
+// limit-up nor a sell at a locked limit-down.
+TEST(GridBackTest, LimitPricesRefuseOrdersBeyondThemAndFillsAtALockedLimit)
 {
     struct Case {
         const char* name;
         GridShape shape;
-        double slippageTicks;
         std::vector<CBar> bars;
         QStringList fills;
     };
     GridShape one;
     one.buyCount = 1;
-    GridShape nearLimit = one;
-    nearLimit.buyBase = 9.48;
+    GridShape atLimit = one;
+    atLimit.buyBase = 9.50;
+    GridShape belowLimit = one;
+    belowLimit.buyBase = 9.48;
+    // A buy at 8.80 whose reverse sell rests at 9.00, the next day's limit-down.
+    GridShape sellAtLimit = one;
+    sellAtLimit.buyBase = 8.80;
     const std::vector<Case> cases = {
-        {"a buy priced above the limit-up is refused that day", one, 0,
+        {"a buy priced above the limit-up (10.00 > 9.50) is refused that day", one,
          {bar("2024-01-02", 9.40, 9.50, 9.00, 9.20, 100000, 8.00, 9.50)}, {}},
-        {"the same bar without limits fills it at the open", one, 0,
+        {"the same bar without limits fills it at the open", one,
          {bar("2024-01-02", 9.40, 9.50, 9.00, 9.20)}, lines({"2024-01-02 买1 9.40 x100"})},
-        {"a sell priced below the limit-down is refused, and fills the day after", one, 0,
+        {"a sell priced below the limit-down is refused, and fills the day after at the open", one,
          {bar("2024-01-02", 10.05, 10.08, 9.95, 10.00), bar("2024-01-03", 11.50, 11.60, 11.40, 11.50, 100000, 10.50, 12.00),
           bar("2024-01-04", 10.30, 10.35, 10.25, 10.30, 100000, 9.20, 11.20)},
          lines({"2024-01-02 买1 10.00 x100", "2024-01-04 卖1 10.30 x100 反向"})},
-        {"the slippage stops at the limit-up, the bar's high", nearLimit, 5,
-         {bar("2024-01-02", 9.49, 9.50, 9.40, 9.50, 100000, 7.77, 9.50)}, lines({"2024-01-02 买1 9.50 x100"})},
+        // The day opens and stays at its limit-up 9.50: the buy at 9.50 is
+        // behind the queue there; the next day, no longer locked, fills it.
+        {"a buy at a locked limit-up does not fill", atLimit,
+         {bar("2024-01-02", 9.50, 9.50, 9.50, 9.50, 100000, 7.78, 9.50),
+          bar("2024-01-03", 9.52, 9.60, 9.45, 9.55, 100000, 8.55, 10.45)},
+         lines({"2024-01-03 买1 9.50 x100"})},
+        {"a buy inside the limits (9.48 < 9.50) fills at its price", belowLimit,
+         {bar("2024-01-02", 9.50, 9.50, 9.45, 9.50, 100000, 7.78, 9.50)}, lines({"2024-01-02 买1 9.48 x100"})},
+        // Bought at 8.80; the next day is locked at its limit-down 9.00 where
+        // the reverse sell rests; the day after opens at 9.05, above it.
+        {"a sell at a locked limit-down does not fill", sellAtLimit,
+         {bar("2024-01-02", 8.90, 8.95, 8.75, 8.85), bar("2024-01-03", 9.00, 9.00, 9.00, 9.00, 100000, 9.00, 11.00),
+          bar("2024-01-04", 9.05, 9.10, 9.00, 9.05, 100000, 8.10, 9.90)},
+         lines({"2024-01-02 买1 8.80 x100", "2024-01-04 卖1 9.05 x100 反向"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CBackTestInput input = plainGrid(c.shape);
-        input.param.m_nSlippageType = 0;
-        input.param.m_dSlippageValue = c.slippageTicks;
-        EXPECT_EQ(joined(fillLines(run(input, c.bars))), joined(c.fills));
+        EXPECT_EQ(joined(fillLines(run(plainGrid(c.shape), c.bars))), joined(c.fills));
     }
 }
 
@@ -232,19 +247,25 @@ TEST(GridBackTest, FeesFollowTheSettingsWithTheMinimumAndTheStampTaxOnASharesSel
     }
 }
 
-TEST(GridBackTest, SlippageMovesEachFillAgainstTheTrader)
+// The slippage setting is a cost of each fill, paid from the cash beside the
+// fee; the fill keeps the order's price (or the open it gapped to). Day 1
+// buys 100 at 10.00 (touched), day 2 sells the reverse at 10.20 (touched).
+TEST(GridBackTest, SlippageIsACostOfEachFillAndNeverMovesThePrice)
 {
     struct Case {
         const char* name;
         int type;
         double value;
-        double buyPrice;
-        double sellPrice;
+        double buySlippage;
+        double sellSlippage;
     };
     const Case cases[] = {
-        {"two ticks", 0, 2, 10.02, 10.18},
-        {"a fixed 0.05 yuan", 1, 0.05, 10.05, 10.15},
-        {"0.1 % of the price", 2, 0.001, 10.01, 10.20 - 0.0102},
+        // 2 x 0.01 x 100 shares = 2 on each side.
+        {"two ticks", 0, 2, 2, 2},
+        // 0.05 x 100 = 5 on each side.
+        {"a fixed 0.05 yuan", 1, 0.05, 5, 5},
+        // 0.1 % of 10.00 x 100 = 1; of 10.20 x 100 = 1.02.
+        {"0.1 % of the fill price", 2, 0.001, 1, 1.02},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,29 +275,115 @@ TEST(GridBackTest, SlippageMovesEachFillAgainstTheTrader)
         const CBackTestResult result = run(input, {bar("2024-01-02", 10.05, 10.08, 9.95, 10.00),
                                                    bar("2024-01-03", 10.15, 10.22, 10.12, 10.18)});
         ASSERT_EQ(result.m_vecFills.size(), 2u);
-        EXPECT_NEAR(result.m_vecFills[0].price, c.buyPrice, 1e-9);
-        EXPECT_NEAR(result.m_vecFills[1].price, c.sellPrice, 1e-9);
-        EXPECT_NEAR(result.m_stats.slippage, (c.buyPrice - 10.00 + 10.20 - c.sellPrice) * 100, 1e-9);
+        EXPECT_DOUBLE_EQ(result.m_vecFills[0].price, 10.00);
+        EXPECT_DOUBLE_EQ(result.m_vecFills[1].price, 10.20);
+        EXPECT_NEAR(result.m_vecFills[0].slippage, c.buySlippage, 1e-9);
+        EXPECT_NEAR(result.m_vecFills[1].slippage, c.sellSlippage, 1e-9);
+        EXPECT_NEAR(result.m_stats.slippage, c.buySlippage + c.sellSlippage, 1e-9);
+        // 100000 - 1000 - buy slippage after day 1; + 1020 - sell slippage after day 2.
+        EXPECT_NEAR(result.m_vecFills[0].cash, 100000 - 1000 - c.buySlippage, 1e-9);
+        EXPECT_NEAR(result.m_stats.endCash, 100000 + 20 - c.buySlippage - c.sellSlippage, 1e-9);
+        // The round trip earned 20 less both slippages: still a win.
+        EXPECT_NEAR(result.m_stats.realisedProfit, 20 - c.buySlippage - c.sellSlippage, 1e-9);
     }
 }
 
-// A bar that opens beyond an order fills it at the open: the price gained on
-// the gap is the trader's, and only the set slippage counts as paid.
-TEST(GridBackTest, SlippagePaidIsTheMoveFromThePriceReachedNotAGapsGain)
+// A limit order never fills worse than its price: a touched order at its
+// price, a gapped one at the open; the reverse order then rests one spread
+// (0.20) from the price it filled at.
+TEST(GridBackTest, FillsAreAtTheOrderPriceOrTheBetterOpenAndTheReverseFollowsTheFill)
 {
+    struct Case {
+        const char* name;
+        GridShape shape;
+        std::vector<CBar> bars;
+        QStringList fills;
+    };
+    const std::vector<Case> cases = {
+        // Both buys (10.00, 9.90) gap to 9.85; their reverse sells rest at
+        // 9.85 + 0.20 = 10.05, not at 10.20 and 10.10. The next bar's high
+        // 10.06 reaches 10.05, filling them in the order they were placed.
+        {"a gap down: the reverse sells rest one spread above the open they filled at", GridShape(),
+         {bar("2024-01-02", 9.85, 9.88, 9.80, 9.86), bar("2024-01-03", 10.00, 10.06, 9.98, 10.05)},
+         lines({"2024-01-02 买1 9.85 x100", "2024-01-02 买2 9.85 x100", "2024-01-03 卖1 10.05 x100 反向",
+                "2024-01-03 卖2 10.05 x100 反向"})},
+        // The reverse sells' fills rest the buys again at the levels' own
+        // prices (10.00 and 9.90); the third bar dips to 9.95: level 1 only.
+        {"the reverse's fill rests the level's own order at its price", GridShape(),
+         {bar("2024-01-02", 9.85, 9.88, 9.80, 9.86), bar("2024-01-03", 10.00, 10.06, 9.98, 10.05),
+          bar("2024-01-04", 10.02, 10.03, 9.95, 9.96)},
+         lines({"2024-01-02 买1 9.85 x100", "2024-01-02 买2 9.85 x100", "2024-01-03 卖1 10.05 x100 反向",
+                "2024-01-03 卖2 10.05 x100 反向", "2024-01-04 买1 10.00 x100"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CBackTestResult result = run(plainGrid(c.shape), c.bars);
+        EXPECT_TRUE(result.m_bComplete) << result.m_strError.toStdString();
+        EXPECT_EQ(joined(fillLines(result)), joined(c.fills));
+        for (const CBackTestFill& fill : result.m_vecFills) {
+            EXPECT_TRUE(fill.side == CBackTestFill::eBuy ? fill.price <= fill.orderPrice
+                                                         : fill.price >= fill.orderPrice);
+        }
+    }
+}
+
+// The stock's cash pays the amount, the fees and the slippage: 100 shares at
+// 10.00 with 0.05 yuan of slippage need 1000 + 5.
+TEST(GridBackTest, TheCashMustCoverTheSlippageOfABuy)
+{
+    struct Case {
+        const char* name;
+        double capital;
+        int fills;
+    };
+    const Case cases[] = {{"1004.99 is short of 1005", 1004.99, 0}, {"1005 is enough", 1005, 1}};
     GridShape one;
     one.buyCount = 1;
-    CBackTestInput input = plainGrid(one);
-    input.param.m_nSlippageType = 0;
-    input.param.m_dSlippageValue = 2;
-    const CBackTestResult result = run(input, {bar("2024-01-02", 9.80, 9.85, 9.70, 9.75),
-                                               bar("2024-01-03", 10.40, 10.45, 10.30, 10.35)});
-    ASSERT_EQ(result.m_vecFills.size(), 2u);
-    EXPECT_NEAR(result.m_vecFills[0].price, 9.82, 1e-9) << "the open plus two ticks";
-    EXPECT_NEAR(result.m_vecFills[1].price, 10.38, 1e-9) << "the open less two ticks";
-    EXPECT_NEAR(result.m_vecFills[0].slippage, 0.02 * 100, 1e-9);
-    EXPECT_NEAR(result.m_vecFills[1].slippage, 0.02 * 100, 1e-9);
-    EXPECT_NEAR(result.m_stats.slippage, 0.04 * 100, 1e-9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBackTestInput input = plainGrid(one);
+        input.param.m_dInitialCapital = c.capital;
+        input.param.m_dSlippageValue = 0.05;
+        const CBackTestResult result = run(input, {bar("2024-01-02", 10.05, 10.08, 9.95, 10.00)});
+        ASSERT_EQ(int(result.m_vecFills.size()), c.fills);
+        if (c.fills > 0)
+            EXPECT_NEAR(result.m_stats.endCash, 0, 1e-9);
+    }
+}
+
+// The path's nearer extreme comes first; distances within half a tick (0.005)
+// of each other count as a tie, and a tie goes low first. One buy at 10.00
+// with a reverse sell at 10.10 (spread 0.10) on a T+0 stock: low first buys
+// and then sells on the way up to a high at or above 10.10; high first buys
+// on the way down and never comes back up to 10.10.
+TEST(GridBackTest, ThePathsTieComparesInTicks)
+{
+    struct Case {
+        const char* name;
+        double high;
+        QStringList fills;
+    };
+    const QStringList lowFirst = lines({"2024-01-02 买1 10.00 x100", "2024-01-02 卖1 10.10 x100 反向"});
+    const QStringList highFirst = lines({"2024-01-02 买1 10.00 x100"});
+    const Case cases[] = {
+        // 10.05 - 9.95 = 0.10000000000000142 in doubles, 10.15 - 10.05 = 0.1
+        // and a little less: a tie by ticks, low first.
+        {"an equal distance of 0.10 both ways goes low first", 10.15, lowFirst},
+        // Up 0.096, down 0.10: 0.004 apart, under half a tick: a tie.
+        {"0.004 apart is still a tie", 10.146, lowFirst},
+        // Up 0.104, down 0.10: the low is nearer.
+        {"the low is nearer", 10.154, lowFirst},
+        // Up 0.09, down 0.10: 0.01 apart, the high is nearer.
+        {"the high is nearer by a tick", 10.14, highFirst},
+    };
+    GridShape one;
+    one.buyCount = 1;
+    one.spread = 0.10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CBackTestResult result = run(plainGrid(one), {bar("2024-01-02", 10.05, c.high, 9.95, 10.05)});
+        EXPECT_EQ(joined(fillLines(result)), joined(c.fills));
+    }
 }
 
 // A short futures grid on an index future: sells to open at 4000 and 4010
@@ -353,6 +460,102 @@ TEST(GridBackTest, AShortFuturesGridSellsToOpenAndBuysToCloseWithItsFeesAndMargi
         EXPECT_EQ(joined(fillLines(result)), joined(c.fills));
         EXPECT_NEAR(result.m_stats.fees, c.fees, 1e-6);
         EXPECT_NEAR(result.m_stats.endEquity, c.endEquity, 1e-6);
+    }
+}
+
+// The short grid's sells (4000, 4010) gap up to the open 4030: both fill
+// there, and their reverse buys rest one spread (20) below it, at 4010 each
+// (not at 3980 and 3990). High first (up 5, down 25): 4035, then down to 4005
+// through the two buys, which rest the sells again at 4000 and 4010; up to
+// the close 4020 the sell at 4000, below the price, fills at the 4005 reached,
+// the one at 4010 at its price.
+// Fees: opens 4030 x 300 x 0.00005 = 60.45 twice, 4005 x 15 = 60.075 and
+// 4010 x 15 = 60.15; closes today 4010 x 300 x 0.001 = 1203 twice: 2647.125.
+// Equity: 1000000 + 2 round trips x 20 x 300 + the shorts at 4005 and 4010
+// valued at 4020 (-4500 - 3000) - fees = 1001852.875.
+TEST(GridBackTest, AGapThroughShortSellsRestsTheirReverseBuysOneSpreadBelowTheOpen)
+{
+    const CBackTestResult result = run(shortFutures(1000000), {bar("2024-03-04", 4030, 4035, 4005, 4020, 1000)});
+    EXPECT_EQ(joined(fillLines(result)),
+              joined(lines({"2024-03-04 卖1 4030.00 x1", "2024-03-04 卖2 4030.00 x1", "2024-03-04 买1 4010.00 x1 反向",
+                            "2024-03-04 买2 4010.00 x1 反向", "2024-03-04 卖1 4005.00 x1",
+                            "2024-03-04 卖2 4010.00 x1"})));
+    EXPECT_NEAR(result.m_stats.fees, 2647.125, 1e-6);
+    EXPECT_NEAR(result.m_stats.endEquity, 1001852.875, 1e-6);
+    EXPECT_EQ(result.m_stats.roundTrips, 2);
+    EXPECT_NEAR(result.m_stats.realisedProfit, 2 * 20 * 300 - 2 * 60.45 - 2 * 1203, 1e-6);
+}
+
+// A long grid on the index future (one contract bought at 4000, 300 a
+// point, no fees), margin 5 %, capital 100000. Bought in full the cash is
+// 100000 - 1200000 = -1100000, so at a price p the equity is
+// -1100000 + 300 p and the margin 0.05 x 300 p = 15 p: the equity meets the
+// margin at p = 1100000 / 285 = 3859.649, the path's first tick below it
+// 3859.6.
+CBackTestInput longFutures(double margin)
+{
+    CBackTestInput input = shortFutures(100000);
+    input.trade.m_nFutureDirection = 0;
+    CFromulaExpandData& set = *input.trade.m_pParams;
+    set.m_dBuyBasePrice = 4000;
+    set.m_dFutureBuyLimitPrice = 3000;
+    set.m_nBuyOrderCount = 1;
+    set.m_dSellBasePrice = 5000;
+    set.m_dFutureSellLimitPrice = 6000;
+    input.param.m_dMarginRatio = margin;
+    input.param.m_dBuyCommission = 0;
+    input.param.m_dCloseYesterdayCommission = 0;
+    input.param.m_dCloseTodayCommission = 0;
+    return input;
+}
+
+TEST(GridBackTest, AFuturesPositionWhoseMarginTheEquityNoLongerCoversIsClosed)
+{
+    struct Case {
+        const char* name;
+        std::vector<CBar> bars;
+        QStringList fills;
+        double endEquity;
+        bool wipedOut;
+    };
+    // Day 1 (high first: up 2, down 20) buys at 4000 on the way down.
+    const CBar day1 = bar("2024-03-04", 4010, 4012, 3990, 3995, 1000);
+    const std::vector<Case> cases = {
+        // Day 2 opens at 3900 (equity 70000, margin 58500), runs up to 3905
+        // and down to 3800 through 3859.649: closed at 3859.6, cash
+        // -1100000 + 3859.6 x 300 = 57880. The buy at 4000 rests again but
+        // opens nothing more that day. Day 3 opens at 3800 below it: 57880
+        // covers 0.05 x 3800 x 300 = 57000, so it buys there; low first to
+        // 3798 (equity 57280, margin 56970), up to 3830 through its reverse
+        // at 3820 (57880 + 20 x 300 = 63880), which rests the buy at 4000
+        // again: down to the close 3825 it fills at the 3830 reached, valued
+        // at 3825: 63880 - 5 x 300 = 62380.
+        {"closed where the equity meets the margin; trading resumes the next day",
+         {day1, bar("2024-03-05", 3900, 3905, 3800, 3850, 1000), bar("2024-03-06", 3800, 3830, 3798, 3825, 1000)},
+         lines({"2024-03-04 买1 4000.00 x1", "2024-03-05 卖0 3859.60 x1", "2024-03-06 买1 3800.00 x1",
+                "2024-03-06 卖1 3820.00 x1 反向", "2024-03-06 买1 3830.00 x1"}),
+         62380, false},
+        // Day 2 opens at 3600: the equity -1100000 + 1080000 = -20000 is
+        // below zero already: closed at the open, the account wiped out.
+        {"a gap beyond the equity closes at the open and says the account is wiped out",
+         {day1, bar("2024-03-05", 3600, 3610, 3590, 3605, 1000), bar("2024-03-06", 3600, 3610, 3590, 3605, 1000)},
+         lines({"2024-03-04 买1 4000.00 x1", "2024-03-05 卖0 3600.00 x1"}), -20000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CBackTestResult result = run(longFutures(0.05), c.bars);
+        EXPECT_TRUE(result.m_bComplete) << result.m_strError.toStdString();
+        EXPECT_EQ(joined(fillLines(result)), joined(c.fills));
+        ASSERT_GE(result.m_vecFills.size(), 2u);
+        EXPECT_TRUE(result.m_vecFills[1].forcedClose);
+        EXPECT_FALSE(result.m_vecFills[0].forcedClose);
+        EXPECT_NEAR(result.m_stats.endEquity, c.endEquity, 1e-6);
+        EXPECT_EQ(result.m_stats.forcedCloses, 1);
+        EXPECT_EQ(result.m_stats.firstForcedCloseDay, CBar::dayOf(timeAt("2024-03-05")));
+        EXPECT_EQ(result.m_stats.wipedOut, c.wipedOut);
+        const QString notes = QStringList(result.m_vecNotes.begin(), result.m_vecNotes.end()).join('|');
+        EXPECT_TRUE(notes.contains(u("强制平仓"))) << notes.toStdString();
+        EXPECT_EQ(notes.contains(u("穿仓")), c.wipedOut) << notes.toStdString();
     }
 }
 
@@ -448,10 +651,25 @@ TEST(GridBackTest, StatisticsOfTheDayCloses)
     // Daily returns 0, -0.001 and 50 / 99900: mean -0.00016649983, sample
     // deviation 0.00076398108, times sqrt(250).
     EXPECT_NEAR(s.sharpe, -3.44588838, 1e-6);
-    // Without benchmark bars the benchmark holds the instrument from the first close.
+    // Without benchmark bars the benchmark holds the instrument from the
+    // first open, 10.05: 100000 x 9.00 / 10.05 and 100000 x 9.50 / 10.05.
     ASSERT_EQ(result.m_vecDays.size(), 3u);
-    EXPECT_NEAR(result.m_vecDays[1].benchmarkEquity, 90000, 1e-9);
-    EXPECT_NEAR(result.m_vecDays[2].benchmarkEquity, 95000, 1e-9);
+    EXPECT_NEAR(result.m_vecDays[0].benchmarkEquity, 100000 * 10.00 / 10.05, 1e-6);
+    EXPECT_NEAR(result.m_vecDays[1].benchmarkEquity, 89552.2388, 1e-4);
+    EXPECT_NEAR(result.m_vecDays[2].benchmarkEquity, 94527.3632, 1e-4);
+    EXPECT_TRUE(result.m_strBenchmark.isEmpty());
+    // Daily P&L: 0, -100, +50: one loss day, one profit day, mean -50 / 3,
+    // sample deviation sqrt(((50/3)^2 + (250/3)^2 + (200/3)^2) / 2) = 76.376.
+    EXPECT_EQ(s.profitDays, 1);
+    EXPECT_EQ(s.lossDays, 1);
+    EXPECT_NEAR(s.dailyPnlMean, -50.0 / 3, 1e-9);
+    EXPECT_NEAR(s.dailyPnlStd, 76.3762616, 1e-6);
+    // Below the peak (100000) on days 2 and 3: two days; -0.0005 / 0.001.
+    EXPECT_EQ(s.longestDrawdownDays, 2);
+    EXPECT_NEAR(s.returnDrawdownRatio, -0.5, 1e-9);
+    // No round trip: the whole -50 is the open position's.
+    EXPECT_NEAR(s.realisedProfit, 0, 1e-12);
+    EXPECT_NEAR(s.openProfit, -50, 1e-9);
     EXPECT_EQ(s.fills, 1);
     EXPECT_EQ(s.endPosition, 100);
     EXPECT_EQ(s.days, 3);
@@ -467,12 +685,16 @@ TEST(GridBackTest, TheBenchmarksOwnBarsGiveItsEquityWhenGiven)
     engine.feed(bar("2024-01-02", 10.05, 10.10, 10.01, 10.06));
     engine.feed(bar("2024-01-03", 10.05, 10.10, 10.01, 10.06));
     engine.feed(bar("2024-01-04", 10.05, 10.10, 10.01, 10.06));
+    engine.setBenchmarkName(QStringLiteral("000300.SH"));
     const CBackTestResult result = engine.finish();
+    // Bought at the open of the strategy's first day, 2990 (not at 2900, the
+    // day before, nor at the close 3000).
     ASSERT_EQ(result.m_vecDays.size(), 3u);
-    EXPECT_NEAR(result.m_vecDays[0].benchmarkEquity, 100000 * 3000 / 3000.0, 1e-9);
-    EXPECT_NEAR(result.m_vecDays[1].benchmarkEquity, 100000, 1e-9);
-    EXPECT_NEAR(result.m_vecDays[2].benchmarkEquity, 110000, 1e-9);
-    EXPECT_NEAR(result.m_stats.benchmarkReturn, 0.1, 1e-12);
+    EXPECT_NEAR(result.m_vecDays[0].benchmarkEquity, 100000 * 3000 / 2990.0, 1e-9);
+    EXPECT_NEAR(result.m_vecDays[1].benchmarkEquity, 100000 * 3000 / 2990.0, 1e-9);
+    EXPECT_NEAR(result.m_vecDays[2].benchmarkEquity, 100000 * 3300 / 2990.0, 1e-9);
+    EXPECT_NEAR(result.m_stats.benchmarkReturn, 3300 / 2990.0 - 1, 1e-12);
+    EXPECT_EQ(result.m_strBenchmark, QStringLiteral("000300.SH"));
 }
 
 TEST(GridBackTest, OnlyBarsInsideTheSettingsRangeCount)
@@ -516,10 +738,6 @@ TEST(GridBackTest, RefusesInputsThatCannotRunAndSaysWhy)
     GridShape nothing;
     nothing.buyCount = 0;
     cases.push_back({"a grid that places no order", plainGrid(nothing)});
-    CBackTestInput backwards = plainGrid(GridShape());
-    backwards.param.m_strStartTime = "2024-02-01 00:00:00";
-    backwards.param.m_strEndTime = "2024-01-01 00:00:00";
-    cases.push_back({"a range that ends before it starts", backwards});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CGridBackTest engine(c.input);
@@ -531,6 +749,45 @@ TEST(GridBackTest, RefusesInputsThatCannotRunAndSaysWhy)
         EXPECT_EQ(result.m_strError, engine.errorText());
         EXPECT_TRUE(result.m_vecFills.empty());
     }
+}
+
+// Settings that cannot mean what they say: the run does not start, and the
+// message names the setting and its value.
+TEST(GridBackTest, RefusesTimesThatAreNoTimesAMarginOfZeroAndAnEndBeforeTheStart)
+{
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* end;
+        bool futures;
+        double margin;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a start that is no date", "2024-13-01 00:00:00", "", false, 0.1, "回测开始时间“2024-13-01 00:00:00”不是时间"},
+        {"an end that is no time", "", "yesterday", false, 0.1, "回测结束时间“yesterday”不是时间"},
+        {"a date without its time", "2024-01-02", "", false, 0.1, "回测开始时间“2024-01-02”不是时间"},
+        {"an end before the start", "2024-02-01 00:00:00", "2024-01-01 00:00:00", false, 0.1,
+         "回测结束时间 2024-01-01 00:00:00 早于开始时间 2024-02-01 00:00:00"},
+        {"futures with a margin ratio of 0", "", "", true, 0, "保证金比例为 0%"},
+        {"futures with a negative margin ratio", "", "", true, -0.1, "保证金比例为 -10%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBackTestInput input = c.futures ? longFutures(c.margin) : plainGrid(GridShape());
+        input.param.m_strStartTime = c.start;
+        input.param.m_strEndTime = c.end;
+        CGridBackTest engine(input);
+        EXPECT_FALSE(engine.isValid());
+        EXPECT_TRUE(engine.errorText().startsWith(u(c.says))) << engine.errorText().toStdString();
+        EXPECT_TRUE(engine.errorText().contains(u("回测未开始")));
+        EXPECT_FALSE(engine.feed(bar("2024-01-02", 9.85, 9.88, 9.80, 9.86)));
+        EXPECT_FALSE(engine.finish().m_bComplete);
+    }
+    // Empty bounds leave the range open; a stock ignores the margin ratio.
+    CBackTestInput open = plainGrid(GridShape());
+    open.param.m_dMarginRatio = 0;
+    EXPECT_TRUE(CGridBackTest(open).isValid());
 }
 
 TEST(GridBackTest, AFillCallbackSeesEveryFillAndMayKeepThemOutOfTheResult)

@@ -188,7 +188,12 @@ TEST(GridBackTestRealBars, TheAccountFollowsFromTheFillsAtEveryStep)
                 EXPECT_GT(fill.volume, 0);
                 const double amount = fill.price * double(fill.volume) * multiplier;
                 const bool buy = fill.side == CBackTestFill::eBuy;
-                cash += buy ? -amount - fill.fee : amount - fill.fee;
+                // A limit order never fills worse than its price; the
+                // slippage is a cost paid beside the fee.
+                if (fill.level > 0)
+                    EXPECT_TRUE(buy ? fill.price <= fill.orderPrice : fill.price >= fill.orderPrice);
+                EXPECT_GE(fill.slippage, 0);
+                cash += buy ? -amount - fill.fee - fill.slippage : amount - fill.fee - fill.slippage;
                 position += buy ? fill.volume : -fill.volume;
                 fees += fill.fee;
                 slippage += fill.slippage;

@@ -124,7 +124,8 @@ const LadderCase kLadders[] = {
      {}},
     // 0.8 % of 4.700 is 0.0376, of 4.730 is 0.03784; slippage 0.001 lifts buys
     // and lowers sells; the buy spread is 0.030 yuan, the sell spread 1 % of
-    // 4.730 = 0.0473.
+    // each fill price: 4.729 x 0.99 = 4.68171, 4.767 x 0.99 = 4.71933,
+    // 4.805 x 0.99 = 4.75695, 4.843 x 0.99 = 4.79457.
     {"percent spacing with slippage on a 0.001 tick",
      grid(queue(Preview::eBuy, 4.700, 4.300, 10000, 4, 0.8, 0.030, Preview::eUnitPercent),
           queue(Preview::eSell, 4.730, 5.200, 10000, 4, 0.8, 1, Preview::eUnitPercent, Preview::eUnitPercent), 0.001),
@@ -132,7 +133,7 @@ const LadderCase kLadders[] = {
      {4.701, 4.663, 4.626, 4.588},
      {4.731, 4.693, 4.656, 4.618},
      {4.729, 4.767, 4.805, 4.843},
-     {4.682, 4.720, 4.758, 4.796},
+     {4.682, 4.719, 4.757, 4.795},
      {}},
     // 3150 - 10.4 = 3139.6 and 3150 - 20.8 = 3129.2 round to whole yuan.
     {"futures long: open buys down, close sells up, on a tick of 1",
@@ -232,6 +233,39 @@ TEST_P(GridLadders, MatchTheHandCalculation)
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridLadders, ::testing::ValuesIn(kLadders),
                          [](const ::testing::TestParamInfo<LadderCase>& info) { return "case" + std::to_string(info.index); });
+
+// The one rule of a fill's reverse order, which the ladder, the order check
+// and the back-test share: one spread from the price filled at, on the tick.
+TEST(GridOrderPreview, TheReverseOrderLiesOneSpreadFromTheFillPrice)
+{
+    struct Case {
+        const char* name;
+        Preview::ESide side;
+        double fill;
+        Preview::Spread spread;
+        double tick;
+        double reverse;
+    };
+    const Case cases[] = {
+        {"a buy filled at 9.85 sells 0.20 higher", Preview::eBuy, 9.85, {0.20, Preview::eUnitYuan, true}, 0.01, 10.05},
+        {"a sell filled at 10.50 buys 0.20 lower", Preview::eSell, 10.50, {0.20, Preview::eUnitYuan, true}, 0.01,
+         10.30},
+        // 9.85 x 1.02 = 10.047, on the tick 10.05.
+        {"2 % of the fill price above a buy", Preview::eBuy, 9.85, {2, Preview::eUnitPercent, true}, 0.01, 10.05},
+        // 4.767 x 0.99 = 4.71933.
+        {"1 % of the fill price below a sell", Preview::eSell, 4.767, {1, Preview::eUnitPercent, true}, 0.001, 4.719},
+        // 3139.6 + 10.4 = 3150 on a tick of 1; 0.275 + 0.1 = 0.375 rounds up.
+        {"a futures tick of 1", Preview::eBuy, 3139.6, {10.4, Preview::eUnitYuan, true}, 1, 3150},
+        {"half a tick rounds up", Preview::eBuy, 0.275, {0.1, Preview::eUnitYuan, true}, 0.01, 0.38},
+        {"no reverse order when the queue places none", Preview::eBuy, 9.85, {3, Preview::eUnitPercent, false}, 0.01,
+         0},
+        {"no reverse order at 0 or below", Preview::eSell, 0.15, {0.20, Preview::eUnitYuan, true}, 0.01, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Preview::reversePrice(c.side, c.fill, c.spread, c.tick), c.reverse);
+    }
+}
 
 TEST(GridOrderPreview, TotalsGiveTheCashOfTheBuysAndTheVolumeOfTheSells)
 {
