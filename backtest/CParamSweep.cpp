@@ -76,7 +76,9 @@ QJsonArray numbers(const std::vector<double>& values)
     return array;
 }
 
-QJsonObject statsJson(const CBackTestStats& s)
+} // namespace
+
+QJsonObject CSweepResult::statsJson(const CBackTestStats& s)
 {
     QJsonObject o;
     o[QStringLiteral("initialCapital")] = s.initialCapital;
@@ -103,7 +105,7 @@ QJsonObject statsJson(const CBackTestStats& s)
     return o;
 }
 
-CBackTestStats statsOf(const QJsonObject& o)
+CBackTestStats CSweepResult::statsOf(const QJsonObject& o)
 {
     CBackTestStats s;
     const auto d = [&o](const char* key) { return o.value(QLatin1String(key)).toDouble(); };
@@ -130,6 +132,8 @@ CBackTestStats statsOf(const QJsonObject& o)
     s.days = int(d("days"));
     return s;
 }
+
+namespace {
 
 const int kFormat = 1;
 

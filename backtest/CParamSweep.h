@@ -118,6 +118,9 @@ struct BACKTEST_EXPORT CSweepResult
 
     QJsonObject toJson() const;
     static bool fromJson(const QJsonObject& json, CSweepResult* result, QString* error = nullptr);
+    // The statistics of a run as the rows keep them.
+    static QJsonObject statsJson(const CBackTestStats& stats);
+    static CBackTestStats statsOf(const QJsonObject& json);
 };
 
 // Sweeps a grid trade's parameters over bars: every combination of the
