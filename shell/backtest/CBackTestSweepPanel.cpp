@@ -228,8 +228,11 @@ void CBackTestSweepPanel::createUi()
                                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     connect(m_pParamTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() == eColName || item->column() == eColFrom || item->column() == eColTo
-            || item->column() == eColStep)
+            || item->column() == eColStep) {
+            // The count follows once the typing pauses; the buttons at once.
             m_pPlanTimer->start();
+            updateButtons();
+        }
     });
 
     m_pTargetCombo = new QComboBox;
@@ -1009,6 +1012,11 @@ void CBackTestSweepPanel::showComparison()
         m_pEquityChart->addLine(u("样本内"), themeColour("clr_accent"), points(m_pShown->inSampleDays));
     if (!m_pShown->outOfSampleDays.empty())
         m_pEquityChart->addLine(u("样本外"), QColor("#4aa3ff"), points(m_pShown->outOfSampleDays));
+}
+
+double CBackTestSweepPanel::heatMapCell(int x, int y) const
+{
+    return m_pHeatMap->cellAt(x, y);
 }
 
 const CSweepResult* CBackTestSweepPanel::result() const

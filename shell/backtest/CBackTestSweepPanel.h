@@ -104,6 +104,9 @@ public:
     // "应用到交易".
     bool applyChosen();
     QString statusText() const;
+    // The heat map's cell at column x, row y (the values' indices); NaN
+    // when it shows none.
+    double heatMapCell(int x, int y) const;
     // The run count line ("共 … 组").
     QString plannedText() const;
 
