@@ -18,6 +18,7 @@ CBackTestResult CBackTestRunner::run(const CBackTestInput& input, IBarSource& ba
     chunk = std::max<std::size_t>(1, chunk);
     std::vector<CBar> buffer(chunk);
     if (benchmark) {
+        engine.setBenchmarkName(QString::fromStdString(input.param.m_strBenchmark));
         std::size_t read = 0;
         while ((read = benchmark->read(buffer.data(), chunk)) > 0) {
             for (std::size_t i = 0; i < read; ++i)

@@ -20,7 +20,8 @@ public:
     // chunk (a GUI caller queues it to its own thread). When *cancel turns
     // true the run stops after the current chunk and the result has
     // m_bCancelled set and m_bComplete false. benchmark may be null (the
-    // instrument's own closes are then the benchmark). The result's
+    // instrument itself is then the benchmark); its bars are the settings'
+    // benchmark (the result's m_strBenchmark names it when any bar counted). The result's
     // m_strBarsFile and m_strBarsChecksum are left to the caller.
     static CBackTestResult run(const CBackTestInput& input, IBarSource& bars, IBarSource* benchmark,
                                const std::function<void(int)>& progress = {},

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class QTextCodec;
+
 #include <vector>
 
 // Turns the lines of a bars file, as the host's file client hands them out
@@ -32,13 +34,21 @@ public:
 
     // Takes the next line; false once the read has ended on an error.
     bool addLine(const QString& line);
+    // Takes the next line of a CSV file as bytes, without its line end. An
+    // ASCII row in the common forms (dates "yyyy-MM-dd" or "yyyy/MM/dd" with
+    // an optional "hh:mm[:ss]", plain decimal numbers) is read without a
+    // QString; any other line is decoded with `codec` (UTF-8 when null),
+    // split at commas outside double quotes and read as addLine reads it,
+    // so that both give the same bars and the same errors.
+    bool addCsvLine(const char* data, int size, QTextCodec* codec = nullptr);
     // Call after the last line: false when there was no header or an error.
     bool finish();
 
     bool failed() const;
     QString errorText() const;
     int lineNumber() const;
-    // The bars read so far; takeBars hands them over and leaves none.
+    // The bars read so far; takeBars hands them over and leaves none (the
+    // next bar is still checked against the last one taken).
     const std::vector<CBar>& bars() const;
     std::vector<CBar> takeBars();
 
@@ -50,8 +60,14 @@ private:
     enum EColumn { eDate, eTime, eOpen, eHigh, eLow, eClose, eVolume, eLowerLimit, eUpperLimit,
                    eColumnCount };
 
+    bool readCells(QStringList cells);
     bool readHeader(const QStringList& cells);
     bool readRow(const QStringList& cells);
+    // The ASCII row's fast read; false (nothing taken) when the row is not
+    // in the common forms and must be read as text.
+    bool readAsciiRow(const char* data, int size, bool* taken);
+    // The checks every bar passes, then the bar is kept.
+    bool acceptBar(const CBar& bar);
     bool fail(const QString& cause);
 
     QChar m_chSeparator;
@@ -60,5 +76,8 @@ private:
     bool m_bFailed = false;
     QString m_strError;
     int m_arrColumns[eColumnCount];
+    int m_nColumnCount = 0; // the highest column index read, plus one
+    bool m_bHasLast = false;
+    qint64 m_nLastTime = 0; // the last bar's, also after takeBars
     std::vector<CBar> m_vecBars;
 };

@@ -61,6 +61,9 @@ public:
         int level = 0;
         int firstSide = CBackTestFill::eBuy;
         double price = 0;
+        // The reverse order of a fill at `price` itself (the common case,
+        // worked out once); 0 when the level places none.
+        double reverseAtPrice = 0;
     };
     // One resting order: a level's own order or a reverse order a fill placed.
     struct Order {
@@ -72,14 +75,17 @@ public:
         double entryPrice = 0;
         double entryCost = 0;
     };
-    // Buys best (highest) first, sells lowest first; orders on one price keep
-    // the order they were placed in (a multimap inserts equal keys last).
-    using BuyBook = std::multimap<double, Order, std::greater<double>>;
-    using SellBook = std::multimap<double, Order, std::less<double>>;
+    // The resting orders of one side by key: a sell's price, a buy's price
+    // negated, so that both books start with the order the path reaches
+    // first and a filled order's node moves to the other book as its reverse
+    // order without a new allocation. Orders on one price keep the order they
+    // were placed in (a multimap inserts equal keys last).
+    using OrderBook = std::multimap<double, Order>;
     struct Book {
-        BuyBook buys;
-        SellBook sells;
+        OrderBook buys;
+        OrderBook sells;
     };
+    static double keyOf(int side, double price) { return side == CBackTestFill::eBuy ? -price : price; }
 
     explicit CState(const CBackTestInput& input);
 
@@ -137,6 +143,7 @@ public:
     // Days.
     qint64 m_nLastTime = kNoTime;
     bool m_bDayOpen = false;
+    qint64 m_nDayStart = 0; // the open day's 00:00:00
     CBackTestDay m_day;
     // The benchmark's first open and last close of each day.
     struct BenchmarkDay {
@@ -168,9 +175,9 @@ private:
     // the bar's deal volume is used up.
     bool sweepDown(double from, double to);
     bool sweepUp(double from, double to);
-    // The order at `price` in the book reached at `reached`: trades it and
-    // rests what its fill places. Returns the volume traded.
-    qint64 fillOrder(double price, Order& order, double reached);
+    // The order at `at` in the book of `side`, reached at `reached`: trades
+    // it and rests what its fill places. Returns the next order of the book.
+    OrderBook::iterator fillOrder(int side, OrderBook::iterator at, double reached);
     // Trades up to `want` at `orderPrice` within the market's rules and the
     // account; returns the volume traded (0: nothing could trade now).
     // *fill receives the fill when one was made.
@@ -195,21 +202,16 @@ private:
         return m_nPosition != 0;
     }
     bool watchesMargin() const { return m_eRule == CBackTestInput::eRuleFutures && m_nPosition != 0; }
-    double topBuy() const { return m_book.buys.empty() ? -1.0 : m_book.buys.begin()->first; }
+    double topBuy() const { return m_book.buys.empty() ? -1.0 : -m_book.buys.begin()->first; }
     double bottomSell() const
     {
         return m_book.sells.empty() ? std::numeric_limits<double>::max() : m_book.sells.begin()->first;
     }
-    void rest(int side, double price, const Order& order)
-    {
-        if (side == CBackTestFill::eBuy)
-            m_book.buys.emplace(price, order);
-        else
-            m_book.sells.emplace(price, order);
-    }
-    // A level's own order again at its price: onto its resting order when
-    // one is there, else a new one.
-    void rearm(int levelIndex, qint64 volume);
+    OrderBook& bookOf(int side) { return side == CBackTestFill::eBuy ? m_book.buys : m_book.sells; }
+    // Rests `order` on `side` at `price`, in the node of a spent order of the
+    // other side when `spent` is one.
+    void rest(int side, double price, const Order& order, OrderBook* spentBook = nullptr,
+              OrderBook::iterator spent = {});
     double slippageOf(double price) const;
     double commission(bool opening, double amountYesterday, double amountToday) const;
     double stampTax(int side, double amount) const;
@@ -318,6 +320,7 @@ bool CGridBackTest::CState::buildLadder(const CBar& firstBar)
             level.level = source.level;
             level.firstSide = orders.side == Preview::eBuy ? CBackTestFill::eBuy : CBackTestFill::eSell;
             level.price = source.price;
+            level.reverseAtPrice = source.reversePrice;
             m_vecLevels.push_back(level);
             Order order;
             order.level = int(m_vecLevels.size()) - 1;
@@ -381,8 +384,11 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     if (!m_bLadder && !buildLadder(bar))
         return false;
 
-    const qint64 day = CBar::dayOf(bar.time);
-    if (!m_bDayOpen || day != m_day.day) {
+    // A bar of the open day (the common case) needs no division.
+    const bool sameDay = m_bDayOpen && bar.time >= m_nDayStart && bar.time < m_nDayStart + 86400;
+    if (!sameDay) {
+        const qint64 day = CBar::dayOf(bar.time);
+        m_nDayStart = day * 86400;
         closeDay();
         startDay(day);
         m_day.open = bar.open;
@@ -395,7 +401,7 @@ bool CGridBackTest::CState::feed(const CBar& bar)
     ++m_nBars;
 
     m_pBar = &bar;
-    const int second = CBar::secondOfDay(bar.time);
+    const qint64 second = bar.time - m_nDayStart;
     if (m_bRestore && !m_bRestoredToday && second > 0 && second >= m_nRestoreSecond) {
         restorePosition(bar);
     } else if (!m_bRestoredToday
@@ -442,17 +448,16 @@ bool CGridBackTest::CState::sweepDown(double from, double to)
     }
     // Fills only place sells here (a buy's reverse) or re-arm sells (a
     // reverse buy's level), so the buy book is walked safely.
-    for (auto it = m_book.buys.begin(); it != m_book.buys.end() && it->first >= to;) {
+    for (auto it = m_book.buys.begin(); it != m_book.buys.end() && -it->first >= to;) {
         if (m_nCapLeft <= 0)
             return false;
-        const double reached = std::min(it->first, from);
+        const double reached = std::min(-it->first, from);
         watchMargin(reached);
         // A forced close on the way (the book was reset) leaves nothing
         // that can trade today.
         if (!sideCanTrade(CBackTestFill::eBuy))
             break;
-        fillOrder(it->first, it->second, reached);
-        it = it->second.volume <= 0 ? m_book.buys.erase(it) : std::next(it);
+        it = fillOrder(CBackTestFill::eBuy, it, reached);
     }
     watchMargin(to);
     return m_nCapLeft > 0;
@@ -471,49 +476,48 @@ bool CGridBackTest::CState::sweepUp(double from, double to)
         watchMargin(reached);
         if (!sideCanTrade(CBackTestFill::eSell))
             break;
-        fillOrder(it->first, it->second, reached);
-        it = it->second.volume <= 0 ? m_book.sells.erase(it) : std::next(it);
+        it = fillOrder(CBackTestFill::eSell, it, reached);
     }
     watchMargin(to);
     return m_nCapLeft > 0;
 }
 
-void CGridBackTest::CState::rearm(int levelIndex, qint64 volume)
+void CGridBackTest::CState::rest(int side, double price, const Order& order, OrderBook* spentBook,
+                                 OrderBook::iterator spent)
 {
-    const Level& level = m_vecLevels[size_t(levelIndex)];
-    auto addTo = [&](auto& book) {
-        for (auto range = book.equal_range(level.price); range.first != range.second; ++range.first) {
-            Order& order = range.first->second;
-            if (order.level == levelIndex && !order.reverse) {
-                order.volume += volume;
-                return;
-            }
-        }
-        Order order;
-        order.level = levelIndex;
-        order.volume = volume;
-        book.emplace(level.price, order);
-    };
-    if (level.firstSide == CBackTestFill::eBuy)
-        addTo(m_book.buys);
-    else
-        addTo(m_book.sells);
+    if (!spentBook) {
+        bookOf(side).emplace(keyOf(side, price), order);
+        return;
+    }
+    auto node = spentBook->extract(spent);
+    node.key() = keyOf(side, price);
+    node.mapped() = order;
+    bookOf(side).insert(std::move(node));
 }
 
-qint64 CGridBackTest::CState::fillOrder(double price, Order& order, double reached)
+CGridBackTest::CState::OrderBook::iterator CGridBackTest::CState::fillOrder(int side, OrderBook::iterator at,
+                                                                             double reached)
 {
+    OrderBook& book = bookOf(side);
+    const auto next = std::next(at);
+    Order& order = at->second;
     const Level& level = m_vecLevels[size_t(order.level)];
-    const int side = order.reverse ? 1 - level.firstSide : level.firstSide;
+    const double price = side == CBackTestFill::eBuy ? -at->first : at->first;
     CBackTestFill fill;
     const qint64 volume
         = trade(side, price, reached, order.volume, true, level.queue, level.level, order.reverse, &fill);
     if (volume <= 0)
-        return 0;
+        return next;
     order.volume -= volume;
+    // What this fill places rests in the order's own node once it is spent
+    // (always on the other side, so `next` stays valid).
+    const bool spent = order.volume <= 0;
     const double cost = fill.fee + fill.slippage;
     if (!order.reverse) {
         const Preview::ESide fillSide = side == CBackTestFill::eBuy ? Preview::eBuy : Preview::eSell;
-        const double reversePrice = Preview::reversePrice(fillSide, fill.price, m_spread[level.queue], m_market.tick);
+        const double reversePrice = fill.price == level.price
+                                        ? level.reverseAtPrice
+                                        : Preview::reversePrice(fillSide, fill.price, m_spread[level.queue], m_market.tick);
         if (reversePrice > 0) {
             Order reverse;
             reverse.level = order.level;
@@ -521,9 +525,11 @@ qint64 CGridBackTest::CState::fillOrder(double price, Order& order, double reach
             reverse.volume = volume;
             reverse.entryPrice = fill.price;
             reverse.entryCost = cost / double(volume);
-            rest(1 - side, reversePrice, reverse);
+            rest(1 - side, reversePrice, reverse, spent ? &book : nullptr, at);
+        } else if (spent) {
+            book.erase(at);
         }
-        return volume;
+        return next;
     }
     // The round trip: the entry the reverse order carried, this exit.
     const double entry = order.entryPrice * double(volume);
@@ -535,9 +541,25 @@ qint64 CGridBackTest::CState::fillOrder(double price, Order& order, double reach
     if (gain > 0)
         ++stats.winningRoundTrips;
     stats.realisedProfit += gain;
+    // The level's own order rests again at its price: onto its resting order
+    // when one is there, else anew.
     const int levelIndex = order.level;
-    rearm(levelIndex, volume);
-    return volume;
+    OrderBook& own = bookOf(level.firstSide);
+    for (auto range = own.equal_range(keyOf(level.firstSide, level.price)); range.first != range.second;
+         ++range.first) {
+        Order& resting = range.first->second;
+        if (resting.level == levelIndex && !resting.reverse) {
+            resting.volume += volume;
+            if (spent)
+                book.erase(at);
+            return next;
+        }
+    }
+    Order again;
+    again.level = levelIndex;
+    again.volume = volume;
+    rest(level.firstSide, level.price, again, spent ? &book : nullptr, at);
+    return next;
 }
 
 void CGridBackTest::CState::watchMargin(double to)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The grid back-test engine over 1,000,000 one-minute bars with a 100-level
-// grid, against the bare loop that scans the same bars for the same level
-// crossings and does nothing else (two binary searches per bar in the sorted
-// order prices), timed alternating in one run; and the engine's peak memory
+// grid, against the bare loop that walks the same bars and counts the same
+// level crossings by stepping from the last level (the sorted order prices,
+// an index that moves with the price, no search), timed alternating in one
+// run; and the engine's peak memory
 // at 100,000 and 1,000,000 bars, each in a fresh child process that streams
 // the bars from a generator (no bar is stored), fills kept and fills handed
 // to a callback. Ends with the target table.
@@ -12,6 +13,7 @@
 #include "backtest/CBackTestInput.h"
 #include "backtest/CGridBackTest.h"
 #include "tests/common/BackTestInputs.h"
+#include "tests/common/MinuteBars.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,51 +25,7 @@
 
 namespace {
 
-const qint64 kMinutesPerDay = 240;
-
-// One-minute bars of a price that wanders around 10.00 on a 0.01 tick (a
-// mean-reverting walk, so that a fixed grid keeps trading for years of
-// minutes), with a volume of 5,000 to 15,000.
-class CMinuteBars
-{
-public:
-    bool next(CBar* bar)
-    {
-        const qint64 day = m_nIndex / kMinutesPerDay;
-        const qint64 minute = m_nIndex % kMinutesPerDay;
-        bar->time = m_nStart + day * 86400 + (9 * 60 + 31 + minute) * 60;
-        int ticks = m_nTicks;
-        int high = ticks;
-        int low = ticks;
-        for (int step = 0; step < 3; ++step) {
-            ticks += int(random() % 5) - 2 - (ticks - 1000) / 150;
-            high = std::max(high, ticks);
-            low = std::min(low, ticks);
-        }
-        bar->open = m_nTicks / 100.0;
-        bar->high = high / 100.0;
-        bar->low = low / 100.0;
-        bar->close = ticks / 100.0;
-        bar->volume = 5000 + double(random() % 10001);
-        m_nTicks = ticks;
-        ++m_nIndex;
-        return true;
-    }
-
-private:
-    quint64 random()
-    {
-        m_nState ^= m_nState << 13;
-        m_nState ^= m_nState >> 7;
-        m_nState ^= m_nState << 17;
-        return m_nState;
-    }
-
-    quint64 m_nState = 0x9E3779B97F4A7C15ULL;
-    qint64 m_nIndex = 0;
-    int m_nTicks = 1000;
-    qint64 m_nStart = CBar::timeOf(QDate(2020, 1, 2));
-};
+using testhost::CMinuteBars;
 
 // 50 buys from 9.98 down and 50 sells from 10.02 up, 0.05 apart, 100 shares
 // each, reverse orders 0.05 away; T+0 so that both sides trade all day.
@@ -113,6 +71,37 @@ const std::vector<CBar>& millionBars()
     return bars;
 }
 
+// The order prices each bar's range reaches (those within [low, high]),
+// counted by stepping an index from where the last bar left it: `at` is the
+// first price above the last close.
+qint64 steppedCrossings(const std::vector<CBar>& bars, const std::vector<double>& prices)
+{
+    const size_t size = prices.size();
+    size_t at = 0;
+    qint64 count = 0;
+    for (const CBar& bar : bars) {
+        size_t down = at;
+        while (down > 0 && prices[down - 1] >= bar.low)
+            --down;
+        size_t up = at;
+        while (up < size && prices[up] <= bar.high)
+            ++up;
+        // [down, up) lies within the range, except prices below the low that
+        // the walk up passed (a bar entirely above the last close) or above
+        // the high that the walk down passed.
+        while (down < up && prices[down] < bar.low)
+            ++down;
+        while (up > down && prices[up - 1] > bar.high)
+            --up;
+        count += qint64(up - down);
+        while (at > 0 && prices[at - 1] > bar.close)
+            --at;
+        while (at < size && prices[at] <= bar.close)
+            ++at;
+    }
+    return count;
+}
+
 double elapsedMs(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -140,12 +129,7 @@ void B0_MillionMinuteBars(benchmark::State& state)
         fills = result.m_stats.fills;
 
         timer.restart();
-        qint64 count = 0;
-        for (const CBar& bar : bars) {
-            const auto from = std::lower_bound(prices.begin(), prices.end(), bar.low);
-            const auto to = std::upper_bound(from, prices.end(), bar.high);
-            count += to - from;
-        }
+        const qint64 count = steppedCrossings(bars, prices);
         benchmark::DoNotOptimize(count);
         const double scanMs = elapsedMs(timer);
         crossings = count;
@@ -236,7 +220,7 @@ int main(int argc, char** argv)
         return memoryChild(std::atoll(argv[1] + 12), std::strcmp(argv[2], "keep") == 0);
     QCoreApplication app(argc, argv);
     bench::addTarget({"B0_MillionMinuteBars/iterations:7/manual_time",
-                      "1,000,000 minute bars, 100-level grid, vs bare crossing scan", "ms", 3.0, 0});
+                      "1,000,000 minute bars, 100-level grid, vs a stepping crossing count", "ms", 2.0, 0});
     bench::addTarget({"B1_PeakRssFillsStreamed/iterations:1",
                       "Peak RSS, 1,000,000 vs 100,000 bars, fills streamed", "KB", 1.10, 0});
     bench::addTarget({"B2_PeakRssFillsKept/iterations:1", "Peak RSS, 1,000,000 vs 100,000 bars, fills kept", "KB",

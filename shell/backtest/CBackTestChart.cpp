@@ -13,6 +13,7 @@
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
+#include <qwt_plot_histogram.h>
 #include <qwt_plot_textlabel.h>
 #include <qwt_plot_tradingcurve.h>
 #include <qwt_scale_draw.h>
@@ -42,6 +43,7 @@ public:
         case CBackTestChart::eUnitPercent:
             return QString::number(value, 'f', std::fabs(value) < 10.0 ? 1 : 0) + QLatin1Char('%');
         case CBackTestChart::eUnitPrice:
+        case CBackTestChart::eUnitCount:
             break;
         }
         return QwtScaleDraw::label(value);
@@ -58,7 +60,8 @@ QColor themeColour(const char* key)
 
 } // namespace
 
-CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent) : QwtPlot(parent)
+CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent, EXAxis xAxis)
+    : QwtPlot(parent)
 {
     const QColor text = themeColour("clr_text_normal");
     const QColor background = themeColour("clr_param_table_bg");
@@ -90,16 +93,21 @@ CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* p
     grid->setPen(themeColour("clr_param_table_gridline"), 0.0, Qt::DotLine);
     grid->attach(this);
 
-    auto* dateDraw = new QwtDateScaleDraw(Qt::UTC);
-    dateDraw->setDateFormat(QwtDate::Day, QStringLiteral("yyyy-MM-dd"));
-    dateDraw->setDateFormat(QwtDate::Week, QStringLiteral("yyyy-MM-dd"));
-    dateDraw->setDateFormat(QwtDate::Month, QStringLiteral("yyyy-MM"));
-    dateDraw->setDateFormat(QwtDate::Year, QStringLiteral("yyyy"));
-    dateDraw->setDateFormat(QwtDate::Hour, QStringLiteral("MM-dd hh:mm"));
-    dateDraw->setDateFormat(QwtDate::Minute, QStringLiteral("hh:mm"));
-    setAxisScaleDraw(QwtPlot::xBottom, dateDraw);
-    auto* dateEngine = new QwtDateScaleEngine(Qt::UTC);
-    setAxisScaleEngine(QwtPlot::xBottom, dateEngine);
+    if (xAxis == eAxisValue) {
+        // A distribution of amounts.
+        setAxisScaleDraw(QwtPlot::xBottom, new CValueScaleDraw(eUnitYuan));
+    } else {
+        auto* dateDraw = new QwtDateScaleDraw(Qt::UTC);
+        dateDraw->setDateFormat(QwtDate::Day, QStringLiteral("yyyy-MM-dd"));
+        dateDraw->setDateFormat(QwtDate::Week, QStringLiteral("yyyy-MM-dd"));
+        dateDraw->setDateFormat(QwtDate::Month, QStringLiteral("yyyy-MM"));
+        dateDraw->setDateFormat(QwtDate::Year, QStringLiteral("yyyy"));
+        dateDraw->setDateFormat(QwtDate::Hour, QStringLiteral("MM-dd hh:mm"));
+        dateDraw->setDateFormat(QwtDate::Minute, QStringLiteral("hh:mm"));
+        setAxisScaleDraw(QwtPlot::xBottom, dateDraw);
+        auto* dateEngine = new QwtDateScaleEngine(Qt::UTC);
+        setAxisScaleEngine(QwtPlot::xBottom, dateEngine);
+    }
     setAxisMaxMajor(QwtPlot::xBottom, 6);
     setAxisScaleDraw(QwtPlot::yLeft, new CValueScaleDraw(unit));
     setAxisMaxMajor(QwtPlot::yLeft, 5);
@@ -195,12 +203,15 @@ void CBackTestChart::addCandles(const QString& name, const QVector<QwtOHLCSample
     replot();
 }
 
-void CBackTestChart::addMarks(const QString& name, const QColor& colour, bool up, const QVector<QPointF>& points)
+void CBackTestChart::addMarks(const QString& name, const QColor& colour, EMark mark, const QVector<QPointF>& points)
 {
     auto* curve = new QwtPlotCurve(name);
     curve->setStyle(QwtPlotCurve::NoCurve);
-    auto* symbol = new QwtSymbol(up ? QwtSymbol::UTriangle : QwtSymbol::DTriangle, QBrush(colour),
-                                 QPen(colour.darker(140)), QSize(9, 9));
+    const bool cross = mark == eMarkCross;
+    const QwtSymbol::Style style = cross ? QwtSymbol::XCross : mark == eMarkUp ? QwtSymbol::UTriangle
+                                                                               : QwtSymbol::DTriangle;
+    auto* symbol = new QwtSymbol(style, QBrush(colour), QPen(cross ? colour : colour.darker(140), cross ? 2 : 1),
+                                 cross ? QSize(12, 12) : QSize(9, 9));
     curve->setSymbol(symbol);
     curve->setSamples(points);
     curve->attach(this);
@@ -208,8 +219,34 @@ void CBackTestChart::addMarks(const QString& name, const QColor& colour, bool up
     replot();
 }
 
+void CBackTestChart::addSticks(const QString& name, const QColor& colour, const QVector<QPointF>& points)
+{
+    QwtPlotCurve* curve = newCurve(name, colour);
+    curve->setPen(colour, 1.0);
+    curve->setStyle(QwtPlotCurve::Sticks);
+    curve->setBaseline(0.0);
+    curve->setPaintAttribute(QwtPlotCurve::FilterPoints, false);
+    curve->setRenderHint(QwtPlotItem::RenderAntialiased, false);
+    curve->setSamples(points);
+    replot();
+}
+
+void CBackTestChart::addHistogram(const QString& name, const QColor& colour,
+                                  const QVector<QwtIntervalSample>& samples)
+{
+    auto* histogram = new QwtPlotHistogram(name);
+    histogram->setStyle(QwtPlotHistogram::Columns);
+    histogram->setPen(QPen(colour.darker(150)));
+    histogram->setBrush(colour);
+    histogram->setSamples(samples);
+    histogram->attach(this);
+    showEmpty(false);
+    replot();
+}
+
 void CBackTestChart::clear()
 {
+    detachItems(QwtPlotItem::Rtti_PlotHistogram, true);
     detachItems(QwtPlotItem::Rtti_PlotCurve, true);
     detachItems(QwtPlotItem::Rtti_PlotTradingCurve, true);
     showEmpty(true);

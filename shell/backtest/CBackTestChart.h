@@ -8,6 +8,7 @@
 
 #include <qwt_plot.h>
 
+class QwtIntervalSample;
 class QwtOHLCSample;
 class QwtPlotCurve;
 class QwtPlotTextLabel;
@@ -19,15 +20,19 @@ class QwtPlotTextLabel;
 // with 万 for large amounts, percent, or plain prices). The window adds its
 // series once per result; clear() removes them all. Series are shown as
 // given: the caller thins them (the window passes one point a day). A chart
-// without series says that there is no result yet.
+// without series says that there is no result yet. A value chart (eAxisValue)
+// has a plain value axis at the bottom instead of time, for a distribution.
 class CBackTestChart : public QwtPlot
 {
     Q_OBJECT
 
 public:
-    enum EValueUnit { eUnitYuan, eUnitPercent, eUnitPrice };
+    enum EValueUnit { eUnitYuan, eUnitPercent, eUnitPrice, eUnitCount };
+    enum EXAxis { eAxisTime, eAxisValue };
+    enum EMark { eMarkUp, eMarkDown, eMarkCross };
 
-    explicit CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent = nullptr);
+    explicit CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent = nullptr,
+                            EXAxis xAxis = eAxisTime);
     ~CBackTestChart() override;
 
     // A line through the points.
@@ -38,8 +43,13 @@ public:
     // falling in `fall`.
     void addCandles(const QString& name, const QVector<QwtOHLCSample>& samples, const QColor& rise,
                     const QColor& fall);
-    // Points marked with a triangle up (buys) or down (sells), not joined.
-    void addMarks(const QString& name, const QColor& colour, bool up, const QVector<QPointF>& points);
+    // Points marked with a triangle up (buys) or down (sells) or a cross
+    // (forced closes), not joined.
+    void addMarks(const QString& name, const QColor& colour, EMark mark, const QVector<QPointF>& points);
+    // A vertical stick from 0 to each point (the daily P&L).
+    void addSticks(const QString& name, const QColor& colour, const QVector<QPointF>& points);
+    // Bars over intervals of the bottom axis (a distribution).
+    void addHistogram(const QString& name, const QColor& colour, const QVector<QwtIntervalSample>& samples);
     // Removes every series and draws the empty chart.
     void clear();
 

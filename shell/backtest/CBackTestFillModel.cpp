@@ -14,7 +14,7 @@ using hostkit::u;
 namespace {
 
 const char* const kHeaders[CBackTestFillModel::eColCount] = {"时间", "方向", "档位", "委托价", "成交价",
-                                                              "数量", "成交金额", "费用", "持仓"};
+                                                              "数量", "成交金额", "费用", "滑点", "持仓"};
 
 // The level by the side its queue first trades: "买3" for the third buy
 // level, "买3 反向" for the sale that the fill of that level placed.
@@ -69,6 +69,8 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
         return {};
     const CBackTestFill& fill = m_vecFills[index.row()];
     const double amount = fill.price * static_cast<double>(fill.volume);
+    if (role == Qt::ToolTipRole && fill.forcedClose)
+        return u("强制平仓：权益不足以覆盖持仓保证金");
     if (role == Qt::TextAlignmentRole)
         return index.column() <= eColLevel ? int(Qt::AlignCenter) : int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == kSortRole) {
@@ -89,6 +91,8 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
             return amount;
         case eColFee:
             return fill.fee;
+        case eColSlippage:
+            return fill.slippage;
         case eColPosition:
             return fill.position;
         }
@@ -103,6 +107,8 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
     case eColSide:
         return sideText(fill, m_bFutures);
     case eColLevel:
+        if (fill.forcedClose)
+            return u("强平");
         if (fill.level == 0)
             return u("复原");
         return levelText(fill);
@@ -116,6 +122,8 @@ QVariant CBackTestFillModel::data(const QModelIndex& index, int role) const
         return QString::number(amount, 'f', 2);
     case eColFee:
         return QString::number(fill.fee, 'f', 2);
+    case eColSlippage:
+        return QString::number(fill.slippage, 'f', 2);
     case eColPosition:
         return QString::number(fill.position);
     }

@@ -10,7 +10,8 @@
 class QAbstractItemModel;
 
 // The fills of a back-test run as a table: 时间, 方向, 档位, 委托价, 成交价,
-// 数量, 成交金额, 费用, 持仓. The display role holds the text, the sort role
+// 数量, 成交金额, 费用, 滑点, 持仓. 档位 reads "复原" for the end-of-day
+// restore and "强平" for a forced close of a futures position. The display role holds the text, the sort role
 // (Qt::UserRole) the value to order by, so that a QSortFilterProxyModel
 // sorts times, prices and volumes as numbers. Prices show the decimals of
 // the instrument's tick.
@@ -28,6 +29,7 @@ public:
         eColVolume,
         eColAmount,
         eColFee,
+        eColSlippage,
         eColPosition,
         eColCount
     };

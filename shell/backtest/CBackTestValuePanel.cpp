@@ -36,6 +36,7 @@ CBackTestValuePanel::CBackTestValuePanel(const QString& title, const QString& ob
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(key, row, 0);
         grid->addWidget(value, row, 1);
+        m_vecKeys.push_back(key);
         m_vecValues.push_back(value);
         ++row;
     }
@@ -56,6 +57,19 @@ void CBackTestValuePanel::set(int row, const QString& text, const QColor& colour
 QString CBackTestValuePanel::value(int row) const
 {
     return row >= 0 && row < static_cast<int>(m_vecValues.size()) ? m_vecValues[row]->text() : QString();
+}
+
+void CBackTestValuePanel::setToolTip(int row, const QString& text)
+{
+    if (row < 0 || row >= static_cast<int>(m_vecValues.size()))
+        return;
+    m_vecKeys[row]->setToolTip(text);
+    m_vecValues[row]->setToolTip(text);
+}
+
+QString CBackTestValuePanel::toolTip(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_vecValues.size()) ? m_vecValues[row]->toolTip() : QString();
 }
 
 void CBackTestValuePanel::clearValues()

@@ -24,9 +24,13 @@ public:
     // An invalid colour is the theme's text colour.
     void set(int row, const QString& text, const QColor& colour = QColor());
     QString value(int row) const;
+    // What the row means, on both its name and its value.
+    void setToolTip(int row, const QString& text);
+    QString toolTip(int row) const;
     // Every value back to "-".
     void clearValues();
 
 private:
+    std::vector<QLabel*> m_vecKeys;
     std::vector<QLabel*> m_vecValues;
 };

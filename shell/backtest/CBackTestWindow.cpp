@@ -3,6 +3,7 @@
 
 #include "backtest/CBackTestInput.h"
 #include "backtest/CBarFileLoader.h"
+#include "backtest/CBarFileSource.h"
 #include "gridparam/CGridOrderPreview.h"
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
@@ -41,6 +42,7 @@
 #include <QTableView>
 
 #include <qwt_plot_tradingcurve.h>
+#include <qwt_samples.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,10 +71,26 @@ QString percentText(double fraction, int decimals = 2)
     return QString::number(fraction * 100.0, 'f', decimals) + QLatin1Char('%');
 }
 
-// Amounts with thousands separators: "1,052,310.25 元".
-QString yuanText(double value)
+// Amounts with thousands separators and the currency where it is known:
+// "1,052,310.25 元", "1,052,310.25".
+QString moneyText(double value, const QString& currency)
 {
-    return QLocale(QLocale::English).toString(value, 'f', 2) + u(" 元");
+    const QString number = QLocale(QLocale::English).toString(value, 'f', 2);
+    return currency.isEmpty() ? number : number + QLatin1Char(' ') + currency;
+}
+
+// The exchanges whose prices are in yuan: the A-share markets and the
+// futures exchanges.
+bool tradesInYuan(const std::string& exchange)
+{
+    static const char* const kYuan[] = {"SH", "SZ", "BJ", "SHFE", "DCE", "CZCE", "CFFEX", "GFEX", "INE"};
+    return std::any_of(std::begin(kYuan), std::end(kYuan), [&](const char* code) { return exchange == code; });
+}
+
+// The benchmark the curve followed, as the window names it.
+QString benchmarkText(const CBackTestResult& result)
+{
+    return result.m_strBenchmark.isEmpty() ? u("本品种买入持有") : result.m_strBenchmark;
 }
 
 QString rangeText(const BackTestParam& s)
@@ -135,27 +153,6 @@ QColor signColour(double value)
     return QColor();
 }
 
-// Why a run over `bars` would replay nothing: the file is empty, or no bar
-// lies in the settings' range (an empty bound is open); empty when some bar
-// does.
-QString rangeMiss(const BackTestParam& settings, const std::vector<CBar>& bars)
-{
-    if (bars.empty())
-        return u("行情文件中没有K线");
-    qint64 start = std::numeric_limits<qint64>::min();
-    qint64 end = std::numeric_limits<qint64>::max();
-    if (!settings.m_strStartTime.empty())
-        CBar::parseTime(QString::fromStdString(settings.m_strStartTime), &start);
-    if (!settings.m_strEndTime.empty())
-        CBar::parseTime(QString::fromStdString(settings.m_strEndTime), &end);
-    const auto first = std::lower_bound(bars.begin(), bars.end(), start,
-                                        [](const CBar& bar, qint64 time) { return bar.time < time; });
-    if (first != bars.end() && first->time <= end)
-        return QString();
-    return u("回测区间 %1 内没有行情: 行情文件的K线从 %2 到 %3, 请在回测参数中调整开始和结束时间。")
-        .arg(rangeText(settings), CBar::timeText(bars.front().time).left(10), CBar::timeText(bars.back().time).left(10));
-}
-
 // The engine's remarks on a run (the ladder's warnings...), one line.
 QString notesText(const CBackTestResult& result)
 {
@@ -198,14 +195,48 @@ enum EStatisticRow {
     eStatBenchmark,
     eStatDrawdown,
     eStatDrawdownRange,
+    eStatDrawdownDays,
+    eStatReturnDrawdown,
     eStatSharpe,
+    eStatDays,
+    eStatDailyMean,
+    eStatDailyStd,
     eStatFills,
     eStatRoundTrips,
     eStatWinRate,
+    eStatRealised,
+    eStatOpenProfit,
     eStatFees,
     eStatSlippage,
     eStatTurnover,
     eStatPosition,
+    eStatForcedCloses,
+};
+
+// How each statistic is computed, for its tooltip (in the order above).
+const char* const kStatisticTips[] = {
+    "期末权益 = 期末现金 + 期末持仓 × 最后收盘价（期货再乘合约乘数）",
+    "总收益率 = 期末权益 ÷ 初始资金 − 1",
+    "年化收益率 = (1 + 总收益率)^(250 ÷ 交易日数) − 1",
+    "基准收益率：初始资金在回测第一个交易日的开盘价买入基准（无基准行情时为本品种）并持有到最后一天的收益率",
+    "最大回撤：日终权益相对此前最高权益（含初始资金）的最大跌幅",
+    "最大回撤区间：最大回撤前的权益高点日至回撤最深日",
+    "最长回撤：日终权益低于此前最高权益、直到重新回到该高点（或回测结束）的最长连续交易日数",
+    "收益回撤比 = 总收益率 ÷ 最大回撤；没有回撤时不计算",
+    "夏普比率 = 日收益率均值 ÷ 日收益率标准差 × √250（无风险利率按 0 计）",
+    "盈利天数 / 亏损天数：日终权益高于 / 低于前一日（第一天与初始资金比较）的交易日数",
+    "日均盈亏 = 各交易日权益变化之和 ÷ 交易日数",
+    "盈亏标准差：各交易日权益变化的样本标准差",
+    "成交笔数：所有成交，含反向委托、仓位复原和强制平仓",
+    "往返次数：网格委托成交后，其反向委托又成交的次数（部分成交各计一次）",
+    "胜率 = 扣除双边费用和滑点后盈利的往返 ÷ 往返次数；只统计已完成的往返，未平仓位的盈亏见“持仓浮动盈亏”",
+    "往返盈亏：已完成往返的价差收益，扣除双边费用和滑点",
+    "持仓浮动盈亏 = 期末权益 − 初始资金 − 往返盈亏：未平仓位按最后收盘价计的盈亏（含其开仓费用），以及仓位复原、强制平仓等不成往返的成交",
+    "手续费：佣金与印花税之和",
+    "滑点成本：每笔成交按回测设置的滑点计的成本之和（从现金中扣除，不改变成交价）",
+    "成交额：买卖成交金额之和",
+    "期末持仓：回测结束时的持仓数量（期货空头为负）",
+    "强制平仓：权益不足以覆盖期货持仓保证金时在价格到达处平仓的次数",
 };
 
 } // namespace
@@ -286,27 +317,42 @@ void CBackTestWindow::createUi()
     m_pSettingsPanel->setObjectName("m_pSettingsPanel");
     m_pStatisticsPanel = new CBackTestValuePanel(
         u("统计"), QStringLiteral("statistic_"),
-        {"期末权益", "总收益率", "年化收益率", "基准收益率", "最大回撤", "回撤区间", "夏普比率", "成交笔数",
-         "往返次数", "胜率", "手续费", "滑点成本", "成交额", "期末持仓"});
+        {"期末权益", "总收益率", "年化收益率", "基准收益率", "最大回撤", "回撤区间", "最长回撤", "收益回撤比",
+         "夏普比率", "盈利 / 亏损天数", "日均盈亏", "盈亏标准差", "成交笔数", "往返次数", "胜率", "往返盈亏",
+         "持仓浮动盈亏", "手续费", "滑点成本", "成交额", "期末持仓", "强制平仓"});
     m_pStatisticsPanel->setObjectName("m_pStatisticsPanel");
-    auto* sideWidget = new QWidget;
+    for (int row = 0; row <= eStatForcedCloses; ++row)
+        m_pStatisticsPanel->setToolTip(row, u(kStatisticTips[row]));
+    // The statistics first: the settings a run used are one click away.
+    m_pSideTabs = new QTabWidget;
+    m_pSideTabs->setObjectName("m_pSideTabs");
+    m_pSideTabs->addTab(m_pStatisticsPanel, u("统计"));
+    m_pSideTabs->addTab(m_pSettingsPanel, u("回测设置"));
+    // The tabs name them.
+    m_pStatisticsPanel->setTitle(QString());
+    m_pSettingsPanel->setTitle(QString());
+    auto* sideWidget = m_pSideTabs;
     m_pSideWidget = sideWidget;
-    auto* side = new QVBoxLayout(sideWidget);
-    side->setContentsMargins(0, 0, 0, 0);
-    side->setSpacing(8);
-    side->addWidget(m_pSettingsPanel);
-    side->addWidget(m_pStatisticsPanel);
     sideWidget->setFixedWidth(360);
 
     m_pEquityChart = new CBackTestChart(u("资金曲线"), CBackTestChart::eUnitYuan);
     m_pEquityChart->setObjectName("m_pEquityChart");
     m_pDrawdownChart = new CBackTestChart(u("回撤"), CBackTestChart::eUnitPercent);
     m_pDrawdownChart->setObjectName("m_pDrawdownChart");
+    m_pDailyChart = new CBackTestChart(u("每日盈亏"), CBackTestChart::eUnitYuan);
+    m_pDailyChart->setObjectName("m_pDailyChart");
+    m_pDistributionChart
+        = new CBackTestChart(u("每日盈亏分布"), CBackTestChart::eUnitCount, nullptr, CBackTestChart::eAxisValue);
+    m_pDistributionChart->setObjectName("m_pDistributionChart");
     auto* curves = new QWidget;
     auto* curveLayout = new QVBoxLayout(curves);
     curveLayout->setContentsMargins(4, 4, 4, 4);
     curveLayout->addWidget(m_pEquityChart, 3);
     curveLayout->addWidget(m_pDrawdownChart, 2);
+    auto* daily = new QHBoxLayout;
+    daily->addWidget(m_pDailyChart, 3);
+    daily->addWidget(m_pDistributionChart, 2);
+    curveLayout->addLayout(daily, 2);
 
     m_pPriceChart = new CBackTestChart(u("价格与成交"), CBackTestChart::eUnitPrice);
     m_pPriceChart->setObjectName("m_pPriceChart");
@@ -330,7 +376,7 @@ void CBackTestWindow::createUi()
     m_pFillView->verticalHeader()->hide();
     m_pFillView->verticalHeader()->setDefaultSectionSize(24);
     m_pFillView->horizontalHeader()->setStretchLastSection(true);
-    const int widths[CBackTestFillModel::eColCount] = {140, 56, 80, 76, 76, 80, 110, 70, 70};
+    const int widths[CBackTestFillModel::eColCount] = {136, 50, 72, 74, 74, 64, 96, 64, 64, 64};
     for (int col = 0; col < CBackTestFillModel::eColCount; ++col)
         m_pFillView->setColumnWidth(col, widths[col]);
     m_pExportButton = makeButton("导出 CSV...", "m_pExportButton", 96);
@@ -456,6 +502,8 @@ void CBackTestWindow::setTrade(const boost::shared_ptr<CTradeStrategyData>& trad
     m_pEquityChart->clear();
     m_pDrawdownChart->clear();
     m_pPriceChart->clear();
+    m_pDailyChart->clear();
+    m_pDistributionChart->clear();
     m_pSettingsPanel->clearValues();
     m_pStatisticsPanel->clearValues();
     m_pProgress->setValue(0);
@@ -572,10 +620,6 @@ bool CBackTestWindow::runBackTest()
         startJob(m_jobFactory(*request));
         return m_pWorker->isRunning();
     }
-    if (!m_pLoader->load(m_strBarsFile)) {
-        showStatus(u("上一次的行情读取还没有结束, 请稍后再试。"), true);
-        return false;
-    }
     // The benchmark's own bars when the profile names a file for it; else
     // the engine holds the instrument itself.
     const QStringList benchmark = QString::fromStdString(m_settings.m_strBenchmark).split(QLatin1Char('.'));
@@ -583,6 +627,17 @@ bool CBackTestWindow::runBackTest()
         const QString file = CBackTestJob::barsFileOf(benchmark[1] + benchmark[0]);
         if (!file.isEmpty() && QFileInfo(file) != QFileInfo(m_strBarsFile))
             request->m_strBenchmarkFile = file;
+    }
+    // CSV files stream through the engine on the worker thread, whatever
+    // their size; only workbooks are read whole through the host's client.
+    if (!CBarFileSource::isWorkbook(m_strBarsFile)
+        && (request->m_strBenchmarkFile.isEmpty() || !CBarFileSource::isWorkbook(request->m_strBenchmarkFile))) {
+        startJob(CBackTestJob::makeStreamed(*request));
+        return m_pWorker->isRunning();
+    }
+    if (!m_pLoader->load(m_strBarsFile)) {
+        showStatus(u("上一次的行情读取还没有结束, 请稍后再试。"), true);
+        return false;
     }
     m_pPending = std::move(request);
     m_pPendingBars.reset();
@@ -618,9 +673,15 @@ void CBackTestWindow::slotBarsRead(bool ok, const QString& message)
     const CBackTestJob::Bars main = benchmark ? m_pPendingBars : bars;
     m_pPendingBars.reset();
     m_pProgress->setRange(0, 100);
-    const QString outside = rangeMiss(request->m_settings, *main);
-    if (!outside.isEmpty()) {
-        slotFailed(outside);
+    qint64 start = 0;
+    qint64 end = 0;
+    CBackTestJob::rangeOf(request->m_settings, &start, &end);
+    const auto first = std::lower_bound(main->begin(), main->end(), start,
+                                        [](const CBar& bar, qint64 time) { return bar.time < time; });
+    if (first == main->end() || first->time > end) {
+        slotFailed(CBackTestJob::rangeMiss(request->m_settings, qint64(main->size()),
+                                           main->empty() ? 0 : main->front().time,
+                                           main->empty() ? 0 : main->back().time));
         return;
     }
     startJob(CBackTestJob::make(*request, main, benchmark ? bars : nullptr));
@@ -776,14 +837,15 @@ void CBackTestWindow::showSettings(const CBackTestReport& report)
     const BackTestParam& s = result.m_param;
     CBackTestValuePanel& p = *m_pSettingsPanel;
     p.set(eSetRange, rangeText(s));
-    p.set(eSetBenchmark, s.m_strBenchmark.empty() ? u("本品种") : QString::fromStdString(s.m_strBenchmark));
-    p.set(eSetCapital, yuanText(s.m_dInitialCapital));
+    // The benchmark the run followed, not the one the settings name.
+    p.set(eSetBenchmark, benchmarkText(result));
+    p.set(eSetCapital, amountText(s.m_dInitialCapital));
     p.set(eSetMargin, percentText(s.m_dMarginRatio));
     p.set(eSetSlippage, slippageText(s));
     p.set(eSetBuyCommission, commissionText(s, s.m_dBuyCommission));
     p.set(eSetCloseCommission,
           commissionText(s, s.m_dCloseYesterdayCommission) + u(" / ") + commissionText(s, s.m_dCloseTodayCommission));
-    p.set(eSetMinCommission, yuanText(s.m_dMinCommission));
+    p.set(eSetMinCommission, amountText(s.m_dMinCommission));
     p.set(eSetStampTax, percentText(s.m_dBuyStampTax, 3) + u(" / ") + percentText(s.m_dSellStampTax, 3));
     p.set(eSetDealRatio, u("成交量的 ") + percentText(s.m_dMaxDealRatio, 0));
     p.set(eSetBars, u("%1 (%2 根)").arg(QFileInfo(result.m_strBarsFile).fileName()).arg(result.m_stats.bars));
@@ -797,21 +859,34 @@ void CBackTestWindow::showSettings(const CBackTestReport& report)
 void CBackTestWindow::showStatistics(const CBackTestStats& s)
 {
     CBackTestValuePanel& p = *m_pStatisticsPanel;
-    p.set(eStatFinal, yuanText(s.endEquity), signColour(s.endEquity - s.initialCapital));
+    p.set(eStatFinal, amountText(s.endEquity), signColour(s.endEquity - s.initialCapital));
     p.set(eStatTotal, percentText(s.totalReturn), signColour(s.totalReturn));
     p.set(eStatAnnual, percentText(s.annualReturn), signColour(s.annualReturn));
     p.set(eStatBenchmark, percentText(s.benchmarkReturn), signColour(s.benchmarkReturn));
     const double drawdown = -std::fabs(s.maxDrawdown);
     p.set(eStatDrawdown, percentText(drawdown), signColour(drawdown));
     p.set(eStatDrawdownRange, s.maxDrawdown == 0.0 ? u("-") : dayText(s.drawdownStart) + u(" 至 ") + dayText(s.drawdownEnd));
+    p.set(eStatDrawdownDays, u("%1 个交易日").arg(s.longestDrawdownDays));
+    p.set(eStatReturnDrawdown, s.maxDrawdown > 0.0 ? QString::number(s.returnDrawdownRatio, 'f', 2) : u("-"));
     p.set(eStatSharpe, QString::number(s.sharpe, 'f', 2));
+    p.set(eStatDays, u("%1 / %2").arg(s.profitDays).arg(s.lossDays));
+    p.set(eStatDailyMean, amountText(s.dailyPnlMean), signColour(s.dailyPnlMean));
+    p.set(eStatDailyStd, amountText(s.dailyPnlStd));
     p.set(eStatFills, QString::number(s.fills));
     p.set(eStatRoundTrips, QString::number(s.roundTrips));
     p.set(eStatWinRate, s.roundTrips > 0 ? percentText(s.winRate, 1) : u("-"));
-    p.set(eStatFees, yuanText(s.fees));
-    p.set(eStatSlippage, yuanText(s.slippage));
-    p.set(eStatTurnover, yuanText(s.turnover));
+    p.set(eStatRealised, amountText(s.realisedProfit), signColour(s.realisedProfit));
+    p.set(eStatOpenProfit, amountText(s.openProfit), signColour(s.openProfit));
+    p.set(eStatFees, amountText(s.fees));
+    p.set(eStatSlippage, amountText(s.slippage));
+    p.set(eStatTurnover, amountText(s.turnover));
     p.set(eStatPosition, QString::number(s.endPosition));
+    p.set(eStatForcedCloses,
+          s.forcedCloses == 0 ? u("0")
+                              : u("%1 次，首次 %2%3")
+                                    .arg(s.forcedCloses)
+                                    .arg(dayText(s.firstForcedCloseDay), s.wipedOut ? u("，已穿仓") : QString()),
+          s.forcedCloses > 0 ? themeColour("clr_global_rise") : QColor());
 }
 
 void CBackTestWindow::showCharts(const CBackTestResult& result)
@@ -819,13 +894,19 @@ void CBackTestWindow::showCharts(const CBackTestResult& result)
     m_pEquityChart->clear();
     m_pDrawdownChart->clear();
     m_pPriceChart->clear();
+    m_pDailyChart->clear();
+    m_pDistributionChart->clear();
     QVector<QPointF> equity;
     QVector<QPointF> benchmark;
     QVector<QPointF> drawdown;
+    QVector<QPointF> gains;
+    QVector<QPointF> losses;
+    QVector<double> pnls;
     QVector<QwtOHLCSample> candles;
     // The drawdown as the statistics count it: from the highest equity so
-    // far, the initial capital included.
+    // far, the initial capital included; the daily P&L likewise from it.
     double peak = result.m_stats.initialCapital;
+    double previous = result.m_stats.initialCapital;
     for (const CBackTestDay& day : result.m_vecDays) {
         const double x = dayAxis(day.day);
         equity << QPointF(x, day.equity);
@@ -833,20 +914,47 @@ void CBackTestWindow::showCharts(const CBackTestResult& result)
         peak = std::max(peak, day.equity);
         drawdown << QPointF(x, peak > 0.0 ? (day.equity / peak - 1.0) * 100.0 : 0.0);
         candles << QwtOHLCSample(x, day.open, day.high, day.low, day.close);
+        const double pnl = day.equity - previous;
+        previous = day.equity;
+        (pnl >= 0.0 ? gains : losses) << QPointF(x, pnl);
+        pnls << pnl;
     }
-    m_pEquityChart->addLine(u("基准 (买入持有)"), themeColour("clr_param_table_label_text"), benchmark);
+    m_pEquityChart->addLine(u("基准: ") + benchmarkText(result), themeColour("clr_param_table_label_text"), benchmark);
     m_pEquityChart->addLine(u("策略权益"), themeColour("clr_accent"), equity);
     m_pDrawdownChart->addArea(u("回撤 (%)"), themeColour("clr_global_fall"), drawdown);
+    if (!result.m_vecDays.empty()) {
+        m_pDailyChart->addSticks(u("盈利日"), themeColour("clr_global_rise"), gains);
+        m_pDailyChart->addSticks(u("亏损日"), themeColour("clr_global_fall"), losses);
+        // Twenty equal bins from the largest loss to the largest gain.
+        const auto range = std::minmax_element(pnls.begin(), pnls.end());
+        const double low = *range.first;
+        const double high = *range.second;
+        const int binCount = 20;
+        const double width = high > low ? (high - low) / binCount : 1.0;
+        QVector<double> counts(binCount, 0.0);
+        for (double pnl : pnls)
+            counts[std::min(binCount - 1, int((pnl - low) / width))] += 1.0;
+        QVector<QwtIntervalSample> bins;
+        for (int i = 0; i < binCount; ++i)
+            bins << QwtIntervalSample(counts[i], low + i * width, low + (i + 1) * width);
+        m_pDistributionChart->addHistogram(u("交易日数"), themeColour("clr_accent"), bins);
+    }
     m_pPriceChart->addCandles(u("日K线"), candles, themeColour("clr_global_rise"), themeColour("clr_global_fall"));
     QVector<QPointF> buys;
     QVector<QPointF> sells;
+    QVector<QPointF> forced;
     for (const CBackTestFill& fill : result.m_vecFills) {
         // A fill on its day's candle: the bar time's day on the same axis.
         const QPointF point(dayAxis(CBar::dayOf(fill.time)), fill.price);
-        (fill.side == CBackTestFill::eBuy ? buys : sells) << point;
+        if (fill.forcedClose)
+            forced << point;
+        else
+            (fill.side == CBackTestFill::eBuy ? buys : sells) << point;
     }
-    m_pPriceChart->addMarks(u("买入"), themeColour("clr_accent"), true, buys);
-    m_pPriceChart->addMarks(u("卖出"), QColor("#4aa3ff"), false, sells);
+    m_pPriceChart->addMarks(u("买入"), themeColour("clr_accent"), CBackTestChart::eMarkUp, buys);
+    m_pPriceChart->addMarks(u("卖出"), QColor("#4aa3ff"), CBackTestChart::eMarkDown, sells);
+    if (!forced.isEmpty())
+        m_pPriceChart->addMarks(u("强制平仓"), QColor("#ffd24a"), CBackTestChart::eMarkCross, forced);
 }
 
 int CBackTestWindow::priceDecimals() const
@@ -858,6 +966,17 @@ int CBackTestWindow::priceDecimals() const
     for (double tick = detail->m_dPriceTick; decimals < 6 && std::fabs(tick - std::round(tick)) > 1e-9; tick *= 10.0)
         ++decimals;
     return decimals;
+}
+
+QString CBackTestWindow::currency() const
+{
+    const auto detail = m_pTrade ? CStockManager::instance()->getInstrumentDetail(m_pTrade->m_strMainCode) : nullptr;
+    return detail && tradesInYuan(detail->m_strExchangeId) ? u("元") : QString();
+}
+
+QString CBackTestWindow::amountText(double value) const
+{
+    return moneyText(value, currency());
 }
 
 bool CBackTestWindow::isFutures() const

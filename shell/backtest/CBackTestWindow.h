@@ -135,6 +135,10 @@ private:
     void endRun();
     int priceDecimals() const;
     bool isFutures() const;
+    // The currency of the trade's instrument ("元" on the Chinese exchanges);
+    // empty where it is not known, and amounts then show no unit.
+    QString currency() const;
+    QString amountText(double value) const;
 
     boost::shared_ptr<CTradeStrategyData> m_pTrade;
     BackTestParam m_settings;
@@ -165,6 +169,9 @@ private:
     CBackTestChart* m_pEquityChart = nullptr;
     CBackTestChart* m_pDrawdownChart = nullptr;
     CBackTestChart* m_pPriceChart = nullptr;
+    CBackTestChart* m_pDailyChart = nullptr;
+    CBackTestChart* m_pDistributionChart = nullptr;
+    QTabWidget* m_pSideTabs = nullptr;
     QTableView* m_pFillView = nullptr;
     CBackTestFillModel* m_pFillModel = nullptr;
     QSortFilterProxyModel* m_pFillProxy = nullptr;

@@ -509,10 +509,26 @@ CBackTestInput longFutures(double margin)
     return input;
 }
 
+// The short grid of shortFutures with one contract, no fees, margin 5 %,
+// capital 100000: sold at 4000 the cash is 100000 + 1200000 = 1300000, the
+// equity at p is 1300000 - 300 p and the margin 15 p: they meet at
+// p = 1300000 / 315 = 4126.984, the path's first tick above it 4127.0.
+CBackTestInput oneShortContract()
+{
+    CBackTestInput input = shortFutures(100000);
+    input.trade.m_pParams->m_nBuyOrderCount = 1;
+    input.param.m_dMarginRatio = 0.05;
+    input.param.m_dBuyCommission = 0;
+    input.param.m_dCloseYesterdayCommission = 0;
+    input.param.m_dCloseTodayCommission = 0;
+    return input;
+}
+
 TEST(GridBackTest, AFuturesPositionWhoseMarginTheEquityNoLongerCoversIsClosed)
 {
     struct Case {
         const char* name;
+        CBackTestInput input;
         std::vector<CBar> bars;
         QStringList fills;
         double endEquity;
@@ -530,20 +546,28 @@ TEST(GridBackTest, AFuturesPositionWhoseMarginTheEquityNoLongerCoversIsClosed)
         // at 3820 (57880 + 20 x 300 = 63880), which rests the buy at 4000
         // again: down to the close 3825 it fills at the 3830 reached, valued
         // at 3825: 63880 - 5 x 300 = 62380.
-        {"closed where the equity meets the margin; trading resumes the next day",
+        {"closed where the equity meets the margin; trading resumes the next day", longFutures(0.05),
          {day1, bar("2024-03-05", 3900, 3905, 3800, 3850, 1000), bar("2024-03-06", 3800, 3830, 3798, 3825, 1000)},
          lines({"2024-03-04 买1 4000.00 x1", "2024-03-05 卖0 3859.60 x1", "2024-03-06 买1 3800.00 x1",
                 "2024-03-06 卖1 3820.00 x1 反向", "2024-03-06 买1 3830.00 x1"}),
          62380, false},
         // Day 2 opens at 3600: the equity -1100000 + 1080000 = -20000 is
         // below zero already: closed at the open, the account wiped out.
-        {"a gap beyond the equity closes at the open and says the account is wiped out",
+        {"a gap beyond the equity closes at the open and says the account is wiped out", longFutures(0.05),
          {day1, bar("2024-03-05", 3600, 3610, 3590, 3605, 1000), bar("2024-03-06", 3600, 3610, 3590, 3605, 1000)},
          lines({"2024-03-04 买1 4000.00 x1", "2024-03-05 卖0 3600.00 x1"}), -20000, true},
+        // Day 1 low first (down 5, up 15) sells at 4000 on the way up. Day 2
+        // opens at 4100 (equity 70000, margin 61500), low first to 4095, up
+        // to 4150 through 4126.984: bought back at 4127.0, cash
+        // 1300000 - 4127 x 300 = 61900; the sell at 4000 rests again below
+        // the price but opens nothing more that day.
+        {"a short position is closed on the way up", oneShortContract(),
+         {bar("2024-03-04", 3995, 4010, 3990, 4005, 1000), bar("2024-03-05", 4100, 4150, 4095, 4140, 1000)},
+         lines({"2024-03-04 卖1 4000.00 x1", "2024-03-05 买0 4127.00 x1"}), 61900, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CBackTestResult result = run(longFutures(0.05), c.bars);
+        const CBackTestResult result = run(c.input, c.bars);
         EXPECT_TRUE(result.m_bComplete) << result.m_strError.toStdString();
         EXPECT_EQ(joined(fillLines(result)), joined(c.fills));
         ASSERT_GE(result.m_vecFills.size(), 2u);

@@ -17,6 +17,8 @@ Files written (each a way a trader's file comes):
   msft-newest-first.csv  msft as shipped (newest first), dates converted: unsorted
   msft-daily.xlsx        a workbook written with zipfile: dates as date cells
                          (serial numbers with a date format), Chinese header
+  msft-daily-gb18030.csv msft oldest first as a Chinese Windows program saves
+                         it: GB18030, CRLF, quoted cells, no final line end
   ../../../profiles/bars/goog-daily.csv   the sample instrument's bars
 """
 import ast
@@ -96,6 +98,16 @@ def write_msft_csv(path, rows, date_format):
             out.write("%s,%s,%s,%s,%s,%d\n" % (day.strftime(date_format), price(o), price(h), price(l), price(c), v))
 
 
+def write_msft_windows(path, rows):
+    """msft as a Chinese Windows program saves a list: GB18030, CRLF line
+    ends, every cell quoted, no line end after the last row."""
+    lines = ['"日期","开盘","最高","最低","收盘","成交量"']
+    for day, o, h, l, c, v in rows:
+        lines.append('"%s","%s","%s","%s","%s","%d"' % (day.strftime("%Y-%m-%d"), price(o), price(h), price(l), price(c), v))
+    with open(path, "wb") as out:
+        out.write("\r\n".join(lines).encode("gb18030"))
+
+
 def write_msft_xlsx(path, rows):
     """A one-sheet workbook: header 收盘, 日期, 成交量, 最高, 最低, 开盘 as shared
     strings, dates as serial numbers in a cell with a date format."""
@@ -167,6 +179,7 @@ def main():
     write_msft_csv(os.path.join(HERE, "msft-daily.csv"), oldest_first, "%Y/%m/%d")
     write_msft_csv(os.path.join(HERE, "msft-newest-first.csv"), msft, "%Y-%m-%d")
     write_msft_xlsx(os.path.join(HERE, "msft-daily.xlsx"), oldest_first)
+    write_msft_windows(os.path.join(HERE, "msft-daily-gb18030.csv"), oldest_first)
 
 
 if __name__ == "__main__":

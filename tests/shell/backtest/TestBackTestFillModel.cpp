@@ -54,6 +54,24 @@ TEST(BackTestFillModelTest, SidesAndLevelsReadAsATraderNamesThem)
     }
 }
 
+// A forced close reads as such, and the slippage paid has a column of its own.
+TEST(BackTestFillModelTest, AForcedCloseAndTheSlippagePaidShowInTheList)
+{
+    CBackTestFill fill;
+    fill.side = CBackTestFill::eSell;
+    fill.volume = 1;
+    fill.position = 0;
+    fill.level = 0;
+    fill.forcedClose = true;
+    fill.slippage = 1.25;
+    CBackTestFillModel model;
+    model.setFills({fill}, 1, true);
+    EXPECT_EQ(model.index(0, CBackTestFillModel::eColLevel).data().toString(), u("强平"));
+    EXPECT_FALSE(model.index(0, CBackTestFillModel::eColLevel).data(Qt::ToolTipRole).toString().isEmpty());
+    EXPECT_EQ(model.index(0, CBackTestFillModel::eColSlippage).data().toString(), QStringLiteral("1.25"));
+    EXPECT_EQ(model.headerData(CBackTestFillModel::eColSlippage, Qt::Horizontal).toString(), u("滑点"));
+}
+
 TEST(BackTestFillModelTest, TextsThatNeedQuotingAreQuotedInTheCsv)
 {
     // A model whose header and cells hold separators, quotes and line ends.

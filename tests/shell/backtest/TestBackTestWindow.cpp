@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "common/MessageBoxAnswers.h"
+#include "common/MinuteBars.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
 
@@ -13,6 +14,7 @@
 #include "hostapi/services/CFormulaOperateManager.h"
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/store/CTradeDatabase.h"
+#include "shell/backtest/CBackTestChart.h"
 #include "shell/backtest/CBackTestFillModel.h"
 #include "shell/backtest/CBackTestValuePanel.h"
 #include "shell/backtest/CBackTestWindow.h"
@@ -30,6 +32,9 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
+
+#include <qwt_plot_item.h>
+#include <qwt_text.h>
 
 #include <gtest/gtest.h>
 
@@ -273,12 +278,57 @@ TEST_F(BackTestWindowTest, TheFillListSortsByTheClickedColumnAndExportsInThatOrd
     CFileClient::instance()->setSynchronous(false);
     ASSERT_TRUE(ok);
     ASSERT_EQ(lines.size(), 5) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines[0], u("时间,方向,档位,委托价,成交价,数量,成交金额,费用,持仓"));
+    EXPECT_EQ(lines[0], u("时间,方向,档位,委托价,成交价,数量,成交金额,费用,滑点,持仓"));
     QStringList exportedPrices;
     for (int i = 1; i < lines.size(); ++i)
         exportedPrices << lines[i].split(',').value(CBackTestFillModel::eColPrice);
     EXPECT_EQ(exportedPrices, shown) << "the file has the view's order";
-    EXPECT_EQ(lines[shown.indexOf("9.80") + 1], u("2004-08-21,买入,买3,9.80,9.80,1200,11760.00,5.00,1400"));
+    EXPECT_EQ(lines[shown.indexOf("9.80") + 1], u("2004-08-21,买入,买3,9.80,9.80,1200,11760.00,5.00,0.00,1400"));
+}
+
+// The window names the benchmark the curve followed, never one the settings
+// named but the run did not use; every statistic says how it is computed;
+// amounts carry the currency only where it is known.
+TEST_F(BackTestWindowTest, TheBenchmarkShownIsTheOneUsedAndEveryStatisticExplainsItself)
+{
+    openWindow();
+    auto* settings = find<CBackTestValuePanel>("m_pSettingsPanel");
+    auto* statistics = find<CBackTestValuePanel>("m_pStatisticsPanel");
+    struct Case {
+        const char* name;
+        const char* used;
+        const char* shown;
+    };
+    const Case cases[] = {{"no benchmark bars: the instrument held", "", "本品种买入持有"},
+                          {"the benchmark's own bars", "000300.SH", "000300.SH"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBackTestReport report;
+        report.m_result = sampleResult(512000);
+        report.m_result.m_param.m_strBenchmark = "000300.SH";
+        report.m_result.m_strBenchmark = QString::fromUtf8(c.used);
+        m_pWindow->showReport(report, false);
+        EXPECT_EQ(settings->value(1), u(c.shown));
+        QStringList legends;
+        for (const QwtPlotItem* item : find<CBackTestChart>("m_pEquityChart")->itemList())
+            legends << item->title().text();
+        EXPECT_TRUE(legends.contains(u("基准: ") + u(c.shown))) << legends.join('|').toStdString();
+    }
+    for (int row = 0; row < 22; ++row)
+        EXPECT_FALSE(statistics->toolTip(row).isEmpty()) << "row " << row;
+    // SH600000 trades in yuan.
+    EXPECT_EQ(statistics->value(0), u("512,000.00 元"));
+
+    // An instrument the host knows nothing of: no currency to name.
+    boost::shared_ptr<CTradeStrategyData> trade(new CTradeStrategyData);
+    trade->m_nId = 7;
+    trade->m_strName = u("网格策略");
+    trade->m_strMainCode = "USGOOG";
+    m_pWindow->setTrade(trade);
+    CBackTestReport report;
+    report.m_result = sampleResult(512000);
+    m_pWindow->showReport(report, false);
+    EXPECT_EQ(statistics->value(0), u("512,000.00"));
 }
 
 TEST_F(BackTestWindowTest, AnExportThatCannotBeWrittenSaysWhyAndKeepsThePreviousFile)
@@ -419,6 +469,49 @@ TEST_F(BackTestWindowTest, ARunOverRealBarsGoesThroughTheEngineAndSurvivesAResta
     EXPECT_EQ(stored.m_stats.endEquity, ran.m_stats.endEquity);
     EXPECT_EQ(stored.m_stats.maxDrawdown, ran.m_stats.maxDrawdown);
     EXPECT_FALSE(m_pWindow->statusText().contains(u("已变化"))) << m_pWindow->statusText().toStdString();
+}
+
+// A minute file beyond what an import may read (the host's file client stops
+// at 32 MB) runs from the window: the file streams through the engine with
+// the progress bar following it, and every bar is replayed.
+TEST_F(BackTestWindowTest, AMinuteFileLargerThanAnImportRunsFromTheWindowWithProgress)
+{
+    testhost::loadProfile(kRealBarsProfile);
+    const QString bars = QDir(testhost::tempDir()).filePath("minutes.csv");
+    const qint64 lines = 640000;
+    ASSERT_TRUE(testhost::writeMinuteFile(bars, lines, 19500));
+    ASSERT_GT(QFileInfo(bars).size(), qint64(32) << 20);
+    openWindow();
+    m_pWindow->setBarsFile(bars);
+    QSignalSpy progress(find<QProgressBar>("m_pProgress"), &QProgressBar::valueChanged);
+    runAndWait();
+    ASSERT_TRUE(m_pWindow->report()) << m_pWindow->statusText().toStdString();
+    const CBackTestResult& result = m_pWindow->report()->m_result;
+    EXPECT_TRUE(result.m_bComplete) << result.m_strError.toStdString();
+    EXPECT_EQ(result.m_stats.bars, lines);
+    EXPECT_EQ(result.m_stats.days, int(lines / testhost::CMinuteBars::kMinutesPerDay) + 1);
+    EXPECT_EQ(result.m_strBarsChecksum, CBackTestJob::fileChecksum(bars));
+    QList<int> values;
+    for (const QList<QVariant>& change : progress)
+        values << change.at(0).toInt();
+    EXPECT_GE(values.size(), 3) << "the bar moves while the file is read";
+    EXPECT_EQ(values.value(values.size() - 1), 100);
+}
+
+// A setting the engine refuses stops the run before its first bar, and the
+// window says which setting and why.
+TEST_F(BackTestWindowTest, ARefusedSettingStopsTheRunAndIsNamed)
+{
+    testhost::loadProfile(kRealBarsProfile);
+    openWindow();
+    m_pWindow->setBarsFile(QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"));
+    BackTestParam settings = m_pWindow->settings();
+    settings.m_strStartTime = "2004-13-01 00:00:00";
+    m_pWindow->setSettings(settings);
+    runAndWait();
+    EXPECT_FALSE(m_pWindow->report());
+    EXPECT_TRUE(m_pWindow->statusText().contains(u("回测开始时间“2004-13-01 00:00:00”不是时间")))
+        << m_pWindow->statusText().toStdString();
 }
 
 TEST_F(BackTestWindowTest, ARunTheStoreRefusesStaysShownAndTheStoreKeepsTheOneBefore)
