@@ -6,7 +6,9 @@
 
 #include "BackTestFixture.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QTime>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -405,6 +407,49 @@ TEST(ParamSweep, RatioGridParametersAreShownInPercent)
     EXPECT_EQ(set.m_nBuyLevelCount, 5);
     EXPECT_TRUE(CSweepParameter::of(u("双均线策略")).empty());
     EXPECT_FALSE(CSweepParameter::find(u("网格策略"), QStringLiteral("m_dInitBuyRatio"), nullptr));
+}
+
+} // namespace
+
+namespace {
+
+// The engine reads its times without Qt's parser (which locks the process
+// while it builds a local time); it takes and refuses what that parser does
+// for the formats the settings and the restore cells write.
+TEST(BarTimes, ParseWhatQtsParserOfTheSameFormatsTakes)
+{
+    const char* const times[] = {"2004-08-19 09:31:00", "2004-8-19 9:31:00",    "2004-08-19 9:31:0",
+                                 "2004-02-29 00:00:00", "2005-02-29 00:00:00",  "2004-08-19 24:00:00",
+                                 " 2004-08-19 09:31:00", "2004-08-19 09:31:00 ", "2004-08-19T09:31:00",
+                                 "12004-08-19 09:31:00", "2004-08-19 09:31:60", "1969-12-31 23:59:59",
+                                 "2004-13-01 00:00:00", "2004-08-19 09:3x:00",  ""};
+    for (const char* text : times) {
+        QDateTime qt = QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        qint64 time = 0;
+        const bool ours = CBar::parseTime(QString::fromLatin1(text), &time);
+        EXPECT_EQ(ours, qt.isValid()) << text;
+        if (ours && qt.isValid()) {
+            qt.setTimeSpec(Qt::UTC);
+            EXPECT_EQ(time, qt.toSecsSinceEpoch()) << text;
+        }
+    }
+    const char* const clocks[] = {"14:50:00.000", "14:50:00", "14:50", " 14:50 ", "9:5",  "14:5:00", "25:00",
+                                  "14:50:00.5",   "23:59:59", "00:00", "14:60",   "1450", ""};
+    for (const char* text : clocks) {
+        int qtSecond = -1;
+        for (const char* format : {"hh:mm:ss.zzz", "hh:mm:ss", "hh:mm"}) {
+            const QTime parsed = QTime::fromString(QString::fromLatin1(text).trimmed(), QLatin1String(format));
+            if (parsed.isValid()) {
+                qtSecond = parsed.msecsSinceStartOfDay() / 1000;
+                break;
+            }
+        }
+        int second = -1;
+        const bool ours = CBar::parseTimeOfDay(QString::fromLatin1(text), &second);
+        EXPECT_EQ(ours, qtSecond >= 0) << text;
+        if (ours)
+            EXPECT_EQ(second, qtSecond) << text;
+    }
 }
 
 } // namespace
