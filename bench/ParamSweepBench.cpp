@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The parameter sweep: 1,000 runs of the sample's grid (its GOOG trade,
-// spacing x spread) over the sample's daily bars (profiles/bars/
+// spacing x spread around its own values) over the sample's daily bars (profiles/bars/
 // goog-daily.csv), on a pool of one thread per core against the same runs
 // on one thread, timed alternating in one run; and the peak memory of the
 // whole sweep on every core against one run over the same bars plus the
@@ -12,14 +12,21 @@
 
 #include "backtest/CBarFileParser.h"
 #include "backtest/CParamSweep.h"
+#include "hostapi/records/CFromulaExpandData.h"
 #include "tests/common/BackTestInputs.h"
+
+#include <boost/make_shared.hpp>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -43,25 +50,24 @@ std::vector<CBar> sampleBars()
     return bars;
 }
 
-// The sample profile's GOOG grid: buys from 690 down 30 levels, one sell
-// at 760, 100 shares, with a broker's costs.
+// The sample profile's grid trade on GOOG (its trade with the bars), read
+// from profiles/sample.json as stored there, with a broker's costs.
 CBackTestInput sampleGrid()
 {
-    testhost::GridShape shape;
-    shape.buyBase = 690;
-    shape.buyLowest = 110;
-    shape.buyCount = 30;
-    shape.sellBase = 760;
-    shape.sellHighest = 800;
-    shape.sellCount = 1;
-    shape.volume = 100;
-    shape.spacing = 20;
-    shape.spread = 20;
-    auto set = testhost::gridSet(shape);
-    set->m_strRestoreBeforeEnd = QString::fromUtf8("否");
     CBackTestInput input;
-    input.trade.m_strName = set->m_strName;
-    input.trade.m_pParams = set;
+    QFile file(QStringLiteral(SAMPLE_PROFILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return input;
+    const QJsonObject profile = QJsonDocument::fromJson(file.readAll()).object();
+    for (const QJsonValue& value : profile.value(QStringLiteral("strategyTrades")).toArray()) {
+        const QJsonObject trade = value.toObject();
+        if (trade.value(QStringLiteral("m_strMainCode")).toString() != QStringLiteral("USGOOG"))
+            continue;
+        input.trade.m_strName = trade.value(QStringLiteral("m_strName")).toString();
+        auto set = boost::make_shared<CFromulaExpandData>(input.trade.m_strName);
+        set->readJson(trade.value(QStringLiteral("m_pParams")).toObject());
+        input.trade.m_pParams = set;
+    }
     input.instrument.m_strExchangeId = "US";
     input.instrument.m_strInstrumentId = "GOOG";
     input.instrument.m_dPriceTick = 0.01;
@@ -71,22 +77,27 @@ CBackTestInput sampleGrid()
     return input;
 }
 
-// 100 spacings x 10 spreads = 1,000 runs, none refused.
+// 100 spacings x 10 spreads = 1,000 runs around the trade's own values (the
+// sell side's where the editor keeps them per side), none refused.
 CSweepSpec thousandRuns()
 {
+    const CBackTestInput input = sampleGrid();
     CSweepSpec spec;
-    CSweepRange spacing;
-    spacing.key = QStringLiteral("m_dGridSpacing");
-    spacing.from = 5;
-    spacing.to = 54.5;
-    spacing.step = 0.5;
-    CSweepRange spread;
-    spread.key = QStringLiteral("m_dBaseSpread");
-    spread.from = 5;
-    spread.to = 50;
-    spread.step = 5;
-    spec.ranges = {spacing, spread};
-    spec.splitTime = 0;
+    int counts[] = {100, 10};
+    for (const char* key : {"m_dGridSpacing", "m_dBaseSpread", "m_dSellGridSpacing", "m_dSellBaseSpread"}) {
+        CSweepParameter parameter;
+        if (spec.ranges.size() == 2 || !input.trade.m_pParams
+            || !CSweepParameter::find(input.trade.m_strName, QString::fromLatin1(key), &parameter))
+            continue;
+        const double now = parameter.valueIn(*input.trade.m_pParams);
+        const int count = counts[spec.ranges.size()];
+        CSweepRange range;
+        range.key = parameter.key;
+        range.step = std::round(now / count * 100.0) / 100.0;
+        range.from = std::round(now / 2 * 100.0) / 100.0;
+        range.to = range.from + (count - 1) * range.step + range.step / 2;
+        spec.ranges.push_back(range);
+    }
     return spec;
 }
 
@@ -99,9 +110,12 @@ CParamSweep::Check check()
     return CParamSweep::previewCheck(market);
 }
 
+// The machine's cores, or SWEEP_BENCH_THREADS when set (to see how the pool
+// scales on a machine that others share).
 int cores()
 {
-    return int(std::max(1u, std::thread::hardware_concurrency()));
+    const int asked = qEnvironmentVariableIntValue("SWEEP_BENCH_THREADS");
+    return asked > 0 ? asked : int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 // One timed sweep (prepared beforehand, the check not timed) in ms.

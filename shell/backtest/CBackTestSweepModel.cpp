@@ -23,7 +23,8 @@ QString percentText(double fraction)
 }
 
 const char* const kStatTitles[CBackTestSweepModel::eStatCount] = {
-    "总收益率", "年化收益率", "夏普比率", "收益/最大回撤", "最大回撤", "成交笔数", "往返次数", "胜率", "手续费", "期末权益",
+    "总收益率", "年化收益率", "夏普比率", "收益/最大回撤", "最大回撤", "最长回撤 (天)", "成交笔数", "往返次数", "胜率",
+    "往返盈亏", "手续费", "期末权益", "强制平仓",
 };
 
 } // namespace
@@ -134,6 +135,18 @@ QVariant CBackTestSweepModel::data(const QModelIndex& index, int role) const
     case eStatDrawdown:
         value = std::fabs(s.maxDrawdown);
         text = percentText(-value);
+        break;
+    case eStatLongestDrawdown:
+        value = s.longestDrawdownDays;
+        text = QString::number(s.longestDrawdownDays);
+        break;
+    case eStatRealised:
+        value = s.realisedProfit;
+        text = QLocale(QLocale::English).toString(value, 'f', 2);
+        break;
+    case eStatForcedCloses:
+        value = s.forcedCloses;
+        text = QString::number(s.forcedCloses);
         break;
     case eStatFills:
         value = s.fills;

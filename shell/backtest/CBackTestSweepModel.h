@@ -27,11 +27,14 @@ public:
         eStatSharpe,
         eStatReturnOverDrawdown,
         eStatDrawdown,
+        eStatLongestDrawdown,
         eStatFills,
         eStatRoundTrips,
         eStatWinRate,
+        eStatRealised,
         eStatFees,
         eStatEndEquity,
+        eStatForcedCloses,
         eStatCount,
     };
 

@@ -857,6 +857,7 @@ void CBackTestSweepPanel::slotEnded(std::shared_ptr<COutcome> outcome)
         text += u(" 最优 (样本内%1): %2。")
                     .arg(CParamSweep::targetName(result.spec.target),
                          valuesText(result.spec, result.rows[result.best].values));
+        text += outOfSampleNote(*outcome);
     } else {
         text += u(" 没有完成的回测可供选择。");
     }
@@ -908,6 +909,17 @@ void CBackTestSweepPanel::showOutcome(const COutcome& outcome)
     showHeatMap();
     showComparison();
     updateButtons();
+}
+
+QString CBackTestSweepPanel::outOfSampleNote(const COutcome& outcome)
+{
+    if (!outcome.hasChosen || !outcome.result.spec.splitTime)
+        return QString();
+    if (outcome.outOfSample.fills == 0)
+        return u(" 这组参数在样本外没有成交: 样本外的行情没有到达它的委托。");
+    if (outcome.outOfSample.totalReturn < 0 && outcome.inSample.totalReturn > 0)
+        return u(" 注意: 样本外是亏损的, 样本内的收益未必能延续。");
+    return QString();
 }
 
 QStringList CBackTestSweepPanel::labels(const CSweepSpec& spec) const
@@ -1186,7 +1198,8 @@ bool CBackTestSweepPanel::runNow(const std::vector<CBar>& bars)
                        .arg(result.rows.size())
                        .arg(result.skipped)
                        .arg(CParamSweep::targetName(result.spec.target),
-                            valuesText(result.spec, result.rows[result.best].values)),
+                            valuesText(result.spec, result.rows[result.best].values))
+                       + outOfSampleNote(outcome),
                    false);
     }
     return true;

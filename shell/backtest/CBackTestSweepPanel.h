@@ -143,6 +143,9 @@ private:
     CBackTestInput baseInput() const;
     CParamSweep::Check check() const;
     QStringList labels(const CSweepSpec& spec) const;
+    // What the out-of-sample part says about the chosen values, when it
+    // says something plain (no fill there, a loss after an in-sample gain).
+    static QString outOfSampleNote(const COutcome& outcome);
     QString valuesText(const CSweepSpec& spec, const std::vector<double>& values) const;
     COutcome computeOutcome(CParamSweep& sweep, const std::vector<CBar>& bars) const;
 

@@ -2,6 +2,7 @@
 #include "shell/gallery/ShellPage.h"
 
 #include "backtest/CBarFileParser.h"
+#include "backtest/CParamSweep.h"
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/services/CFormulaOperateManager.h"
@@ -19,7 +20,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -96,9 +99,26 @@ QWidget* sampleSweepWindow(QWidget* parent)
     QString error;
     if (!CBarFileParser::parse(lines, QLatin1Char(','), &bars, &error))
         return window;
+    // Two parameters that shape the ladder, whichever grid the sample's
+    // trade is: the spacing and the spread (of the sell side where the
+    // editor keeps them per side), from half to one and a half times their
+    // value in seven steps.
     CBackTestSweepPanel* sweep = window->sweepPanel();
-    sweep->pickRange(QStringLiteral("m_dGridSpacing"), 10, 40, 5);
-    sweep->pickRange(QStringLiteral("m_dBaseSpread"), 10, 40, 5);
+    const std::vector<CSweepParameter> parameters = CSweepParameter::of(trade->m_strName);
+    int picked = 0;
+    for (const char* key : {"m_dGridSpacing", "m_dBaseSpread", "m_dSellGridSpacing", "m_dSellBaseSpread"}) {
+        CSweepParameter parameter;
+        if (picked == 2 || !trade->m_pParams
+            || !CSweepParameter::find(trade->m_strName, QString::fromLatin1(key), &parameter))
+            continue;
+        const double now = parameter.valueIn(*trade->m_pParams);
+        // A round step near a sixth of the value: 1, 2 or 5 times a power of ten.
+        const double rough = std::max(0.01, now / 6.0);
+        const double power = std::pow(10.0, std::floor(std::log10(rough)));
+        const double step = rough / power < 1.5 ? power : rough / power < 3.5 ? 2 * power : 5 * power;
+        if (sweep->pickRange(parameter.key, now - 3 * step, now + 3 * step, step))
+            ++picked;
+    }
     sweep->runNow(bars);
     window->showTab(3);
     return window;

@@ -41,8 +41,9 @@
 // The sweep of the back-test window, driven as a trader does: ticking and
 // typing in the parameter table, 开始优化, 取消, the result table, a double
 // click, 应用到交易 through the manager's edit dialog, and the sweep kept in
-// the trade database across a restart. The sample profile's grid trade on
-// GOOG (id 5) runs over the sample's daily bars.
+// the trade database across a restart. The sample profile's GOOG trade (id
+// 5), made a plain grid of known values here, runs over the sample's daily
+// bars.
 
 namespace {
 
@@ -58,6 +59,7 @@ protected:
     {
         testhost::loadSampleProfile();
         testhost::tempAppDir();
+        useGoogGrid();
         m_strDatabase = QDir(testhost::tempDir()).filePath("strategytrades.db");
         attachDatabase();
         CMessageBox::setResponder([this](const QString&, const QString& text, QMessageBox::StandardButtons) {
@@ -71,6 +73,35 @@ protected:
         m_pWindow.reset();
         m_pDatabase.reset();
         testhost::resetHost();
+    }
+    // The GOOG trade as a plain grid: buys from 690 down 30 levels, one sell
+    // at 760, spacing and spread 20 (seeded into the database on attach).
+    static void useGoogGrid()
+    {
+        boost::shared_ptr<CTradeStrategyData> stored;
+        ASSERT_TRUE(CStrategyTradeManager::instance()->getStrategy(kSampleTrade, stored));
+        boost::shared_ptr<CTradeStrategyData> grid(new CTradeStrategyData(*stored));
+        grid->m_strName = u("网格策略");
+        grid->m_nPeriod = 86400;
+        grid->m_pParams.reset(new CFromulaExpandData(u("网格策略")));
+        CFromulaExpandData& set = *grid->m_pParams;
+        set.m_strAccount = stored->m_pParams ? stored->m_pParams->m_strAccount : QString();
+        set.m_dBuyBasePrice = 690;
+        set.m_dBuyLowestPrice = 110;
+        set.m_nBuyOrderVolume = 100;
+        set.m_nBuyOrderCount = 30;
+        set.m_dSellBasePrice = 760;
+        set.m_dSellHighestPrice = 800;
+        set.m_nSellOrderVolume = 100;
+        set.m_nSellOrderCount = 1;
+        set.m_dBaseSpread = 20;
+        set.m_dGridSpacing = 20;
+        set.m_strRestoreBeforeEnd = u("否");
+        set.m_nRestorePriceType = 5;
+        set.m_strRestoreTime = QStringLiteral("14:50:00");
+        set.m_nMaxOrderCountDeviation = 3;
+        set.m_strCloseFirst = u("是");
+        ASSERT_TRUE(CStrategyTradeManager::instance()->updateStrategy(grid));
     }
     void attachDatabase()
     {
