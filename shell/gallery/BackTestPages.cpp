@@ -39,6 +39,21 @@ boost::shared_ptr<CTradeStrategyData> sampleGridTrade()
     return {};
 }
 
+// The bars of a CSV file, read here and now; false when they do not read.
+bool readBars(const QString& path, std::vector<CBar>* bars)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QStringList lines;
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    QString error;
+    return CBarFileParser::parse(lines, QLatin1Char(','), bars, &error);
+}
+
 // The window on the sample's grid trade with a run over its bars, made here
 // and now (the page is photographed at once, so the run does not go through
 // the worker and the file client's slices).
@@ -49,17 +64,8 @@ QWidget* sampleRunWindow(QWidget* parent, int tab)
     if (!trade)
         return window;
     window->setTrade(trade);
-    QFile file(window->barsFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return window;
-    QStringList lines;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    while (!stream.atEnd())
-        lines << stream.readLine();
     auto bars = std::make_shared<std::vector<CBar>>();
-    QString error;
-    if (!CBarFileParser::parse(lines, QLatin1Char(','), bars.get(), &error))
+    if (!readBars(window->barsFile(), bars.get()))
         return window;
     CBackTestRequest request;
     request.m_pTrade = trade;
@@ -87,24 +93,14 @@ QWidget* sampleSweepWindow(QWidget* parent)
     if (!trade)
         return window;
     window->setTrade(trade);
-    QFile file(window->barsFile());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return window;
-    QStringList lines;
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    while (!stream.atEnd())
-        lines << stream.readLine();
     std::vector<CBar> bars;
-    QString error;
-    if (!CBarFileParser::parse(lines, QLatin1Char(','), &bars, &error))
+    if (!readBars(window->barsFile(), &bars))
         return window;
     // Two parameters that shape the ladder, whichever grid the sample's
     // trade is: the spacing and the spread (of the sell side where the
     // editor keeps them per side), from half to one and a half times their
     // value in seven steps.
     CBackTestSweepPanel* sweep = window->sweepPanel();
-    const std::vector<CSweepParameter> parameters = CSweepParameter::of(trade->m_strName);
     int picked = 0;
     for (const char* key : {"m_dGridSpacing", "m_dBaseSpread", "m_dSellGridSpacing", "m_dSellBaseSpread"}) {
         CSweepParameter parameter;
