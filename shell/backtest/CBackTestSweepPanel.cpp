@@ -2,6 +2,7 @@
 #include "shell/backtest/CBackTestSweepPanel.h"
 
 #include "backtest/CBarFileLoader.h"
+#include "gridparam/CGridOrderPreviewDialog.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CBackTestResultRecord.h"
@@ -14,8 +15,6 @@
 #include "shell/backtest/CBackTestHeatMap.h"
 #include "shell/backtest/CBackTestJob.h"
 #include "shell/backtest/CBackTestSweepModel.h"
-#include "strategysetting/CStrategyRecordValues.h"
-#include "strategysetting/CTradeSaveService.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -544,11 +543,19 @@ CBackTestInput CBackTestSweepPanel::baseInput() const
 
 CParamSweep::Check CBackTestSweepPanel::check() const
 {
-    // The grid check of 确定, as the strategy setting dialog runs it on the
-    // trade's values.
-    return [](const CTradeStrategyData& trade) {
-        return CTradeSaveService::gridVerdict(CStrategyRecordValues::read(trade)).faults;
-    };
+    return m_pTrade ? gridCheck(*m_pTrade) : CParamSweep::Check();
+}
+
+CParamSweep::Check CBackTestSweepPanel::gridCheck(const CTradeStrategyData& trade)
+{
+    // The faults of the grid check of 确定 (CTradeSaveService::gridVerdict):
+    // the order preview's blocking warnings over the host's facts of the
+    // main code. Those facts are read once here, not once per combination;
+    // the account's cash and position only make notes, never faults. Like
+    // the check, nothing is refused on an instrument the host does not know.
+    if (!CStockManager::instance()->getInstrumentDetail(trade.m_strMainCode))
+        return [](const CTradeStrategyData&) { return QStringList(); };
+    return CParamSweep::previewCheck(CGridOrderPreviewDialog::marketOf(trade.m_strMainCode, QString()));
 }
 
 void CBackTestSweepPanel::updatePlan()
@@ -577,12 +584,7 @@ void CBackTestSweepPanel::updatePlan()
         return;
     }
     CParamSweep sweep(baseInput(), CSweepSpec{ranges, target(), 0});
-    // The check asks the host once per combination; a very large sweep is
-    // checked when it starts.
-    const qint64 count = CParamSweep::combinationCount(m_pTrade->m_strName, ranges);
-    if (count > 20000 && count <= CParamSweep::kMaxCombinations) {
-        m_pPlanLabel->setText(u("共 %1 组参数组合 (开始时检查哪些组合不能通过“确定”的网格检查)。").arg(count));
-    } else if (!sweep.prepare(check())) {
+    if (!sweep.prepare(check())) {
         m_pPlanLabel->setText(sweep.error());
     } else {
         const CSweepResult& planned = sweep.result();

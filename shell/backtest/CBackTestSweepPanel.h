@@ -110,6 +110,10 @@ public:
     // The run count line ("共 … 组").
     QString plannedText() const;
 
+    // The grid check of "确定" that the sweep counts refusals by, for the
+    // trade's main code (GUI thread: it reads the host's facts once).
+    static CParamSweep::Check gridCheck(const CTradeStrategyData& trade);
+
     // Runs a sweep of the picked ranges over `bars` on this thread and shows
     // it (the screenshot pages; no store).
     bool runNow(const std::vector<CBar>& bars);

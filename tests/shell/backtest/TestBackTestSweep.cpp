@@ -15,6 +15,8 @@
 #include "shell/backtest/CBackTestSweepPanel.h"
 #include "shell/backtest/CBackTestWindow.h"
 #include "shell/manager/CStrategyTradeWindow.h"
+#include "strategysetting/CStrategyRecordValues.h"
+#include "strategysetting/CTradeSaveService.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -241,6 +243,36 @@ TEST_F(BackTestSweepTest, TheTraderPicksRangesAndSeesTheRunCountBeforeStarting)
     find<QPushButton>("m_pStartButton")->click();
     EXPECT_TRUE(panel()->statusText().contains(u("起始值"))) << panel()->statusText().toStdString();
     EXPECT_FALSE(panel()->isRunning());
+}
+
+// The sweep's check reads the host once; it refuses what 确定 refuses.
+TEST_F(BackTestSweepTest, TheSweepsCheckRefusesWhatTheCheckAtOkRefuses)
+{
+    int refused = 0;
+    int passed = 0;
+    for (const int tradeId : {1, 3, 4, kSampleTrade}) {
+        boost::shared_ptr<CTradeStrategyData> stored;
+        ASSERT_TRUE(CStrategyTradeManager::instance()->getStrategy(tradeId, stored));
+        const CParamSweep::Check check = CBackTestSweepPanel::gridCheck(*stored);
+        const std::vector<CSweepParameter> parameters = CSweepParameter::of(stored->m_strName);
+        ASSERT_FALSE(parameters.empty()) << tradeId;
+        for (const CSweepParameter& parameter : parameters) {
+            const double now = parameter.valueIn(*stored->m_pParams);
+            // 0, a value off the tick, a negative one, the value and its double.
+            for (const double value : {0.0, now + 0.005, -now, now, 2 * now}) {
+                CTradeStrategyData trade(*stored);
+                trade.m_pParams.reset(new CFromulaExpandData(*stored->m_pParams));
+                parameter.writeTo(*trade.m_pParams, value);
+                const QStringList atOk = CTradeSaveService::gridVerdict(CStrategyRecordValues::read(trade)).faults;
+                ++(atOk.isEmpty() ? passed : refused);
+                EXPECT_EQ(check(trade).isEmpty(), atOk.isEmpty())
+                    << tradeId << " " << parameter.key.toStdString() << " = " << value << ": "
+                    << atOk.join(' ').toStdString();
+            }
+        }
+    }
+    EXPECT_GT(refused, 20);
+    EXPECT_GT(passed, 20);
 }
 
 TEST_F(BackTestSweepTest, ASweepRunsOffTheGuiThreadShowsTheBestFirstAndIsStoredAcrossARestart)
