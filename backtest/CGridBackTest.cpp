@@ -934,7 +934,16 @@ CBackTestResult CGridBackTest::CState::finish()
     }
     if (stats.maxDrawdown > 0)
         stats.returnDrawdownRatio = stats.totalReturn / stats.maxDrawdown;
-    return result;
+    // The fills and days are handed over, not copied (a run of minutes may
+    // hold hundreds of thousands of fills).
+    std::vector<CBackTestFill> fills = std::move(result.m_vecFills);
+    std::vector<CBackTestDay> days = std::move(result.m_vecDays);
+    result.m_vecFills.clear();
+    result.m_vecDays.clear();
+    CBackTestResult out = result;
+    out.m_vecFills = std::move(fills);
+    out.m_vecDays = std::move(days);
+    return out;
 }
 
 CGridBackTest::CGridBackTest(const CBackTestInput& input)

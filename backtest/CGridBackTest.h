@@ -50,7 +50,9 @@
 //   price), on the tick (CGridOrderPreview::reversePrice): a buy fill sells
 //   higher, a sell fill buys lower; the reverse order's fill rests the level's
 //   own order again at the level's price; a level without a spread (the ratio
-//   grid without reverse orders) fills once;
+//   grid without reverse orders) fills once; an order that rests beyond the
+//   price when it is placed (a level's order again after a gap) fills where
+//   the path next moves towards it, at the price reached there;
 // - A shares: shares bought on a day cannot be sold that day; no sale beyond
 //   the position and no buy beyond the cash, fees and slippage included;
 //   futures open and close in both directions (a long grid buys to open and
@@ -139,7 +141,8 @@ public:
 
     // Closes the last day and computes the statistics. Call once, after the
     // last bar; the engine takes no more bars afterwards. A run without a
-    // bar inside the range is not complete (its error says so).
+    // bar inside the range is not complete (its error says so). The fills
+    // and days are handed over: a later call returns the result without them.
     CBackTestResult finish();
 
     // Bars replayed so far (inside the range).

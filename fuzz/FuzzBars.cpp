@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target of a bars file and the grid back-test over it: any text is
 // parsed line by line (a bad line ends the read); the bars that come out are
-// in rising time with a sane range, and the engine replays them to an
-// account that cash, position and fills agree on, never selling shares it
-// does not hold.
+// in rising time with a sane range, the read of the same lines as bytes (the
+// streamed CSV read) gives the same bars and the same error, and the engine
+// replays them to an account that cash, position and fills agree on, never
+// selling shares it does not hold.
 
 #include "FuzzCheck.h"
 
@@ -49,6 +50,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A read that ends early says where and why.
     FUZZ_CHECK(ok || !parser.errorText().isEmpty(), QStringLiteral("no message"));
     const std::vector<CBar>& bars = parser.bars();
+
+    // The byte read: the same lines (UTF-8, no quotes in the text read's
+    // split), the same outcome.
+    if (!text.contains(QLatin1Char('"'))) {
+        CBarFileParser bytes;
+        const QByteArray utf8 = text.toUtf8();
+        for (const QByteArray& line : utf8.split('\n')) {
+            if (!bytes.addCsvLine(line.constData(), line.size()))
+                break;
+        }
+        const bool bytesOk = bytes.finish();
+        FUZZ_CHECK(bytesOk == ok && bytes.errorText() == parser.errorText(), bytes.errorText());
+        FUZZ_CHECK(bytes.bars().size() == bars.size(), QStringLiteral("bar count"));
+        for (size_t i = 0; i < bars.size(); ++i) {
+            const CBar& a = bars[i];
+            const CBar& b = bytes.bars()[i];
+            FUZZ_CHECK(a.time == b.time && a.open == b.open && a.high == b.high && a.low == b.low && a.close == b.close
+                           && a.volume == b.volume && a.lowerLimit == b.lowerLimit && a.upperLimit == b.upperLimit,
+                       CBar::timeText(a.time));
+        }
+    }
     for (size_t i = 0; i < bars.size(); ++i) {
         const CBar& bar = bars[i];
         FUZZ_CHECK(bar.low > 0 && bar.low <= bar.open && bar.open <= bar.high && bar.low <= bar.close
