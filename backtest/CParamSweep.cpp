@@ -608,6 +608,117 @@ void CParamSweep::run(const std::vector<CBar>& bars, const std::vector<CBar>& be
     m_result.chooseBest();
 }
 
+CWalkForward CParamSweep::walkForward(const std::vector<CBar>& bars, const std::vector<CBar>& benchmark, int windows,
+                                      int threads, const Progress& progress, const std::atomic<bool>* cancel) const
+{
+    CWalkForward walk;
+    const std::size_t first = splitIndex(bars, m_result.spec.splitTime);
+    if (windows < 1 || m_result.spec.splitTime == 0 || first == 0 || first >= bars.size())
+        return walk;
+    // Window boundaries on days: the split, then equal shares of the time
+    // from the split's first bar to the last bar.
+    const qint64 from = bars[first].time;
+    const qint64 to = bars.back().time;
+    std::vector<qint64> starts{m_result.spec.splitTime};
+    for (int i = 1; i < windows; ++i) {
+        const qint64 at = from + qint64(double(to - from) * i / windows);
+        const qint64 day = CBar::timeOf(QDate(1970, 1, 1).addDays(CBar::dayOf(at)));
+        if (day > starts.back())
+            starts.push_back(day);
+    }
+    const int total = int(starts.size() * m_result.rows.size());
+    int before = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        CWalkWindow window;
+        window.splitTime = starts[i];
+        window.endTime = i + 1 < starts.size() ? starts[i + 1] : 0;
+        if (cancel && cancel->load()) {
+            walk.cancelled = true;
+            break;
+        }
+        CParamSweep sweep(*this);
+        sweep.m_result.spec.splitTime = window.splitTime;
+        for (CSweepRow& row : sweep.m_result.rows)
+            row = CSweepRow{row.values};
+        sweep.run(bars, benchmark, threads,
+                  [&](int done, int) {
+                      if (progress)
+                          progress(before + done, total);
+                  },
+                  cancel);
+        before += int(sweep.m_result.rows.size());
+        if (sweep.m_result.cancelled) {
+            walk.cancelled = true;
+            break;
+        }
+        const int best = sweep.m_result.best;
+        if (best >= 0) {
+            const std::size_t begin = splitIndex(bars, window.splitTime);
+            const std::size_t end = window.endTime ? splitIndex(bars, window.endTime) : bars.size();
+            window.chosen = true;
+            window.values = sweep.m_result.rows[best].values;
+            window.inSample = sweep.m_result.rows[best].stats;
+            window.outOfSample = runOne(inputOf(window.values), bars.data() + begin, end - begin, benchmark, false).m_stats;
+        }
+        walk.windows.push_back(window);
+    }
+    return walk;
+}
+
+double CWalkForward::outOfSampleReturn() const
+{
+    double growth = 1.0;
+    for (const CWalkWindow& window : windows) {
+        if (window.chosen)
+            growth *= 1.0 + window.outOfSample.totalReturn;
+    }
+    return growth - 1.0;
+}
+
+QJsonObject CWalkForward::toJson() const
+{
+    QJsonArray list;
+    for (const CWalkWindow& window : windows) {
+        QJsonObject w;
+        w[QStringLiteral("split")] = CBar::timeText(window.splitTime);
+        w[QStringLiteral("end")] = window.endTime ? CBar::timeText(window.endTime) : QString();
+        w[QStringLiteral("chosen")] = window.chosen;
+        w[QStringLiteral("values")] = numbers(window.values);
+        w[QStringLiteral("inSample")] = CSweepResult::statsJson(window.inSample);
+        w[QStringLiteral("outOfSample")] = CSweepResult::statsJson(window.outOfSample);
+        list.append(w);
+    }
+    QJsonObject json;
+    json[QStringLiteral("windows")] = list;
+    json[QStringLiteral("cancelled")] = cancelled;
+    return json;
+}
+
+bool CWalkForward::fromJson(const QJsonObject& json, CWalkForward* walk, QString* error)
+{
+    CWalkForward read;
+    read.cancelled = json.value(QStringLiteral("cancelled")).toBool();
+    for (const QJsonValue& value : json.value(QStringLiteral("windows")).toArray()) {
+        const QJsonObject w = value.toObject();
+        CWalkWindow window;
+        const QString end = w.value(QStringLiteral("end")).toString();
+        if (!CBar::parseTime(w.value(QStringLiteral("split")).toString(), &window.splitTime)
+            || (!end.isEmpty() && !CBar::parseTime(end, &window.endTime))) {
+            if (error)
+                *error = u("滚动检验记录的时间无效");
+            return false;
+        }
+        window.chosen = w.value(QStringLiteral("chosen")).toBool();
+        for (const QJsonValue& v : w.value(QStringLiteral("values")).toArray())
+            window.values.push_back(v.toDouble());
+        window.inSample = CSweepResult::statsOf(w.value(QStringLiteral("inSample")).toObject());
+        window.outOfSample = CSweepResult::statsOf(w.value(QStringLiteral("outOfSample")).toObject());
+        read.windows.push_back(window);
+    }
+    *walk = read;
+    return true;
+}
+
 std::size_t CParamSweep::splitIndex(const std::vector<CBar>& bars, qint64 splitTime)
 {
     if (splitTime == 0)

@@ -123,6 +123,34 @@ struct BACKTEST_EXPORT CSweepResult
     static CBackTestStats statsOf(const QJsonObject& json);
 };
 
+// One window of a walk-forward test: the parameters chosen on the bars from
+// the start up to `splitTime`, and how they did there and on the bars from
+// there up to `endTime` (exclusive; 0: to the last bar).
+struct BACKTEST_EXPORT CWalkWindow
+{
+    qint64 splitTime = 0;
+    qint64 endTime = 0;
+    bool chosen = false; // false: no run finished, or the test was cancelled first
+    std::vector<double> values;
+    CBackTestStats inSample;
+    CBackTestStats outOfSample;
+};
+
+// A walk-forward test: the out-of-sample part of a sweep cut into windows of
+// equal time, the parameters chosen anew for each on all the bars before it.
+struct BACKTEST_EXPORT CWalkForward
+{
+    std::vector<CWalkWindow> windows;
+    bool cancelled = false;
+
+    // The windows' out-of-sample returns compounded (each starts afresh with
+    // the initial capital, so this is the return of carrying the capital
+    // from one window to the next).
+    double outOfSampleReturn() const;
+    QJsonObject toJson() const;
+    static bool fromJson(const QJsonObject& json, CWalkForward* walk, QString* error = nullptr);
+};
+
 // Sweeps a grid trade's parameters over bars: every combination of the
 // ranges is a parameter set of its own over the trade's; those that the
 // check refuses (the grid check of "确定": faults of the order preview) are
@@ -169,6 +197,16 @@ public:
     // that finished stay. benchmark may be empty. Then chooses the best.
     void run(const std::vector<CBar>& bars, const std::vector<CBar>& benchmark, int threads,
              const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+
+    // The walk-forward test over the prepared rows: the part from the spec's
+    // split to the last bar cut into `windows` windows of equal time (each
+    // starting on a day); for each, the rows run over every bar before it
+    // (as run() runs them) and the best is run on the window. The spec needs
+    // a split inside the bars. Blocking; progress counts the runs of all
+    // windows; a raised cancel flag stops it and keeps the windows done.
+    CWalkForward walkForward(const std::vector<CBar>& bars, const std::vector<CBar>& benchmark, int windows,
+                             int threads, const Progress& progress = {},
+                             const std::atomic<bool>* cancel = nullptr) const;
 
     // One run of `input` over bars[first, first + count), as the sweep runs
     // it; fills and days are kept only when asked.

@@ -330,6 +330,73 @@ TEST(ParamSweep, ChoosesOnTheInSamplePartOnly)
     EXPECT_EQ(outOfSample.m_stats.initialCapital, 1000000);
 }
 
+TEST(ParamSweep, WalkForwardChoosesAnewForEachWindowOnTheBarsBeforeIt)
+{
+    const std::vector<CBar>& bars = googBars();
+    const qint64 split = CParamSweep::defaultSplit(bars, BackTestParam());
+    CParamSweep sweep(sampleInput(), spacingSpreadSpec(split));
+    ASSERT_TRUE(sweep.prepare(googCheck()));
+    int reported = 0;
+    const CWalkForward walk = sweep.walkForward(bars, {}, 3, 4, [&](int done, int total) {
+        EXPECT_EQ(total, 36);
+        reported = std::max(reported, done);
+    });
+    EXPECT_EQ(reported, 36);
+    ASSERT_EQ(walk.windows.size(), 3u);
+    EXPECT_FALSE(walk.cancelled);
+    EXPECT_EQ(walk.windows.front().splitTime, split);
+    EXPECT_EQ(walk.windows.back().endTime, 0);
+    double growth = 1;
+    qint64 outOfSampleBars = 0;
+    for (std::size_t i = 0; i < walk.windows.size(); ++i) {
+        const CWalkWindow& window = walk.windows[i];
+        SCOPED_TRACE(i);
+        if (i + 1 < walk.windows.size())
+            EXPECT_EQ(window.endTime, walk.windows[i + 1].splitTime) << "the windows follow each other";
+        // The choice is a plain sweep's with the split at the window's start.
+        CParamSweep plain(sampleInput(), spacingSpreadSpec(window.splitTime));
+        ASSERT_TRUE(plain.prepare(googCheck()));
+        plain.run(bars, {}, 1);
+        ASSERT_TRUE(window.chosen);
+        EXPECT_EQ(window.values, plain.result().rows[plain.result().best].values);
+        EXPECT_EQ(window.inSample.endEquity, plain.result().rows[plain.result().best].stats.endEquity);
+        // Its test is the single run over the window's bars.
+        const std::size_t begin = CParamSweep::splitIndex(bars, window.splitTime);
+        const std::size_t end = window.endTime ? CParamSweep::splitIndex(bars, window.endTime) : bars.size();
+        const CBackTestResult single = singleRun(plain.inputOf(window.values), slice(bars, begin, end));
+        EXPECT_EQ(window.outOfSample.endEquity, single.m_stats.endEquity);
+        outOfSampleBars += window.outOfSample.bars;
+        growth *= 1 + window.outOfSample.totalReturn;
+    }
+    EXPECT_EQ(outOfSampleBars, qint64(bars.size() - CParamSweep::splitIndex(bars, split))) << "every bar tested once";
+    EXPECT_DOUBLE_EQ(walk.outOfSampleReturn(), growth - 1);
+
+    // One window is the single split.
+    const CWalkForward one = sweep.walkForward(bars, {}, 1, 2);
+    ASSERT_EQ(one.windows.size(), 1u);
+    CParamSweep single(sampleInput(), spacingSpreadSpec(split));
+    ASSERT_TRUE(single.prepare(googCheck()));
+    single.run(bars, {}, 2);
+    EXPECT_EQ(one.windows[0].values, single.result().rows[single.result().best].values);
+
+    // Cancel keeps the windows done; no split, no walk.
+    std::atomic<bool> cancel{false};
+    const CWalkForward stopped = sweep.walkForward(bars, {}, 3, 1, [&](int done, int) { cancel = done >= 14; }, &cancel);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.windows.size(), 1u);
+    CParamSweep unsplit(sampleInput(), spacingSpreadSpec(0));
+    ASSERT_TRUE(unsplit.prepare(googCheck()));
+    EXPECT_TRUE(unsplit.walkForward(bars, {}, 3, 1).windows.empty());
+
+    CWalkForward read;
+    QString error;
+    ASSERT_TRUE(CWalkForward::fromJson(walk.toJson(), &read, &error)) << error.toStdString();
+    ASSERT_EQ(read.windows.size(), 3u);
+    EXPECT_EQ(read.windows[1].splitTime, walk.windows[1].splitTime);
+    EXPECT_EQ(read.windows[1].values, walk.windows[1].values);
+    EXPECT_DOUBLE_EQ(read.outOfSampleReturn(), walk.outOfSampleReturn());
+}
+
 TEST(ParamSweep, TargetsRankTheirWay)
 {
     CBackTestStats a;
