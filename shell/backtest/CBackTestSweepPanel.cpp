@@ -35,7 +35,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QSpinBox>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -154,6 +156,8 @@ struct CBackTestSweepPanel::COutcome
     QString mainCode;
     qint64 runAt = 0;
     BackTestParam settings;
+    bool hasWalk = false;
+    CWalkForward walk;
 
     QString toText() const
     {
@@ -169,6 +173,8 @@ struct CBackTestSweepPanel::COutcome
         chosen[QStringLiteral("splitDay")] = double(splitDay);
         chosen[QStringLiteral("lastDay")] = double(lastDay);
         json[QStringLiteral("chosen")] = chosen;
+        if (hasWalk)
+            json[QStringLiteral("walk")] = walk.toJson();
         return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
     }
 
@@ -188,6 +194,9 @@ struct CBackTestSweepPanel::COutcome
         firstDay = qint64(chosen.value(QStringLiteral("firstDay")).toDouble());
         splitDay = qint64(chosen.value(QStringLiteral("splitDay")).toDouble());
         lastDay = qint64(chosen.value(QStringLiteral("lastDay")).toDouble());
+        hasWalk = json.contains(QStringLiteral("walk"));
+        if (hasWalk && !CWalkForward::fromJson(json.value(QStringLiteral("walk")).toObject(), &walk, error))
+            return false;
         return true;
     }
 };
@@ -248,7 +257,15 @@ void CBackTestSweepPanel::createUi()
     m_pSplitEdit->setCalendarPopup(true);
     m_pSplitEdit->setToolTip(u("这一天起的行情只用来检验, 不参与选择参数 (默认: 回测区间的最后 30%)"));
     connect(m_pSplitEdit, &QDateEdit::userDateChanged, this, [this] { m_bSplitTouched = true; });
-    connect(m_pSplitCheck, &QCheckBox::toggled, m_pSplitEdit, &QWidget::setEnabled);
+    connect(m_pSplitCheck, &QCheckBox::toggled, this, [this] { updateButtons(); });
+    m_pWalkCheck = new QCheckBox(u("滚动检验, 分段"));
+    m_pWalkCheck->setObjectName("m_pWalkCheck");
+    m_pWalkCheck->setToolTip(u("把样本外部分按时间等分成几段, 每段用它之前的全部行情重新选择参数, 再在这一段上检验"));
+    m_pWalkSpin = new QSpinBox;
+    m_pWalkSpin->setObjectName("m_pWalkSpin");
+    m_pWalkSpin->setRange(2, 12);
+    m_pWalkSpin->setValue(3);
+    connect(m_pWalkCheck, &QCheckBox::toggled, this, [this] { updateButtons(); });
 
     m_pPlanLabel = new QLabel;
     m_pPlanLabel->setObjectName("m_pPlanLabel");
@@ -306,6 +323,8 @@ void CBackTestSweepPanel::createUi()
     auto* splitRow = new QHBoxLayout;
     splitRow->addWidget(m_pSplitCheck);
     splitRow->addWidget(m_pSplitEdit, 1);
+    splitRow->addWidget(m_pWalkCheck);
+    splitRow->addWidget(m_pWalkSpin);
     setupLayout->addLayout(splitRow);
     setupLayout->addWidget(m_pPlanLabel);
     auto* buttons = new QHBoxLayout;
@@ -367,9 +386,30 @@ void CBackTestSweepPanel::createUi()
     m_pEquityChart = new CBackTestChart(u("最优参数的资金曲线: 样本内 | 样本外"), CBackTestChart::eUnitYuan);
     m_pEquityChart->setObjectName("m_pSweepEquityChart");
 
+    m_pWalkTable = new QTableWidget(0, 5);
+    m_pWalkTable->setObjectName("m_pWalkTable");
+    m_pWalkTable->setHorizontalHeaderLabels({u("段"), u("检验自"), u("选中参数"), u("样本内收益"), u("检验收益")});
+    m_pWalkTable->verticalHeader()->hide();
+    m_pWalkTable->verticalHeader()->setDefaultSectionSize(22);
+    m_pWalkTable->horizontalHeader()->setStretchLastSection(true);
+    m_pWalkTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pWalkTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_pWalkLabel = new QLabel(u("勾选“滚动检验”后, 参数优化完成时按段重新选择参数并检验。"));
+    m_pWalkLabel->setObjectName("m_pWalkLabel");
+    m_pWalkLabel->setWordWrap(true);
+    auto* walk = new QWidget;
+    auto* walkLayout = new QVBoxLayout(walk);
+    walkLayout->setContentsMargins(4, 4, 4, 4);
+    walkLayout->addWidget(m_pWalkLabel);
+    walkLayout->addWidget(m_pWalkTable, 1);
+    auto* lowerTabs = new QTabWidget;
+    lowerTabs->setObjectName("m_pSweepLowerTabs");
+    lowerTabs->addTab(m_pEquityChart, u("资金曲线"));
+    lowerTabs->addTab(walk, u("滚动检验"));
+
     auto* lower = new QSplitter(Qt::Horizontal);
     lower->addWidget(heat);
-    lower->addWidget(m_pEquityChart);
+    lower->addWidget(lowerTabs);
     lower->setChildrenCollapsible(false);
     auto* right = new QSplitter(Qt::Vertical);
     right->addWidget(m_pResultView);
@@ -515,6 +555,24 @@ std::vector<CSweepRange> CBackTestSweepPanel::pickedRanges() const
     return ranges;
 }
 
+void CBackTestSweepPanel::setWalkForward(int windows)
+{
+    m_pWalkCheck->setChecked(windows > 0);
+    if (windows > 0)
+        m_pWalkSpin->setValue(windows);
+    updateButtons();
+}
+
+int CBackTestSweepPanel::walkForwardWindows() const
+{
+    return m_pSplitCheck->isChecked() && m_pWalkCheck->isChecked() ? m_pWalkSpin->value() : 0;
+}
+
+const CWalkForward* CBackTestSweepPanel::walkForward() const
+{
+    return m_pShown && m_pShown->hasWalk ? &m_pShown->walk : nullptr;
+}
+
 ESweepTarget CBackTestSweepPanel::target() const
 {
     return ESweepTarget(m_pTargetCombo->currentData().toInt());
@@ -610,6 +668,8 @@ void CBackTestSweepPanel::updateButtons()
     m_pTargetCombo->setEnabled(!running);
     m_pSplitCheck->setEnabled(!running);
     m_pSplitEdit->setEnabled(!running && m_pSplitCheck->isChecked());
+    m_pWalkCheck->setEnabled(!running && m_pSplitCheck->isChecked());
+    m_pWalkSpin->setEnabled(!running && m_pSplitCheck->isChecked() && m_pWalkCheck->isChecked());
     const bool chosen = m_pShown && m_pShown->result.best >= 0;
     m_pApplyButton->setEnabled(!running && chosen && m_applyHandler);
     m_pApplyButton->setToolTip(m_applyHandler ? u("在策略交易对话框中打开这笔交易, 填入最优参数; 按“确定”才保存")
@@ -742,25 +802,42 @@ bool CBackTestSweepPanel::launch()
     m_pProgressLabel->setText(u("已完成 0 / %1 组").arg(total));
     showStatus(u("参数优化运行中: %1 组 (跳过 %2 组) ...").arg(total).arg(sweep->result().skipped), false);
     m_elapsed.start();
+    m_bWalking = false;
 
     const std::shared_ptr<CRunState> state = m_pRun;
     const std::shared_ptr<const std::vector<CBar>> bars = m_pBars;
     const int threads = m_nThreads;
+    const int walkWindows = spec.splitTime ? walkForwardWindows() : 0;
     const QString barsFile = m_strBarsFile;
     // The trade's side of the outcome is filled in at the end, on this thread.
     auto outcome = std::make_shared<COutcome>();
-    m_thread = std::thread([this, sweep, state, bars, threads, outcome, barsFile] {
+    m_thread = std::thread([this, sweep, state, bars, threads, outcome, barsFile, walkWindows] {
         sweep->run(*bars, {}, threads,
                    [this, state](int done, int total) {
                        // At most one report per permille of the runs.
                        const int permille = int(qint64(done) * 1000 / std::max(1, total));
                        if (state->m_nLastPermille.exchange(permille) == permille && done != total)
                            return;
-                       QMetaObject::invokeMethod(this, [this, done, total] { slotProgress(done, total); },
+                       QMetaObject::invokeMethod(this, [this, done, total] { slotProgress(done, total, false); },
                                                  Qt::QueuedConnection);
                    },
                    &state->m_bCancel);
         *outcome = computeOutcome(*sweep, *bars);
+        if (walkWindows > 0 && !outcome->result.cancelled && !state->m_bCancel) {
+            // The progress runs again, over every window's runs.
+            state->m_nLastPermille = -1;
+            outcome->walk = sweep->walkForward(
+                *bars, {}, walkWindows, threads,
+                [this, state](int done, int total) {
+                    const int permille = int(qint64(done) * 1000 / std::max(1, total));
+                    if (state->m_nLastPermille.exchange(permille) == permille && done != total)
+                        return;
+                    QMetaObject::invokeMethod(this, [this, done, total] { slotProgress(done, total, true); },
+                                              Qt::QueuedConnection);
+                },
+                &state->m_bCancel);
+            outcome->hasWalk = true;
+        }
         outcome->barsFile = barsFile;
         outcome->checksum = CBackTestJob::fileChecksum(barsFile);
         QMetaObject::invokeMethod(this, [this, outcome] { slotEnded(outcome); }, Qt::QueuedConnection);
@@ -800,10 +877,15 @@ CBackTestSweepPanel::COutcome CBackTestSweepPanel::computeOutcome(CParamSweep& s
     return outcome;
 }
 
-void CBackTestSweepPanel::slotProgress(int done, int total)
+void CBackTestSweepPanel::slotProgress(int done, int total, bool walk)
 {
     if (!isRunning())
         return;
+    if (walk && !m_bWalking) {
+        // The walk-forward test's time left is its own.
+        m_bWalking = true;
+        m_elapsed.restart();
+    }
     m_pProgress->setRange(0, total);
     m_pProgress->setValue(done);
     const qint64 elapsed = m_elapsed.elapsed();
@@ -813,7 +895,8 @@ void CBackTestSweepPanel::slotProgress(int done, int total)
         left = seconds >= 60 ? u(" · 剩余约 %1 分 %2 秒").arg(seconds / 60).arg(seconds % 60)
                              : u(" · 剩余约 %1 秒").arg(seconds);
     }
-    m_pProgressLabel->setText(u("已完成 %1 / %2 组").arg(done).arg(total) + left);
+    m_pProgressLabel->setText((walk ? u("滚动检验: 已完成 %1 / %2 次") : u("已完成 %1 / %2 组")).arg(done).arg(total)
+                              + left);
 }
 
 bool CBackTestSweepPanel::isRunning() const
@@ -846,11 +929,9 @@ void CBackTestSweepPanel::slotEnded(std::shared_ptr<COutcome> outcome)
     outcome->settings = m_settings;
     outcome->runAt = QDateTime::currentMSecsSinceEpoch();
     const CSweepResult& result = outcome->result;
+    m_pProgress->setRange(0, std::max<int>(1, int(result.rows.size())));
     m_pProgress->setValue(result.doneCount());
-    m_pProgressLabel->setText(u("已完成 %1 / %2 组, 用时 %3 秒")
-                                  .arg(result.doneCount())
-                                  .arg(result.rows.size())
-                                  .arg(m_elapsed.elapsed() / 1000.0, 0, 'f', 1));
+    m_pProgressLabel->setText(u("已完成 %1 / %2 组").arg(result.doneCount()).arg(result.rows.size()));
     showOutcome(*outcome);
     QString text = result.cancelled
         ? u("参数优化已取消: 完成 %1 / %2 组, 保留已完成的结果。").arg(result.doneCount()).arg(result.rows.size())
@@ -860,6 +941,13 @@ void CBackTestSweepPanel::slotEnded(std::shared_ptr<COutcome> outcome)
                     .arg(CParamSweep::targetName(result.spec.target),
                          valuesText(result.spec, result.rows[result.best].values));
         text += outOfSampleNote(*outcome);
+        if (outcome->hasWalk) {
+            text += outcome->walk.cancelled
+                ? u(" 滚动检验已取消, 保留已完成的 %1 段。").arg(outcome->walk.windows.size())
+                : u(" 滚动检验 %1 段, 样本外连续收益 %2。")
+                      .arg(outcome->walk.windows.size())
+                      .arg(percentText(outcome->walk.outOfSampleReturn()));
+        }
     } else {
         text += u(" 没有完成的回测可供选择。");
     }
@@ -910,7 +998,48 @@ void CBackTestSweepPanel::showOutcome(const COutcome& outcome)
     m_pHeatYCombo->setCurrentIndex(names.size() > 1 ? 1 : 0);
     showHeatMap();
     showComparison();
+    showWalkForward();
     updateButtons();
+}
+
+void CBackTestSweepPanel::showWalkForward()
+{
+    m_pWalkTable->setRowCount(0);
+    if (!m_pShown || !m_pShown->hasWalk) {
+        m_pWalkLabel->setText(u("勾选“滚动检验”后, 参数优化完成时按段重新选择参数并检验。"));
+        return;
+    }
+    const CWalkForward& walk = m_pShown->walk;
+    const CSweepSpec& spec = m_pShown->result.spec;
+    m_pWalkTable->setRowCount(int(walk.windows.size()));
+    for (int row = 0; row < int(walk.windows.size()); ++row) {
+        const CWalkWindow& w = walk.windows[row];
+        const QString until = CBar::timeText(w.splitTime).left(10);
+        const QString end = w.endTime ? CBar::timeText(w.endTime).left(10) : u("行情结束");
+        QStringList values;
+        for (double value : w.values)
+            values << numberText(value);
+        // The values only, in the ranges' order; the names in the tooltip.
+        const QStringList cells{QString::number(row + 1),
+                                u("%1 起").arg(until),
+                                w.chosen ? values.join(u(" / ")) : u("没有完成的回测"),
+                                w.chosen ? percentText(w.inSample.totalReturn) : u("-"),
+                                w.chosen ? percentText(w.outOfSample.totalReturn) : u("-")};
+        for (int col = 0; col < cells.size(); ++col) {
+            auto* item = new QTableWidgetItem(cells[col]);
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (col == 1)
+                item->setToolTip(u("%1 至 %2").arg(until, end));
+            if (col == 2 && w.chosen)
+                item->setToolTip(valuesText(spec, w.values));
+            m_pWalkTable->setItem(row, col, item);
+        }
+    }
+    m_pWalkTable->resizeColumnsToContents();
+    m_pWalkLabel->setText(
+        (walk.cancelled ? u("滚动检验已取消, 显示已完成的段。") : QString())
+        + u("每段用它之前的全部行情选择参数, 再在这一段上检验; 各段样本外收益连续计算: %1。选中参数依次为: %2。")
+              .arg(percentText(walk.outOfSampleReturn()), labels(spec).join(u(", "))));
 }
 
 QString CBackTestSweepPanel::outOfSampleNote(const COutcome& outcome)
@@ -1145,6 +1274,7 @@ void CBackTestSweepPanel::loadStored()
     }
     m_pTargetCombo->setCurrentIndex(std::max(0, m_pTargetCombo->findData(int(spec.target))));
     m_pSplitCheck->setChecked(spec.splitTime != 0);
+    setWalkForward(outcome.hasWalk ? int(std::max<std::size_t>(2, outcome.walk.windows.size())) : 0);
     if (spec.splitTime) {
         m_pSplitEdit->setDate(CBar::dateTimeOf(spec.splitTime).date());
         m_bSplitTouched = true;
@@ -1189,6 +1319,10 @@ bool CBackTestSweepPanel::runNow(const std::vector<CBar>& bars)
     }
     sweep.run(bars, {}, m_nThreads);
     COutcome outcome = computeOutcome(sweep, bars);
+    if (sweep.result().spec.splitTime && walkForwardWindows() > 0) {
+        outcome.walk = sweep.walkForward(bars, {}, walkForwardWindows(), m_nThreads);
+        outcome.hasWalk = true;
+    }
     outcome.barsFile = m_strBarsFile;
     showOutcome(outcome);
     const CSweepResult& result = outcome.result;

@@ -30,6 +30,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSortFilterProxyModel;
+class QSpinBox;
 class QTableView;
 class QTableWidget;
 class QTimer;
@@ -46,7 +47,9 @@ class QTimer;
 // The result: every run in a table sortable by any column (the best by the
 // target first), a heat map of the target over two varied parameters (the
 // others at their best values), the chosen parameters' statistics on the
-// in-sample and the out-of-sample part side by side with both equity curves.
+// in-sample and the out-of-sample part side by side with both equity curves;
+// with "滚动检验" also a walk-forward test (CParamSweep::walkForward), window
+// by window with the values chosen for it and its out-of-sample return.
 // A double click on a row shows that run in the window's usual tabs
 // (sigShowRun); "应用到交易" hands a copy of the trade with the chosen values
 // to the handler the window was given (the manager opens the strategy
@@ -85,6 +88,11 @@ public:
     ESweepTarget target() const;
     // The split (a bar time; 0 with the out-of-sample check off).
     qint64 splitTime() const;
+    // "滚动检验": the windows of the walk-forward test after the sweep (0: off).
+    void setWalkForward(int windows);
+    int walkForwardWindows() const;
+    // The walk-forward test shown (null when none was run).
+    const CWalkForward* walkForward() const;
 
     // "开始优化": false, with the reason shown, when it cannot start. Reads
     // the bars first when they are not read yet.
@@ -137,11 +145,12 @@ private:
     void loadBars();
     void slotBarsRead(bool ok, const QString& message);
     bool launch();
-    void slotProgress(int done, int total);
+    void slotProgress(int done, int total, bool walk);
     void slotEnded(std::shared_ptr<COutcome> outcome);
     void showOutcome(const COutcome& outcome);
     void showHeatMap();
     void showComparison();
+    void showWalkForward();
     void storeOutcome(const COutcome& outcome);
     void loadStored();
     CBackTestInput baseInput() const;
@@ -170,6 +179,7 @@ private:
     std::shared_ptr<CRunState> m_pRun;
     std::thread m_thread;
     QElapsedTimer m_elapsed;
+    bool m_bWalking = false;
 
     CBarFileLoader* m_pLoader = nullptr;
     QTimer* m_pPlanTimer = nullptr;
@@ -177,6 +187,10 @@ private:
     QComboBox* m_pTargetCombo = nullptr;
     QCheckBox* m_pSplitCheck = nullptr;
     QDateEdit* m_pSplitEdit = nullptr;
+    QCheckBox* m_pWalkCheck = nullptr;
+    QSpinBox* m_pWalkSpin = nullptr;
+    QTableWidget* m_pWalkTable = nullptr;
+    QLabel* m_pWalkLabel = nullptr;
     QLabel* m_pPlanLabel = nullptr;
     QPushButton* m_pStartButton = nullptr;
     QPushButton* m_pCancelButton = nullptr;

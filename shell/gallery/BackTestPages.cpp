@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QTabWidget>
 #include <QTextStream>
 
 #include <algorithm>
@@ -85,8 +86,9 @@ QWidget* sampleRunWindow(QWidget* parent, int tab)
 }
 
 // The sweep of the sample's grid trade over its bars: spacing and spread
-// varied, the table and the heat map, the chosen values on both parts.
-QWidget* sampleSweepWindow(QWidget* parent)
+// varied, the table and the heat map, the chosen values on both parts, or
+// the walk-forward test in three windows.
+QWidget* sampleSweepWindow(QWidget* parent, bool walkForward)
 {
     auto* window = new CBackTestWindow(parent);
     const auto trade = sampleGridTrade();
@@ -115,8 +117,12 @@ QWidget* sampleSweepWindow(QWidget* parent)
         if (sweep->pickRange(parameter.key, now - 3 * step, now + 3 * step, step))
             ++picked;
     }
+    if (walkForward)
+        sweep->setWalkForward(3);
     sweep->runNow(bars);
     window->showTab(3);
+    if (auto* lower = window->findChild<QTabWidget*>(QStringLiteral("m_pSweepLowerTabs")))
+        lower->setCurrentIndex(walkForward ? 1 : 0);
     return window;
 }
 
@@ -157,7 +163,10 @@ void addBackTestPages(std::vector<ShellPage>& pages)
                      [](QWidget* parent) { return sampleRunWindow(parent, 1); }});
     pages.push_back({"CBackTestWindow-fills", u("回测结果: 成交明细"),
                      [](QWidget* parent) { return sampleRunWindow(parent, 2); }});
-    pages.push_back({"CBackTestWindow-optimise", u("回测: 参数优化"), [](QWidget* parent) { return sampleSweepWindow(parent); }});
+    pages.push_back({"CBackTestWindow-optimise", u("回测: 参数优化"),
+                     [](QWidget* parent) { return sampleSweepWindow(parent, false); }});
+    pages.push_back({"CBackTestWindow-optimise-walk", u("回测: 参数优化的滚动检验"),
+                     [](QWidget* parent) { return sampleSweepWindow(parent, true); }});
     pages.push_back({"CStrategyBackParamSettingDialog-run", u("回测参数设置: 从策略交易打开, 带“运行回测”"),
                      [](QWidget* parent) { return runnableSettingsDialog(parent); }});
 }

@@ -19,6 +19,7 @@
 #include "strategysetting/CTradeSaveService.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -341,6 +343,42 @@ TEST_F(BackTestSweepTest, ASweepRunsOffTheGuiThreadShowsTheBestFirstAndIsStoredA
     EXPECT_EQ(find<QTableView>("m_pResultView")->model()->rowCount(), 28);
     ASSERT_TRUE(panel()->chosenStats(&inSample, &outOfSample));
     EXPECT_GT(outOfSample.days, 0);
+}
+
+TEST_F(BackTestSweepTest, AWalkForwardTestFollowsTheSweepAndComesBackAfterARestart)
+{
+    openWindow();
+    pickSpacingAndSpread();
+    auto* walk = find<QCheckBox>("m_pWalkCheck");
+    ASSERT_TRUE(walk->isEnabled());
+    walk->click();
+    auto* windows = find<QSpinBox>("m_pWalkSpin");
+    ASSERT_TRUE(windows->isEnabled());
+    windows->setFocus();
+    windows->selectAll();
+    QTest::keyClicks(windows, "4");
+    QTest::keyClick(windows, Qt::Key_Return);
+    EXPECT_EQ(panel()->walkForwardWindows(), 4);
+    startAndWait();
+    const CWalkForward* test = panel()->walkForward();
+    ASSERT_TRUE(test) << panel()->statusText().toStdString();
+    ASSERT_EQ(test->windows.size(), 4u);
+    EXPECT_EQ(test->windows.front().splitTime, panel()->result()->spec.splitTime);
+    for (const CWalkWindow& window : test->windows)
+        EXPECT_TRUE(window.chosen);
+    auto* table = find<QTableWidget>("m_pWalkTable");
+    ASSERT_EQ(table->rowCount(), 4);
+    EXPECT_EQ(table->item(3, 4)->text(),
+              QString::number(test->windows[3].outOfSample.totalReturn * 100.0, 'f', 2) + "%");
+    EXPECT_TRUE(panel()->statusText().contains(u("滚动检验 4 段"))) << panel()->statusText().toStdString();
+    const std::vector<double> lastChoice = test->windows.back().values;
+
+    restart();
+    openWindow();
+    ASSERT_TRUE(panel()->walkForward());
+    EXPECT_EQ(panel()->walkForward()->windows.size(), 4u);
+    EXPECT_EQ(panel()->walkForward()->windows.back().values, lastChoice);
+    EXPECT_TRUE(find<QCheckBox>("m_pWalkCheck")->isChecked());
 }
 
 TEST_F(BackTestSweepTest, AStoredSweepIsMarkedWhenTheTradeOrTheBarsChanged)
