@@ -285,7 +285,7 @@ QString CSweepRange::error() const
     return QString();
 }
 
-QJsonObject CSweepSpec::toJson() const
+QJsonObject CSweepSetup::toJson() const
 {
     QJsonObject json;
     QJsonArray list;
@@ -303,7 +303,7 @@ QJsonObject CSweepSpec::toJson() const
     return json;
 }
 
-bool CSweepSpec::fromJson(const QJsonObject& json, CSweepSpec* spec, QString* error)
+bool CSweepSetup::fromJson(const QJsonObject& json, CSweepSetup* setup, QString* error)
 {
     const auto fail = [error](const QString& why) {
         if (error)
@@ -312,7 +312,7 @@ bool CSweepSpec::fromJson(const QJsonObject& json, CSweepSpec* spec, QString* er
     };
     if (!json.value(QStringLiteral("ranges")).isArray())
         return fail(u("参数优化记录没有取值范围"));
-    CSweepSpec read;
+    CSweepSetup read;
     for (const QJsonValue& value : json.value(QStringLiteral("ranges")).toArray()) {
         const QJsonObject r = value.toObject();
         CSweepRange range;
@@ -331,7 +331,7 @@ bool CSweepSpec::fromJson(const QJsonObject& json, CSweepSpec* spec, QString* er
     const QString split = json.value(QStringLiteral("split")).toString();
     if (!split.isEmpty() && !CBar::parseTime(split, &read.splitTime))
         return fail(u("参数优化记录的样本外起点无效: %1").arg(split));
-    *spec = read;
+    *setup = read;
     return true;
 }
 
@@ -345,7 +345,7 @@ void CSweepResult::chooseBest()
     best = -1;
     for (int i = 0; i < int(rows.size()); ++i) {
         CSweepRow& row = rows[i];
-        row.score = CParamSweep::score(spec.target, row.stats);
+        row.score = CParamSweep::score(setup.target, row.stats);
         if (!row.done || !row.complete)
             continue;
         // The first of equal scores: the combination enumerated first.
@@ -358,7 +358,7 @@ QJsonObject CSweepResult::toJson() const
 {
     QJsonObject json;
     json[QStringLiteral("format")] = kFormat;
-    json[QStringLiteral("spec")] = spec.toJson();
+    json[QStringLiteral("setup")] = setup.toJson();
     json[QStringLiteral("combinations")] = double(combinations);
     json[QStringLiteral("skipped")] = double(skipped);
     json[QStringLiteral("cancelled")] = cancelled;
@@ -388,7 +388,7 @@ bool CSweepResult::fromJson(const QJsonObject& json, CSweepResult* result, QStri
     if (json.value(QStringLiteral("format")).toInt() != kFormat)
         return fail(u("不是本程序写的参数优化记录"));
     CSweepResult read;
-    if (!CSweepSpec::fromJson(json.value(QStringLiteral("spec")).toObject(), &read.spec, error))
+    if (!CSweepSetup::fromJson(json.value(QStringLiteral("setup")).toObject(), &read.setup, error))
         return false;
     read.combinations = qint64(json.value(QStringLiteral("combinations")).toDouble());
     read.skipped = qint64(json.value(QStringLiteral("skipped")).toDouble());
@@ -398,7 +398,7 @@ bool CSweepResult::fromJson(const QJsonObject& json, CSweepResult* result, QStri
         CSweepRow row;
         for (const QJsonValue& v : r.value(QStringLiteral("values")).toArray())
             row.values.push_back(v.toDouble());
-        if (row.values.size() != read.spec.ranges.size())
+        if (row.values.size() != read.setup.ranges.size())
             return fail(u("参数优化记录的一行参数个数不符"));
         row.done = r.value(QStringLiteral("done")).toBool();
         row.complete = r.value(QStringLiteral("complete")).toBool();
@@ -429,12 +429,12 @@ qint64 CParamSweep::combinationCount(const QString& strategyName, const std::vec
     return count;
 }
 
-CParamSweep::CParamSweep(const CBackTestInput& base, CSweepSpec spec) : m_base(base)
+CParamSweep::CParamSweep(const CBackTestInput& base, CSweepSetup setup) : m_base(base)
 {
     // The runs share nothing with the caller's parameter set.
     if (base.trade.m_pParams)
         m_base.trade.m_pParams = boost::make_shared<CFromulaExpandData>(*base.trade.m_pParams);
-    m_result.spec = std::move(spec);
+    m_result.setup = std::move(setup);
 }
 
 bool CParamSweep::prepare(const Check& check)
@@ -450,13 +450,13 @@ bool CParamSweep::prepare(const Check& check)
         m_strError = u("策略交易没有参数");
         return false;
     }
-    if (m_result.spec.ranges.empty()) {
+    if (m_result.setup.ranges.empty()) {
         m_strError = u("请至少选择一个要优化的参数");
         return false;
     }
     std::vector<std::vector<double>> values;
     std::set<QString> keys;
-    for (const CSweepRange& range : m_result.spec.ranges) {
+    for (const CSweepRange& range : m_result.setup.ranges) {
         CSweepParameter parameter;
         if (!CSweepParameter::find(strategy, range.key, &parameter)) {
             m_strError = u("%1 没有参数 %2").arg(strategy, range.key);
@@ -474,7 +474,7 @@ bool CParamSweep::prepare(const Check& check)
         m_vecParameters.push_back(parameter);
         values.push_back(range.values(parameter.integer));
     }
-    const qint64 count = combinationCount(strategy, m_result.spec.ranges);
+    const qint64 count = combinationCount(strategy, m_result.setup.ranges);
     if (count > kMaxCombinations) {
         m_strError = u("组合超过 %1 个, 请缩小范围或加大步长").arg(kMaxCombinations);
         return false;
@@ -517,9 +517,9 @@ CBackTestInput CParamSweep::inputOf(const std::vector<double>& values) const
 {
     CBackTestInput input = m_base;
     input.trade.m_pParams = boost::make_shared<CFromulaExpandData>(*m_base.trade.m_pParams);
-    for (std::size_t i = 0; i < values.size() && i < m_result.spec.ranges.size(); ++i) {
+    for (std::size_t i = 0; i < values.size() && i < m_result.setup.ranges.size(); ++i) {
         CSweepParameter parameter;
-        if (CSweepParameter::find(m_base.trade.m_strName, m_result.spec.ranges[i].key, &parameter))
+        if (CSweepParameter::find(m_base.trade.m_strName, m_result.setup.ranges[i].key, &parameter))
             parameter.writeTo(*input.trade.m_pParams, values[i]);
     }
     return input;
@@ -568,7 +568,7 @@ CBackTestResult CParamSweep::runOne(const CBackTestInput& input, const CBar* bar
 void CParamSweep::run(const std::vector<CBar>& bars, const std::vector<CBar>& benchmark, int threads,
                       const Progress& progress, const std::atomic<bool>* cancel)
 {
-    const std::size_t inSample = splitIndex(bars, m_result.spec.splitTime);
+    const std::size_t inSample = splitIndex(bars, m_result.setup.splitTime);
     const int total = int(m_result.rows.size());
     if (threads <= 0)
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
@@ -612,14 +612,14 @@ CWalkForward CParamSweep::walkForward(const std::vector<CBar>& bars, const std::
                                       int threads, const Progress& progress, const std::atomic<bool>* cancel) const
 {
     CWalkForward walk;
-    const std::size_t first = splitIndex(bars, m_result.spec.splitTime);
-    if (windows < 1 || m_result.spec.splitTime == 0 || first == 0 || first >= bars.size())
+    const std::size_t first = splitIndex(bars, m_result.setup.splitTime);
+    if (windows < 1 || m_result.setup.splitTime == 0 || first == 0 || first >= bars.size())
         return walk;
     // Window boundaries on days: the split, then equal shares of the time
     // from the split's first bar to the last bar.
     const qint64 from = bars[first].time;
     const qint64 to = bars.back().time;
-    std::vector<qint64> starts{m_result.spec.splitTime};
+    std::vector<qint64> starts{m_result.setup.splitTime};
     for (int i = 1; i < windows; ++i) {
         const qint64 at = from + qint64(double(to - from) * i / windows);
         const qint64 day = CBar::timeOf(QDate(1970, 1, 1).addDays(CBar::dayOf(at)));
@@ -637,7 +637,7 @@ CWalkForward CParamSweep::walkForward(const std::vector<CBar>& bars, const std::
             break;
         }
         CParamSweep sweep(*this);
-        sweep.m_result.spec.splitTime = window.splitTime;
+        sweep.m_result.setup.splitTime = window.splitTime;
         for (CSweepRow& row : sweep.m_result.rows)
             row = CSweepRow{row.values};
         sweep.run(bars, benchmark, threads,

@@ -89,23 +89,23 @@ struct BACKTEST_EXPORT CSweepRow
 // What a sweep is asked: the ranges, the target, and where the in-sample
 // part ends (a bar time; the out-of-sample part starts there). splitTime 0
 // is no split: the whole range is in sample.
-struct BACKTEST_EXPORT CSweepSpec
+struct BACKTEST_EXPORT CSweepSetup
 {
     std::vector<CSweepRange> ranges;
     ESweepTarget target = ESweepTarget::TotalReturn;
     qint64 splitTime = 0;
 
     QJsonObject toJson() const;
-    static bool fromJson(const QJsonObject& json, CSweepSpec* spec, QString* error = nullptr);
+    static bool fromJson(const QJsonObject& json, CSweepSetup* setup, QString* error = nullptr);
 };
 
-// What a sweep produced: the spec it ran, the runs (every runnable
+// What a sweep produced: the setup it ran, the runs (every runnable
 // combination, run or not), how many combinations the grid check refused,
 // whether it was cancelled, and the best run by the target (-1: none).
 // toJson/fromJson round-trip it for the trade store.
 struct BACKTEST_EXPORT CSweepResult
 {
-    CSweepSpec spec;
+    CSweepSetup setup;
     std::vector<CSweepRow> rows;
     qint64 combinations = 0; // every combination of the ranges
     qint64 skipped = 0;      // refused by the check, not run
@@ -178,7 +178,7 @@ public:
     static qint64 combinationCount(const QString& strategyName, const std::vector<CSweepRange>& ranges);
 
     // base: the trade, instrument and settings every run shares.
-    CParamSweep(const CBackTestInput& base, CSweepSpec spec);
+    CParamSweep(const CBackTestInput& base, CSweepSetup setup);
 
     // Enumerates the combinations and runs the check on each (the caller's
     // thread). false with error() when a range is empty or unknown, the
@@ -198,10 +198,10 @@ public:
     void run(const std::vector<CBar>& bars, const std::vector<CBar>& benchmark, int threads,
              const Progress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 
-    // The walk-forward test over the prepared rows: the part from the spec's
+    // The walk-forward test over the prepared rows: the part from the setup's
     // split to the last bar cut into `windows` windows of equal time (each
     // starting on a day); for each, the rows run over every bar before it
-    // (as run() runs them) and the best is run on the window. The spec needs
+    // (as run() runs them) and the best is run on the window. The setup needs
     // a split inside the bars. Blocking; progress counts the runs of all
     // windows; a raised cancel flag stops it and keeps the windows done.
     CWalkForward walkForward(const std::vector<CBar>& bars, const std::vector<CBar>& benchmark, int windows,

@@ -79,26 +79,26 @@ CBackTestInput sampleGrid()
 
 // 100 spacings x 10 spreads = 1,000 runs around the trade's own values (the
 // sell side's where the editor keeps them per side), none refused.
-CSweepSpec thousandRuns()
+CSweepSetup thousandRuns()
 {
     const CBackTestInput input = sampleGrid();
-    CSweepSpec spec;
+    CSweepSetup setup;
     int counts[] = {100, 10};
     for (const char* key : {"m_dGridSpacing", "m_dBaseSpread", "m_dSellGridSpacing", "m_dSellBaseSpread"}) {
         CSweepParameter parameter;
-        if (spec.ranges.size() == 2 || !input.trade.m_pParams
+        if (setup.ranges.size() == 2 || !input.trade.m_pParams
             || !CSweepParameter::find(input.trade.m_strName, QString::fromLatin1(key), &parameter))
             continue;
         const double now = parameter.valueIn(*input.trade.m_pParams);
-        const int count = counts[spec.ranges.size()];
+        const int count = counts[setup.ranges.size()];
         CSweepRange range;
         range.key = parameter.key;
         range.step = std::round(now / count * 100.0) / 100.0;
         range.from = std::round(now / 2 * 100.0) / 100.0;
         range.to = range.from + (count - 1) * range.step + range.step / 2;
-        spec.ranges.push_back(range);
+        setup.ranges.push_back(range);
     }
-    return spec;
+    return setup;
 }
 
 CParamSweep::Check check()

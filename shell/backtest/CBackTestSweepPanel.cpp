@@ -641,7 +641,7 @@ void CBackTestSweepPanel::updatePlan()
         updateButtons();
         return;
     }
-    CParamSweep sweep(baseInput(), CSweepSpec{ranges, target(), 0});
+    CParamSweep sweep(baseInput(), CSweepSetup{ranges, target(), 0});
     if (!sweep.prepare(check())) {
         m_pPlanLabel->setText(sweep.error());
     } else {
@@ -734,7 +734,7 @@ void CBackTestSweepPanel::slotBarsRead(bool ok, const QString& message)
     } else if (m_pShown && m_pShown->hasChosen && m_pShown->inSampleDays.empty() && m_pShown->barsFile == m_strBarsRead
                && m_pShown->checksum == CBackTestJob::fileChecksum(m_strBarsRead)) {
         // A stored sweep on the same bars: its curves again.
-        CParamSweep sweep(baseInput(), m_pShown->result.spec);
+        CParamSweep sweep(baseInput(), m_pShown->result.setup);
         const COutcome fresh = computeOutcome(sweep, *m_pBars);
         m_pShown->inSampleDays = fresh.inSampleDays;
         m_pShown->outOfSampleDays = fresh.outOfSampleDays;
@@ -771,8 +771,8 @@ bool CBackTestSweepPanel::startSweep()
 
 bool CBackTestSweepPanel::launch()
 {
-    CSweepSpec spec{pickedRanges(), target(), splitTime()};
-    auto sweep = std::make_shared<CParamSweep>(baseInput(), spec);
+    CSweepSetup setup{pickedRanges(), target(), splitTime()};
+    auto sweep = std::make_shared<CParamSweep>(baseInput(), setup);
     if (!sweep->prepare(check())) {
         showStatus(sweep->error(), true);
         updateButtons();
@@ -783,8 +783,8 @@ bool CBackTestSweepPanel::launch()
         updateButtons();
         return false;
     }
-    const std::size_t at = CParamSweep::splitIndex(*m_pBars, spec.splitTime);
-    if (spec.splitTime && (at == 0 || at >= m_pBars->size())) {
+    const std::size_t at = CParamSweep::splitIndex(*m_pBars, setup.splitTime);
+    if (setup.splitTime && (at == 0 || at >= m_pBars->size())) {
         showStatus(u("样本外起点 %1 不在行情之内 (%2 至 %3)。")
                        .arg(m_pSplitEdit->date().toString(QStringLiteral("yyyy-MM-dd")),
                             CBar::timeText(m_pBars->front().time).left(10), CBar::timeText(m_pBars->back().time).left(10)),
@@ -807,7 +807,7 @@ bool CBackTestSweepPanel::launch()
     const std::shared_ptr<CRunState> state = m_pRun;
     const std::shared_ptr<const std::vector<CBar>> bars = m_pBars;
     const int threads = m_nThreads;
-    const int walkWindows = spec.splitTime ? walkForwardWindows() : 0;
+    const int walkWindows = setup.splitTime ? walkForwardWindows() : 0;
     const QString barsFile = m_strBarsFile;
     // The trade's side of the outcome is filled in at the end, on this thread.
     auto outcome = std::make_shared<COutcome>();
@@ -854,7 +854,7 @@ CBackTestSweepPanel::COutcome CBackTestSweepPanel::computeOutcome(CParamSweep& s
     outcome.result = sweep.result();
     if (outcome.result.best < 0 || bars.empty())
         return outcome;
-    const std::size_t at = CParamSweep::splitIndex(bars, outcome.result.spec.splitTime);
+    const std::size_t at = CParamSweep::splitIndex(bars, outcome.result.setup.splitTime);
     const CBackTestInput chosen = sweep.inputOf(outcome.result.rows[outcome.result.best].values);
     const CBackTestResult inSample = CParamSweep::runOne(chosen, bars.data(), at, {}, true);
     outcome.hasChosen = true;
@@ -938,8 +938,8 @@ void CBackTestSweepPanel::slotEnded(std::shared_ptr<COutcome> outcome)
         : u("参数优化完成: %1 组 (跳过 %2 组)。").arg(result.rows.size()).arg(result.skipped);
     if (result.best >= 0) {
         text += u(" 最优 (样本内%1): %2。")
-                    .arg(CParamSweep::targetName(result.spec.target),
-                         valuesText(result.spec, result.rows[result.best].values));
+                    .arg(CParamSweep::targetName(result.setup.target),
+                         valuesText(result.setup, result.rows[result.best].values));
         text += outOfSampleNote(*outcome);
         if (outcome->hasWalk) {
             text += outcome->walk.cancelled
@@ -984,10 +984,10 @@ void CBackTestSweepPanel::showOutcome(const COutcome& outcome)
 {
     m_pShown = std::make_unique<COutcome>(outcome);
     const CSweepResult& result = m_pShown->result;
-    m_pResultModel->setResult(result, labels(result.spec));
+    m_pResultModel->setResult(result, labels(result.setup));
     m_pResultView->sortByColumn(CBackTestSweepModel::rankColumn(), Qt::AscendingOrder);
     m_pResultView->resizeColumnsToContents();
-    const QStringList names = labels(result.spec);
+    const QStringList names = labels(result.setup);
     const QSignalBlocker blockX(m_pHeatXCombo);
     const QSignalBlocker blockY(m_pHeatYCombo);
     m_pHeatXCombo->clear();
@@ -1010,7 +1010,7 @@ void CBackTestSweepPanel::showWalkForward()
         return;
     }
     const CWalkForward& walk = m_pShown->walk;
-    const CSweepSpec& spec = m_pShown->result.spec;
+    const CSweepSetup& setup = m_pShown->result.setup;
     m_pWalkTable->setRowCount(int(walk.windows.size()));
     for (int row = 0; row < int(walk.windows.size()); ++row) {
         const CWalkWindow& w = walk.windows[row];
@@ -1031,7 +1031,7 @@ void CBackTestSweepPanel::showWalkForward()
             if (col == 1)
                 item->setToolTip(u("%1 至 %2").arg(until, end));
             if (col == 2 && w.chosen)
-                item->setToolTip(valuesText(spec, w.values));
+                item->setToolTip(valuesText(setup, w.values));
             m_pWalkTable->setItem(row, col, item);
         }
     }
@@ -1039,12 +1039,12 @@ void CBackTestSweepPanel::showWalkForward()
     m_pWalkLabel->setText(
         (walk.cancelled ? u("滚动检验已取消, 显示已完成的段。") : QString())
         + u("每段用它之前的全部行情选择参数, 再在这一段上检验; 各段样本外收益连续计算: %1。选中参数依次为: %2。")
-              .arg(percentText(walk.outOfSampleReturn()), labels(spec).join(u(", "))));
+              .arg(percentText(walk.outOfSampleReturn()), labels(setup).join(u(", "))));
 }
 
 QString CBackTestSweepPanel::outOfSampleNote(const COutcome& outcome)
 {
-    if (!outcome.hasChosen || !outcome.result.spec.splitTime)
+    if (!outcome.hasChosen || !outcome.result.setup.splitTime)
         return QString();
     if (outcome.outOfSample.fills == 0)
         return u(" 这组参数在样本外没有成交: 样本外的行情没有到达它的委托。");
@@ -1053,19 +1053,19 @@ QString CBackTestSweepPanel::outOfSampleNote(const COutcome& outcome)
     return QString();
 }
 
-QStringList CBackTestSweepPanel::labels(const CSweepSpec& spec) const
+QStringList CBackTestSweepPanel::labels(const CSweepSetup& setup) const
 {
     QStringList names;
-    for (const CSweepRange& range : spec.ranges) {
+    for (const CSweepRange& range : setup.ranges) {
         CSweepParameter p;
         names << (m_pTrade && CSweepParameter::find(m_pTrade->m_strName, range.key, &p) ? p.label : range.key);
     }
     return names;
 }
 
-QString CBackTestSweepPanel::valuesText(const CSweepSpec& spec, const std::vector<double>& values) const
+QString CBackTestSweepPanel::valuesText(const CSweepSetup& setup, const std::vector<double>& values) const
 {
-    const QStringList names = labels(spec);
+    const QStringList names = labels(setup);
     QStringList parts;
     for (int i = 0; i < names.size() && i < int(values.size()); ++i)
         parts << u("%1 = %2").arg(names[i], numberText(values[i]));
@@ -1081,18 +1081,18 @@ void CBackTestSweepPanel::showHeatMap()
     const CSweepResult& result = m_pShown->result;
     const int nx = m_pHeatXCombo->currentIndex();
     const int ny = m_pHeatYCombo->currentIndex();
-    if (result.spec.ranges.size() < 2 || nx < 0 || ny < 0 || nx == ny) {
-        m_pHeatMap->clearCells(result.spec.ranges.size() < 2 ? u("热力图需要至少两个优化参数")
+    if (result.setup.ranges.size() < 2 || nx < 0 || ny < 0 || nx == ny) {
+        m_pHeatMap->clearCells(result.setup.ranges.size() < 2 ? u("热力图需要至少两个优化参数")
                                                              : u("请为横轴和纵轴选择不同的参数"));
         return;
     }
     const std::vector<double>& best = result.rows[result.best].values;
     CSweepParameter px;
     CSweepParameter py;
-    CSweepParameter::find(m_pTrade ? m_pTrade->m_strName : QString(), result.spec.ranges[nx].key, &px);
-    CSweepParameter::find(m_pTrade ? m_pTrade->m_strName : QString(), result.spec.ranges[ny].key, &py);
-    const std::vector<double> xv = result.spec.ranges[nx].values(px.integer);
-    const std::vector<double> yv = result.spec.ranges[ny].values(py.integer);
+    CSweepParameter::find(m_pTrade ? m_pTrade->m_strName : QString(), result.setup.ranges[nx].key, &px);
+    CSweepParameter::find(m_pTrade ? m_pTrade->m_strName : QString(), result.setup.ranges[ny].key, &py);
+    const std::vector<double> xv = result.setup.ranges[nx].values(px.integer);
+    const std::vector<double> yv = result.setup.ranges[ny].values(py.integer);
     QVector<double> xs(xv.begin(), xv.end());
     QVector<double> ys(yv.begin(), yv.end());
     QVector<double> cells(xs.size() * ys.size(), std::numeric_limits<double>::quiet_NaN());
@@ -1110,16 +1110,16 @@ void CBackTestSweepPanel::showHeatMap()
         const int iy = int(std::find(yv.begin(), yv.end(), row.values[ny]) - yv.begin());
         if (ix < xs.size() && iy < ys.size()) {
             // The target's own figure: the drawdown as the negative it ranks by.
-            const double value = result.spec.target == ESweepTarget::MaxDrawdown ? -std::fabs(row.stats.maxDrawdown)
+            const double value = result.setup.target == ESweepTarget::MaxDrawdown ? -std::fabs(row.stats.maxDrawdown)
                                                                                  : row.score;
             cells[iy * xs.size() + ix] = value;
         }
     }
-    const bool percent = result.spec.target == ESweepTarget::TotalReturn
-                         || result.spec.target == ESweepTarget::AnnualReturn
-                         || result.spec.target == ESweepTarget::MaxDrawdown;
+    const bool percent = result.setup.target == ESweepTarget::TotalReturn
+                         || result.setup.target == ESweepTarget::AnnualReturn
+                         || result.setup.target == ESweepTarget::MaxDrawdown;
     m_pHeatMap->setCells(m_pHeatXCombo->currentText(), xs, m_pHeatYCombo->currentText(), ys, cells,
-                         u("%1 (其余参数取最优值)").arg(CParamSweep::targetName(result.spec.target)), percent);
+                         u("%1 (其余参数取最优值)").arg(CParamSweep::targetName(result.setup.target)), percent);
 }
 
 void CBackTestSweepPanel::showComparison()
@@ -1188,9 +1188,9 @@ bool CBackTestSweepPanel::showRow(int row)
         return true;
     }
     const CSweepResult& result = m_pShown->result;
-    CParamSweep sweep(baseInput(), result.spec);
+    CParamSweep sweep(baseInput(), result.setup);
     const CBackTestInput input = sweep.inputOf(result.rows[row].values);
-    const std::size_t at = CParamSweep::splitIndex(*m_pBars, result.spec.splitTime);
+    const std::size_t at = CParamSweep::splitIndex(*m_pBars, result.setup.splitTime);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     CBackTestReport report;
     report.m_result = CParamSweep::runOne(input, m_pBars->data(), at, {}, true);
@@ -1205,11 +1205,11 @@ bool CBackTestSweepPanel::showRow(int row)
     const int rank = m_pResultModel->data(m_pResultModel->index(row, CBackTestSweepModel::rankColumn()),
                                           CBackTestSweepModel::kSortRole)
                          .toInt();
-    const QString where = result.spec.splitTime ? u("样本内, %1 之前").arg(CBar::timeText(result.spec.splitTime).left(10))
+    const QString where = result.setup.splitTime ? u("样本内, %1 之前").arg(CBar::timeText(result.setup.splitTime).left(10))
                                                 : u("整个区间");
     const QString note = u("参数优化第 %1 名的回测 (%2; %3), 只显示, 不保存为上次回测。")
                              .arg(rank <= int(result.rows.size()) ? QString::number(rank) : u("-"),
-                                  valuesText(result.spec, result.rows[row].values), where);
+                                  valuesText(result.setup, result.rows[row].values), where);
     emit sigShowRun(report, note);
     return true;
 }
@@ -1218,7 +1218,7 @@ bool CBackTestSweepPanel::applyChosen()
 {
     if (!m_pShown || m_pShown->result.best < 0 || !m_applyHandler || !m_pTrade || isRunning())
         return false;
-    CParamSweep sweep(baseInput(), m_pShown->result.spec);
+    CParamSweep sweep(baseInput(), m_pShown->result.setup);
     const CBackTestInput chosen = sweep.inputOf(m_pShown->result.rows[m_pShown->result.best].values);
     boost::shared_ptr<CTradeStrategyData> trade(new CTradeStrategyData(*m_pTrade));
     trade->m_pParams.reset(new CFromulaExpandData(*chosen.trade.m_pParams));
@@ -1257,12 +1257,12 @@ void CBackTestSweepPanel::loadStored()
     outcome.runAt = record.m_nRunAt;
     outcome.settings = record.m_settings;
     // The stored ranges, target and split come back as they were set.
-    const CSweepSpec& spec = outcome.result.spec;
+    const CSweepSetup& setup = outcome.result.setup;
     {
         const QSignalBlocker blocker(m_pParamTable);
         for (int row = 0; row < m_pParamTable->rowCount(); ++row) {
             QTableWidgetItem* name = m_pParamTable->item(row, eColName);
-            for (const CSweepRange& range : spec.ranges) {
+            for (const CSweepRange& range : setup.ranges) {
                 if (range.key != name->data(Qt::UserRole).toString())
                     continue;
                 name->setCheckState(Qt::Checked);
@@ -1272,11 +1272,11 @@ void CBackTestSweepPanel::loadStored()
             }
         }
     }
-    m_pTargetCombo->setCurrentIndex(std::max(0, m_pTargetCombo->findData(int(spec.target))));
-    m_pSplitCheck->setChecked(spec.splitTime != 0);
+    m_pTargetCombo->setCurrentIndex(std::max(0, m_pTargetCombo->findData(int(setup.target))));
+    m_pSplitCheck->setChecked(setup.splitTime != 0);
     setWalkForward(outcome.hasWalk ? int(std::max<std::size_t>(2, outcome.walk.windows.size())) : 0);
-    if (spec.splitTime) {
-        m_pSplitEdit->setDate(CBar::dateTimeOf(spec.splitTime).date());
+    if (setup.splitTime) {
+        m_pSplitEdit->setDate(CBar::dateTimeOf(setup.splitTime).date());
         m_bSplitTouched = true;
     }
     updatePlan();
@@ -1312,14 +1312,14 @@ bool CBackTestSweepPanel::runNow(const std::vector<CBar>& bars)
         if (split)
             m_pSplitEdit->setDate(CBar::dateTimeOf(split).date());
     }
-    CParamSweep sweep(baseInput(), CSweepSpec{pickedRanges(), target(), splitTime()});
+    CParamSweep sweep(baseInput(), CSweepSetup{pickedRanges(), target(), splitTime()});
     if (!sweep.prepare(check())) {
         showStatus(sweep.error(), true);
         return false;
     }
     sweep.run(bars, {}, m_nThreads);
     COutcome outcome = computeOutcome(sweep, bars);
-    if (sweep.result().spec.splitTime && walkForwardWindows() > 0) {
+    if (sweep.result().setup.splitTime && walkForwardWindows() > 0) {
         outcome.walk = sweep.walkForward(bars, {}, walkForwardWindows(), m_nThreads);
         outcome.hasWalk = true;
     }
@@ -1333,8 +1333,8 @@ bool CBackTestSweepPanel::runNow(const std::vector<CBar>& bars)
         showStatus(u("参数优化完成: %1 组 (跳过 %2 组)。 最优 (样本内%3): %4。")
                        .arg(result.rows.size())
                        .arg(result.skipped)
-                       .arg(CParamSweep::targetName(result.spec.target),
-                            valuesText(result.spec, result.rows[result.best].values))
+                       .arg(CParamSweep::targetName(result.setup.target),
+                            valuesText(result.setup, result.rows[result.best].values))
                        + outOfSampleNote(outcome),
                    false);
     }

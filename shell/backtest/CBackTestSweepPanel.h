@@ -155,11 +155,11 @@ private:
     void loadStored();
     CBackTestInput baseInput() const;
     CParamSweep::Check check() const;
-    QStringList labels(const CSweepSpec& spec) const;
+    QStringList labels(const CSweepSetup& setup) const;
     // What the out-of-sample part says about the chosen values, when it
     // says something plain (no fill there, a loss after an in-sample gain).
     static QString outOfSampleNote(const COutcome& outcome);
-    QString valuesText(const CSweepSpec& spec, const std::vector<double>& values) const;
+    QString valuesText(const CSweepSetup& setup, const std::vector<double>& values) const;
     COutcome computeOutcome(CParamSweep& sweep, const std::vector<CBar>& bars) const;
 
     boost::shared_ptr<CTradeStrategyData> m_pTrade;

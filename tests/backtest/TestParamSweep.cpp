@@ -89,13 +89,13 @@ CSweepRange range(const char* key, double from, double to, double step)
     return r;
 }
 
-CSweepSpec spacingSpreadSpec(qint64 split = 0)
+CSweepSetup spacingSpreadSetup(qint64 split = 0)
 {
-    CSweepSpec spec;
-    spec.ranges = {range("m_dGridSpacing", 10, 40, 10), range("m_dBaseSpread", 10, 30, 10)};
-    spec.target = ESweepTarget::TotalReturn;
-    spec.splitTime = split;
-    return spec;
+    CSweepSetup setup;
+    setup.ranges = {range("m_dGridSpacing", 10, 40, 10), range("m_dBaseSpread", 10, 30, 10)};
+    setup.target = ESweepTarget::TotalReturn;
+    setup.splitTime = split;
+    return setup;
 }
 
 std::vector<CBar> slice(const std::vector<CBar>& bars, std::size_t first, std::size_t end)
@@ -155,9 +155,9 @@ TEST(ParamSweep, RefusesRangesItCannotRun)
          "组合超过"},
     };
     for (const Case& c : cases) {
-        CSweepSpec spec;
-        spec.ranges = c.ranges;
-        CParamSweep sweep(input, spec);
+        CSweepSetup setup;
+        setup.ranges = c.ranges;
+        CParamSweep sweep(input, setup);
         EXPECT_FALSE(sweep.prepare(googCheck())) << c.what;
         EXPECT_TRUE(sweep.error().contains(u(c.says))) << c.what << ": " << sweep.error().toStdString();
     }
@@ -166,7 +166,7 @@ TEST(ParamSweep, RefusesRangesItCannotRun)
 TEST(ParamSweep, SkipsAndCountsTheCombinationsTheGridCheckRefuses)
 {
     // A spacing of 0 is a fault at 确定: 3 spacings x 2 spreads, 2 refused.
-    CSweepSpec plain;
+    CSweepSetup plain;
     plain.ranges = {range("m_dGridSpacing", 0, 20, 10), range("m_dBaseSpread", 10, 20, 10)};
     CParamSweep second(sampleInput(), plain);
     ASSERT_TRUE(second.prepare(googCheck()));
@@ -177,7 +177,7 @@ TEST(ParamSweep, SkipsAndCountsTheCombinationsTheGridCheckRefuses)
     EXPECT_EQ(second.result().rows.back().values, (std::vector<double>{20, 20}));
 
     // A base price off the tick is refused in every combination: nothing runs.
-    CSweepSpec offTick;
+    CSweepSetup offTick;
     offTick.ranges = {range("m_dBuyBasePrice", 690.005, 690.005, 0), range("m_dBaseSpread", 10, 20, 10)};
     CParamSweep third(sampleInput(), offTick);
     ASSERT_TRUE(third.prepare(googCheck()));
@@ -191,7 +191,7 @@ TEST(ParamSweep, SkipsAndCountsTheCombinationsTheGridCheckRefuses)
 TEST(ParamSweep, TheBestRunIsTheSingleBackTestOfItsParametersFillForFill)
 {
     const std::vector<CBar>& bars = googBars();
-    CParamSweep sweep(sampleInput(), spacingSpreadSpec());
+    CParamSweep sweep(sampleInput(), spacingSpreadSetup());
     ASSERT_TRUE(sweep.prepare(googCheck()));
     sweep.run(bars, {}, 4);
     const CSweepResult& result = sweep.result();
@@ -226,8 +226,8 @@ TEST(ParamSweep, TheBestRunIsTheSingleBackTestOfItsParametersFillForFill)
 TEST(ParamSweep, OneThreadAndManyGiveTheSameRows)
 {
     const std::vector<CBar>& bars = googBars();
-    CParamSweep one(sampleInput(), spacingSpreadSpec());
-    CParamSweep many(sampleInput(), spacingSpreadSpec());
+    CParamSweep one(sampleInput(), spacingSpreadSetup());
+    CParamSweep many(sampleInput(), spacingSpreadSetup());
     ASSERT_TRUE(one.prepare(googCheck()));
     ASSERT_TRUE(many.prepare(googCheck()));
     one.run(bars, {}, 1);
@@ -244,9 +244,9 @@ TEST(ParamSweep, OneThreadAndManyGiveTheSameRows)
 TEST(ParamSweep, CancelStopsWithinARunAndKeepsWhatFinished)
 {
     const std::vector<CBar>& bars = googBars();
-    CSweepSpec spec;
-    spec.ranges = {range("m_dGridSpacing", 5, 40, 5), range("m_dBaseSpread", 5, 40, 5)};
-    CParamSweep sweep(sampleInput(), spec);
+    CSweepSetup setup;
+    setup.ranges = {range("m_dGridSpacing", 5, 40, 5), range("m_dBaseSpread", 5, 40, 5)};
+    CParamSweep sweep(sampleInput(), setup);
     ASSERT_TRUE(sweep.prepare(googCheck()));
     const int threads = 2;
     std::atomic<bool> cancel{false};
@@ -267,13 +267,13 @@ TEST(ParamSweep, CancelStopsWithinARunAndKeepsWhatFinished)
     for (const CSweepRow& row : result.rows) {
         if (!row.done)
             continue;
-        CParamSweep whole(sampleInput(), spec);
+        CParamSweep whole(sampleInput(), setup);
         const CBackTestResult single = singleRun(whole.inputOf(row.values), bars);
         EXPECT_EQ(row.stats.endEquity, single.m_stats.endEquity);
     }
 
     // A flag raised before the start runs nothing.
-    CParamSweep early(sampleInput(), spec);
+    CParamSweep early(sampleInput(), setup);
     ASSERT_TRUE(early.prepare(googCheck()));
     std::atomic<bool> raised{true};
     early.run(bars, {}, 4, {}, &raised);
@@ -300,7 +300,7 @@ TEST(ParamSweep, ChoosesOnTheInSamplePartOnly)
     ranged.m_strEndTime = "2005-12-31 00:00:00";
     EXPECT_EQ(CBar::timeText(CParamSweep::defaultSplit(bars, ranged)).left(7), QStringLiteral("2005-09"));
 
-    CParamSweep sweep(sampleInput(), spacingSpreadSpec(split));
+    CParamSweep sweep(sampleInput(), spacingSpreadSetup(split));
     ASSERT_TRUE(sweep.prepare(googCheck()));
     sweep.run(bars, {}, 0);
     const CSweepResult& result = sweep.result();
@@ -334,7 +334,7 @@ TEST(ParamSweep, WalkForwardChoosesAnewForEachWindowOnTheBarsBeforeIt)
 {
     const std::vector<CBar>& bars = googBars();
     const qint64 split = CParamSweep::defaultSplit(bars, BackTestParam());
-    CParamSweep sweep(sampleInput(), spacingSpreadSpec(split));
+    CParamSweep sweep(sampleInput(), spacingSpreadSetup(split));
     ASSERT_TRUE(sweep.prepare(googCheck()));
     int reported = 0;
     const CWalkForward walk = sweep.walkForward(bars, {}, 3, 4, [&](int done, int total) {
@@ -354,7 +354,7 @@ TEST(ParamSweep, WalkForwardChoosesAnewForEachWindowOnTheBarsBeforeIt)
         if (i + 1 < walk.windows.size())
             EXPECT_EQ(window.endTime, walk.windows[i + 1].splitTime) << "the windows follow each other";
         // The choice is a plain sweep's with the split at the window's start.
-        CParamSweep plain(sampleInput(), spacingSpreadSpec(window.splitTime));
+        CParamSweep plain(sampleInput(), spacingSpreadSetup(window.splitTime));
         ASSERT_TRUE(plain.prepare(googCheck()));
         plain.run(bars, {}, 1);
         ASSERT_TRUE(window.chosen);
@@ -374,7 +374,7 @@ TEST(ParamSweep, WalkForwardChoosesAnewForEachWindowOnTheBarsBeforeIt)
     // One window is the single split.
     const CWalkForward one = sweep.walkForward(bars, {}, 1, 2);
     ASSERT_EQ(one.windows.size(), 1u);
-    CParamSweep single(sampleInput(), spacingSpreadSpec(split));
+    CParamSweep single(sampleInput(), spacingSpreadSetup(split));
     ASSERT_TRUE(single.prepare(googCheck()));
     single.run(bars, {}, 2);
     EXPECT_EQ(one.windows[0].values, single.result().rows[single.result().best].values);
@@ -384,7 +384,7 @@ TEST(ParamSweep, WalkForwardChoosesAnewForEachWindowOnTheBarsBeforeIt)
     const CWalkForward stopped = sweep.walkForward(bars, {}, 3, 1, [&](int done, int) { cancel = done >= 14; }, &cancel);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.windows.size(), 1u);
-    CParamSweep unsplit(sampleInput(), spacingSpreadSpec(0));
+    CParamSweep unsplit(sampleInput(), spacingSpreadSetup(0));
     ASSERT_TRUE(unsplit.prepare(googCheck()));
     EXPECT_TRUE(unsplit.walkForward(bars, {}, 3, 1).windows.empty());
 
@@ -429,7 +429,7 @@ TEST(ParamSweep, TargetsRankTheirWay)
 
 TEST(ParamSweep, ResultRoundTripsThroughJson)
 {
-    CParamSweep sweep(sampleInput(), spacingSpreadSpec(CParamSweep::defaultSplit(googBars(), BackTestParam())));
+    CParamSweep sweep(sampleInput(), spacingSpreadSetup(CParamSweep::defaultSplit(googBars(), BackTestParam())));
     ASSERT_TRUE(sweep.prepare(googCheck()));
     std::atomic<bool> cancel{false};
     sweep.run(googBars(), {}, 1, [&](int done, int) { cancel = done >= 5; }, &cancel);
@@ -437,9 +437,9 @@ TEST(ParamSweep, ResultRoundTripsThroughJson)
     CSweepResult read;
     QString error;
     ASSERT_TRUE(CSweepResult::fromJson(written.toJson(), &read, &error)) << error.toStdString();
-    EXPECT_EQ(read.spec.splitTime, written.spec.splitTime);
-    EXPECT_EQ(read.spec.ranges.size(), 2u);
-    EXPECT_EQ(read.spec.ranges[1].key, QStringLiteral("m_dBaseSpread"));
+    EXPECT_EQ(read.setup.splitTime, written.setup.splitTime);
+    EXPECT_EQ(read.setup.ranges.size(), 2u);
+    EXPECT_EQ(read.setup.ranges[1].key, QStringLiteral("m_dBaseSpread"));
     EXPECT_EQ(read.cancelled, written.cancelled);
     EXPECT_EQ(read.combinations, written.combinations);
     EXPECT_EQ(read.best, written.best);

@@ -363,7 +363,7 @@ TEST_F(BackTestSweepTest, AWalkForwardTestFollowsTheSweepAndComesBackAfterAResta
     const CWalkForward* test = panel()->walkForward();
     ASSERT_TRUE(test) << panel()->statusText().toStdString();
     ASSERT_EQ(test->windows.size(), 4u);
-    EXPECT_EQ(test->windows.front().splitTime, panel()->result()->spec.splitTime);
+    EXPECT_EQ(test->windows.front().splitTime, panel()->result()->setup.splitTime);
     for (const CWalkWindow& window : test->windows)
         EXPECT_TRUE(window.chosen);
     auto* table = find<QTableWidget>("m_pWalkTable");
