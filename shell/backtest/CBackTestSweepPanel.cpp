@@ -2,6 +2,7 @@
 #include "shell/backtest/CBackTestSweepPanel.h"
 
 #include "backtest/CBarFileLoader.h"
+#include "backtest/CBarFileSource.h"
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/theme/CUiResource.h"
@@ -217,8 +218,12 @@ CBackTestSweepPanel::~CBackTestSweepPanel()
 {
     if (m_pRun)
         m_pRun->m_bCancel = true;
+    if (m_pReadStop)
+        *m_pReadStop = true;
     if (m_thread.joinable())
         m_thread.join();
+    if (m_readThread.joinable())
+        m_readThread.join();
 }
 
 void CBackTestSweepPanel::createUi()
@@ -699,26 +704,72 @@ void CBackTestSweepPanel::showEvent(QShowEvent* event)
 
 void CBackTestSweepPanel::loadBars()
 {
-    if (m_strBarsFile.isEmpty() || !m_pLoader->load(m_strBarsFile))
+    if (m_strBarsFile.isEmpty() || m_bReading)
         return;
+    const QString path = m_strBarsFile;
+    m_bReading = true;
+    m_strReading = path;
     m_pProgress->setRange(0, 0);
-    m_pProgressLabel->setText(u("正在读取行情 %1 ...").arg(QDir::toNativeSeparators(m_strBarsFile)));
+    m_pProgressLabel->setText(u("正在读取行情 %1 ...").arg(QDir::toNativeSeparators(path)));
+    // Workbooks go through the host's file client; a CSV file is read from
+    // the disk on a thread of its own, as the window's runs read it (no
+    // import budget: a year of minute bars is a sweep's usual input).
+    if (CBarFileSource::isWorkbook(path)) {
+        if (!m_pLoader->load(path))
+            m_bReading = false;
+        return;
+    }
+    if (m_readThread.joinable())
+        m_readThread.join();
+    m_pReadStop = std::make_shared<std::atomic<bool>>(false);
+    const std::shared_ptr<std::atomic<bool>> stop = m_pReadStop;
+    m_readThread = std::thread([this, path, stop] {
+        auto bars = std::make_shared<std::vector<CBar>>();
+        CBarFileSource source(path);
+        QString error;
+        if (source.open()) {
+            std::vector<CBar> chunk(4096);
+            std::size_t read = 0;
+            while (!*stop && (read = source.read(chunk.data(), chunk.size())) > 0)
+                bars->insert(bars->end(), chunk.begin(), chunk.begin() + std::ptrdiff_t(read));
+        }
+        error = source.errorText();
+        if (*stop)
+            return;
+        QMetaObject::invokeMethod(this, [this, bars, error] { barsRead(error.isEmpty(), error, std::move(*bars)); },
+                                  Qt::QueuedConnection);
+    });
 }
 
 void CBackTestSweepPanel::slotBarsRead(bool ok, const QString& message)
 {
+    barsRead(ok, message, m_pLoader->takeBars());
+}
+
+void CBackTestSweepPanel::barsRead(bool ok, const QString& message, std::vector<CBar> bars)
+{
+    m_bReading = false;
+    if (m_readThread.joinable())
+        m_readThread.join();
     m_pProgress->setRange(0, 100);
     m_pProgressLabel->clear();
-    std::vector<CBar> bars = m_pLoader->takeBars();
+    if (m_strReading != m_strBarsFile) {
+        // Another file was chosen meanwhile: that one is what counts.
+        if (m_bStartWhenRead || m_nShowWhenRead >= 0)
+            loadBars();
+        return;
+    }
+    if (ok && bars.empty())
+        ok = false;
     if (!ok) {
         m_bStartWhenRead = false;
         m_nShowWhenRead = -1;
-        showStatus(u("行情文件读取失败: %1").arg(message), true);
+        showStatus(u("行情文件读取失败: %1").arg(message.isEmpty() ? u("行情文件中没有K线") : message), true);
         updateButtons();
         return;
     }
     m_pBars = std::make_shared<const std::vector<CBar>>(std::move(bars));
-    m_strBarsRead = m_strBarsFile;
+    m_strBarsRead = m_strReading;
     if (!m_bSplitTouched) {
         const qint64 split = CParamSweep::defaultSplit(*m_pBars, m_settings);
         if (split)

@@ -144,6 +144,7 @@ private:
     void showStatus(const QString& text, bool failure);
     void loadBars();
     void slotBarsRead(bool ok, const QString& message);
+    void barsRead(bool ok, const QString& message, std::vector<CBar> bars);
     bool launch();
     void slotProgress(int done, int total, bool walk);
     void slotEnded(std::shared_ptr<COutcome> outcome);
@@ -170,6 +171,10 @@ private:
 
     std::shared_ptr<const std::vector<CBar>> m_pBars;
     QString m_strBarsRead; // the file m_pBars came from
+    bool m_bReading = false;
+    QString m_strReading;  // the file being read
+    std::thread m_readThread;
+    std::shared_ptr<std::atomic<bool>> m_pReadStop;
     bool m_bStartWhenRead = false;
     int m_nShowWhenRead = -1;
     bool m_bSplitTouched = false;

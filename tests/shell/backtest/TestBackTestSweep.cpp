@@ -381,6 +381,35 @@ TEST_F(BackTestSweepTest, AWalkForwardTestFollowsTheSweepAndComesBackAfterAResta
     EXPECT_TRUE(find<QCheckBox>("m_pWalkCheck")->isChecked());
 }
 
+TEST_F(BackTestSweepTest, BarsThatDoNotReadStopTheSweepBeforeItStartsAndWorkbooksRead)
+{
+    const QString broken = QDir(testhost::tempDir()).filePath("broken.csv");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("Date,Open,High,Low,Close,Volume\n2004-08-19,100,104,96,100,1000\n2004-08-20,101,x,100,108,1000\n");
+    file.close();
+    openWindow();
+    m_pView->setBarsFile(broken);
+    tick("网格间距");
+    range("网格间距", "10", "20", "10");
+    QSignalSpy ended(panel(), &CBackTestSweepPanel::sigSweepEnded);
+    find<QPushButton>("m_pStartButton")->click();
+    for (int i = 0; i < 400 && !panel()->statusText().contains(u("读取失败")); ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(panel()->isRunning());
+    EXPECT_TRUE(panel()->statusText().contains(u("行情文件读取失败"))) << panel()->statusText().toStdString();
+    EXPECT_TRUE(panel()->statusText().contains(QStringLiteral("3"))) << "the line is named";
+    EXPECT_TRUE(find<QPushButton>("m_pStartButton")->isEnabled());
+
+    // A workbook goes through the host's file client.
+    m_pView->setBarsFile(QStringLiteral(TEST_DATA_DIR "/bars/msft-daily.xlsx"));
+    find<QCheckBox>("m_pSplitCheck")->click(); // 65 days: the whole range in sample
+    startAndWait();
+    ASSERT_TRUE(panel()->result());
+    EXPECT_EQ(panel()->result()->doneCount(), 2);
+}
+
 TEST_F(BackTestSweepTest, AStoredSweepIsMarkedWhenTheTradeOrTheBarsChanged)
 {
     // The sample's bars, copied so that the test may change them.
