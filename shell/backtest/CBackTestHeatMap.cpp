@@ -108,7 +108,12 @@ CBackTestHeatMap::CBackTestHeatMap(QWidget* parent) : QwtPlot(parent)
     clearCells(u("还没有参数优化结果"));
 }
 
-CBackTestHeatMap::~CBackTestHeatMap() = default;
+CBackTestHeatMap::~CBackTestHeatMap()
+{
+    // The note is the plot's only while attached.
+    m_pEmptyLabel->detach();
+    delete m_pEmptyLabel;
+}
 
 void CBackTestHeatMap::setCells(const QString& xName, const QVector<double>& xs, const QString& yName,
                                 const QVector<double>& ys, const QVector<double>& cells, const QString& zName,

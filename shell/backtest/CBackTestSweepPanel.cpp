@@ -207,6 +207,7 @@ CBackTestSweepPanel::CBackTestSweepPanel(QWidget* parent) : QWidget(parent)
     m_pLoader = new CBarFileLoader(this);
     connect(m_pLoader, &CBarFileLoader::sigFinished, this, &CBackTestSweepPanel::slotBarsRead);
     m_pPlanTimer = new QTimer(this);
+    m_pPlanTimer->setObjectName("m_pPlanTimer");
     m_pPlanTimer->setSingleShot(true);
     m_pPlanTimer->setInterval(120);
     connect(m_pPlanTimer, &QTimer::timeout, this, &CBackTestSweepPanel::updatePlan);

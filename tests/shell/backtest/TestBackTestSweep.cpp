@@ -189,7 +189,11 @@ protected:
     }
     QString planned()
     {
-        QTest::qWait(200); // the plan follows the edits once they pause
+        // The plan follows the edits once they pause.
+        auto* timer = panel()->findChild<QTimer*>("m_pPlanTimer");
+        QTest::qWait(10); // the edit's commit reaches the table
+        for (int i = 0; i < 400 && timer && timer->isActive(); ++i)
+            QTest::qWait(25);
         return find<QLabel>("m_pPlanLabel")->text();
     }
     void startAndWait()
@@ -330,12 +334,13 @@ TEST_F(BackTestSweepTest, ASweepRunsOffTheGuiThreadShowsTheBestFirstAndIsStoredA
     ASSERT_TRUE(m_pDatabase->readBackTestSweep(kSampleTrade, stored, found, error)) << error.toStdString();
     ASSERT_TRUE(found);
 
+    const int bestRow = result->best;
     restart();
     openWindow();
     const CSweepResult* again = panel()->result();
     ASSERT_TRUE(again) << panel()->statusText().toStdString();
     EXPECT_EQ(again->rows.size(), 28u);
-    EXPECT_EQ(again->best, result->best);
+    EXPECT_EQ(again->best, bestRow);
     EXPECT_TRUE(panel()->statusText().contains(u("上次参数优化"))) << panel()->statusText().toStdString();
     EXPECT_FALSE(panel()->statusText().contains(u("已修改"))) << panel()->statusText().toStdString();
     EXPECT_EQ(params()->item(paramRow("网格间距"), 0)->checkState(), Qt::Checked) << "the ranges come back";
