@@ -24,7 +24,8 @@ QString percentText(double fraction)
 
 const char* const kStatTitles[CBackTestSweepModel::eStatCount] = {
     "总收益率", "年化收益率", "夏普比率", "收益/最大回撤", "最大回撤", "最长回撤 (天)", "成交笔数", "往返次数", "胜率",
-    "往返盈亏", "手续费", "期末权益", "强制平仓",
+    "往返盈亏", "手续费", "期末权益", "强制平仓", "基准收益率", "盈利天数", "亏损天数", "日均盈亏", "盈亏标准差",
+    "持仓浮动盈亏", "滑点成本", "成交额", "期末持仓",
 };
 
 } // namespace
@@ -147,6 +148,42 @@ QVariant CBackTestSweepModel::data(const QModelIndex& index, int role) const
     case eStatForcedCloses:
         value = s.forcedCloses;
         text = QString::number(s.forcedCloses);
+        break;
+    case eStatBenchmark:
+        value = s.benchmarkReturn;
+        text = percentText(value);
+        break;
+    case eStatProfitDays:
+        value = s.profitDays;
+        text = QString::number(s.profitDays);
+        break;
+    case eStatLossDays:
+        value = s.lossDays;
+        text = QString::number(s.lossDays);
+        break;
+    case eStatDailyMean:
+        value = s.dailyPnlMean;
+        text = QLocale(QLocale::English).toString(value, 'f', 2);
+        break;
+    case eStatDailyStd:
+        value = s.dailyPnlStd;
+        text = QLocale(QLocale::English).toString(value, 'f', 2);
+        break;
+    case eStatOpenProfit:
+        value = s.openProfit;
+        text = QLocale(QLocale::English).toString(value, 'f', 2);
+        break;
+    case eStatSlippage:
+        value = s.slippage;
+        text = QLocale(QLocale::English).toString(value, 'f', 2);
+        break;
+    case eStatTurnover:
+        value = s.turnover;
+        text = QLocale(QLocale::English).toString(value, 'f', 2);
+        break;
+    case eStatEndPosition:
+        value = double(s.endPosition);
+        text = QString::number(s.endPosition);
         break;
     case eStatFills:
         value = s.fills;

@@ -35,6 +35,15 @@ public:
         eStatFees,
         eStatEndEquity,
         eStatForcedCloses,
+        eStatBenchmark,
+        eStatProfitDays,
+        eStatLossDays,
+        eStatDailyMean,
+        eStatDailyStd,
+        eStatOpenProfit,
+        eStatSlippage,
+        eStatTurnover,
+        eStatEndPosition,
         eStatCount,
     };
 

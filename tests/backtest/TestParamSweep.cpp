@@ -451,6 +451,23 @@ TEST(ParamSweep, ResultRoundTripsThroughJson)
         EXPECT_EQ(read.rows[i].stats.sharpe, written.rows[i].stats.sharpe);
     }
 
+    // Every statistic keeps its value, each a different one.
+    CBackTestStats all;
+    double next = 1.5;
+    for (double* field : {&all.initialCapital, &all.endEquity, &all.totalReturn, &all.annualReturn,
+                          &all.benchmarkReturn, &all.maxDrawdown, &all.sharpe, &all.winRate, &all.realisedProfit,
+                          &all.openProfit, &all.fees, &all.stampTax, &all.slippage, &all.returnDrawdownRatio,
+                          &all.dailyPnlMean, &all.dailyPnlStd, &all.turnover, &all.endCash})
+        *field = (next += 1.25);
+    for (int* field : {&all.fills, &all.roundTrips, &all.winningRoundTrips, &all.forcedCloses, &all.profitDays,
+                       &all.lossDays, &all.longestDrawdownDays, &all.days})
+        *field = int(next += 3);
+    for (qint64* field : {&all.drawdownStart, &all.drawdownEnd, &all.firstForcedCloseDay, &all.endPosition, &all.bars})
+        *field = qint64(next += 7);
+    all.wipedOut = true;
+    EXPECT_EQ(CSweepResult::statsJson(CSweepResult::statsOf(CSweepResult::statsJson(all))), CSweepResult::statsJson(all));
+    EXPECT_EQ(CSweepResult::statsJson(all).size(), 32) << "one key per statistic";
+
     CSweepResult untouched = read;
     QJsonObject other = written.toJson();
     other[QStringLiteral("format")] = 7;
