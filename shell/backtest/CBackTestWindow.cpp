@@ -255,7 +255,7 @@ CBackTestWindow::CBackTestWindow(QWidget* parent) : QWidget(parent, Qt::Window),
     connect(m_pCancelButton, &QPushButton::clicked, this, &CBackTestWindow::cancelBackTest);
     connect(m_pExportButton, &QPushButton::clicked, this, [this] { exportFills(); });
     connect(m_pBarsButton, &QPushButton::clicked, this, &CBackTestWindow::slotChooseBarsFile);
-    connect(m_pSweepButton, &QPushButton::clicked, this, [this] { showTab(3); });
+    connect(m_pSweepButton, &QPushButton::clicked, this, [this] { m_pTabs->setCurrentWidget(m_pSweepPanel); });
     connect(m_pSweepPanel, &CBackTestSweepPanel::sigShowRun, this,
             [this](const CBackTestReport& report, const QString& note) {
                 showReport(report, false);

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
 
@@ -120,7 +121,7 @@ QWidget* sampleSweepWindow(QWidget* parent, bool walkForward)
     if (walkForward)
         sweep->setWalkForward(3);
     sweep->runNow(bars);
-    window->showTab(3);
+    window->findChild<QPushButton*>(QStringLiteral("m_pSweepButton"))->click();
     if (auto* lower = window->findChild<QTabWidget*>(QStringLiteral("m_pSweepLowerTabs")))
         lower->setCurrentIndex(walkForward ? 1 : 0);
     return window;
