@@ -36,4 +36,10 @@ struct BACKTEST_EXPORT CBar
     // parseTime returns false for any other text.
     static QString timeText(qint64 time);
     static bool parseTime(const QString& text, qint64* time);
+    // A time of day "hh:mm:ss.zzz", "hh:mm:ss" or "hh:mm" (surrounding blanks
+    // ignored) as its second of the day; false for any other text. Both
+    // parsers read the digits themselves: Qt's parser builds a local time
+    // under a process-wide lock, which made engines built on many threads
+    // at once (a parameter sweep) wait for each other.
+    static bool parseTimeOfDay(const QString& text, int* second);
 };

@@ -5,8 +5,6 @@
 #include "gridparam/CTradingUnits.h"
 #include "hostapi/support/Utf8Text.h"
 
-#include <QTime>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -24,12 +22,8 @@ const qint64 kNoTime = std::numeric_limits<qint64>::min();
 // in seconds of the day; -1 when it is no time.
 int restoreSecond(const QString& text)
 {
-    for (const char* format : {"hh:mm:ss.zzz", "hh:mm:ss", "hh:mm"}) {
-        const QTime time = QTime::fromString(text.trimmed(), QLatin1String(format));
-        if (time.isValid())
-            return time.msecsSinceStartOfDay() / 1000;
-    }
-    return -1;
+    int second = -1;
+    return CBar::parseTimeOfDay(text, &second) ? second : -1;
 }
 
 // A count of shares or contracts from a computed figure: the whole part,

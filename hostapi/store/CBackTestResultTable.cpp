@@ -34,14 +34,25 @@ using storesql::run;
 
 } // namespace
 
-QStringList CBackTestResultTable::createStatements()
+QStringList CBackTestResultTable::createStatements(EKind kind)
 {
-    return {QStringLiteral("CREATE TABLE backtest_results (m_nTradeId INTEGER PRIMARY KEY NOT NULL, %1, %2)")
-                .arg(runColumns().columnDefinitions(), settingColumns().columnDefinitions())};
+    return {QStringLiteral("CREATE TABLE %1 (m_nTradeId INTEGER PRIMARY KEY NOT NULL, %2, %3)")
+                .arg(tableName(kind), runColumns().columnDefinitions(), settingColumns().columnDefinitions())};
 }
 
-CBackTestResultTable::CBackTestResultTable(const CTradeStoreConnection& connection) : m_connection(connection)
+CBackTestResultTable::CBackTestResultTable(const CTradeStoreConnection& connection, EKind kind)
+    : m_connection(connection), m_eKind(kind)
 {
+}
+
+QString CBackTestResultTable::tableName(EKind kind)
+{
+    return kind == eSweeps ? QStringLiteral("backtest_sweeps") : QStringLiteral("backtest_results");
+}
+
+QString CBackTestResultTable::what() const
+{
+    return m_eKind == eSweeps ? u("参数优化结果") : u("回测结果");
 }
 
 bool CBackTestResultTable::save(const CBackTestResultRecord& record, QString& error)
@@ -51,10 +62,10 @@ bool CBackTestResultTable::save(const CBackTestResultRecord& record, QString& er
         [&](QSqlDatabase& db, QString& stepFailure) {
             QSqlQuery query(db);
             if (!prepare(query,
-                         QStringLiteral("INSERT OR REPLACE INTO backtest_results (m_nTradeId, %1, %2) "
+                         QStringLiteral("INSERT OR REPLACE INTO %5 (m_nTradeId, %1, %2) "
                                         "VALUES (?, %3, %4)")
                              .arg(runColumns().columnNames(), settingColumns().columnNames(),
-                                  runColumns().placeholders(), settingColumns().placeholders()),
+                                  runColumns().placeholders(), settingColumns().placeholders(), tableName(m_eKind)),
                          stepFailure))
                 return false;
             query.addBindValue(record.m_nTradeId);
@@ -65,9 +76,9 @@ bool CBackTestResultTable::save(const CBackTestResultRecord& record, QString& er
         },
         failure);
     if (!ok) {
-        error = u("无法把策略交易 %1 的回测结果保存到策略交易数据库 %2: %3")
+        error = u("无法把策略交易 %1 的%2保存到策略交易数据库 %3: %4")
                     .arg(record.m_nTradeId)
-                    .arg(m_connection.path(), failure);
+                    .arg(what(), m_connection.path(), failure);
     }
     return ok;
 }
@@ -79,17 +90,17 @@ bool CBackTestResultTable::read(int tradeId, CBackTestResultRecord& out, bool& f
     QSqlQuery query(db);
     QString failure;
     const auto fail = [&](const QString& what) {
-        error = u("无法读取策略交易数据库 %1 中策略交易 %2 的回测结果: %3")
+        error = u("无法读取策略交易数据库 %1 中策略交易 %2 的%3: %4")
                     .arg(m_connection.path())
                     .arg(tradeId)
-                    .arg(what);
+                    .arg(this->what(), what);
         return false;
     };
     if (!db.isOpen())
         return fail(u("数据库未打开"));
     if (!prepare(query,
-                 QStringLiteral("SELECT %1, %2 FROM backtest_results WHERE m_nTradeId = ?")
-                     .arg(runColumns().selectList(), settingColumns().selectList()),
+                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE m_nTradeId = ?")
+                     .arg(runColumns().selectList(), settingColumns().selectList(), tableName(m_eKind)),
                  failure))
         return fail(failure);
     query.addBindValue(tradeId);
@@ -116,17 +127,17 @@ bool CBackTestResultTable::remove(int tradeId, QString& error)
     const bool ok = m_connection.transaction(
         [&](QSqlDatabase& db, QString& stepFailure) {
             QSqlQuery query(db);
-            if (!prepare(query, QStringLiteral("DELETE FROM backtest_results WHERE m_nTradeId = ?"), stepFailure))
+            if (!prepare(query, QStringLiteral("DELETE FROM %1 WHERE m_nTradeId = ?").arg(tableName(m_eKind)), stepFailure))
                 return false;
             query.addBindValue(tradeId);
             return run(query, stepFailure);
         },
         failure);
     if (!ok) {
-        error = u("无法从策略交易数据库 %1 删除策略交易 %2 的回测结果: %3")
+        error = u("无法从策略交易数据库 %1 删除策略交易 %2 的%3: %4")
                     .arg(m_connection.path())
                     .arg(tradeId)
-                    .arg(failure);
+                    .arg(what(), failure);
     }
     return ok;
 }

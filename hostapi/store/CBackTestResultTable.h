@@ -7,11 +7,13 @@
 class CBackTestResultRecord;
 class CTradeStoreConnection;
 
-// The table of the trade store that keeps the last back-test run of each
-// formula strategy trade (CBackTestResultRecord), one row per trade id:
+// A table of the trade store that keeps the last back-test run of each
+// formula strategy trade (CBackTestResultRecord), one row per trade id, or
+// in the same columns its last parameter sweep (the result text then being
+// the sweep's):
 //
 //   backtest_results   key m_nTradeId; the record's scalar fields, then its
-//                      settings as the BackTestParam columns
+//   backtest_sweeps    settings as the BackTestParam columns
 //
 // Its schema step (createStatements) stands alone: one new table, nothing
 // else of the store touched, so that CTradeStoreSchema can place it at any
@@ -21,11 +23,13 @@ class CTradeStoreConnection;
 class CBackTestResultTable
 {
 public:
+    enum EKind { eRuns, eSweeps };
+
     // The statements of the schema step that brings the table.
-    static QStringList createStatements();
+    static QStringList createStatements(EKind kind = eRuns);
 
     // The table of the connection's file, whichever file it has open.
-    explicit CBackTestResultTable(const CTradeStoreConnection& connection);
+    explicit CBackTestResultTable(const CTradeStoreConnection& connection, EKind kind = eRuns);
 
     // Stores the run under its m_nTradeId, replacing the run stored before.
     bool save(const CBackTestResultRecord& record, QString& error);
@@ -37,5 +41,10 @@ public:
     bool remove(int tradeId, QString& error);
 
 private:
+    static QString tableName(EKind kind);
+    // "回测结果" or "参数优化结果", for the messages.
+    QString what() const;
+
     const CTradeStoreConnection& m_connection;
+    EKind m_eKind;
 };

@@ -18,7 +18,8 @@ CTradeDatabase* g_pAttached = nullptr;
 
 } // namespace
 
-CTradeDatabase::CTradeDatabase() : m_tables(m_connection), m_backTestResults(m_connection)
+CTradeDatabase::CTradeDatabase() : m_tables(m_connection), m_backTestResults(m_connection),
+      m_backTestSweeps(m_connection, CBackTestResultTable::eSweeps)
 {
 }
 
@@ -158,4 +159,19 @@ bool CTradeDatabase::readBackTestResult(int tradeId, CBackTestResultRecord& out,
 bool CTradeDatabase::removeBackTestResult(int tradeId, QString& error)
 {
     return m_backTestResults.remove(tradeId, error);
+}
+
+bool CTradeDatabase::saveBackTestSweep(const CBackTestResultRecord& record, QString& error)
+{
+    return m_backTestSweeps.save(record, error);
+}
+
+bool CTradeDatabase::readBackTestSweep(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const
+{
+    return m_backTestSweeps.read(tradeId, out, found, error);
+}
+
+bool CTradeDatabase::removeBackTestSweep(int tradeId, QString& error)
+{
+    return m_backTestSweeps.remove(tradeId, error);
 }

@@ -21,7 +21,7 @@ class CTradeStoreBinding;
 // framework trades (TradeInterfaceData, with their stock lists), and the
 // formulas' back-test settings (BackTestParam, by formula name), and the
 // last back-test run of each formula strategy trade (CBackTestResultRecord,
-// by trade id; CBackTestResultTable). The
+// by trade id; CBackTestResultTable) with its last parameter sweep. The
 // strategy-trade manager and the trade framework store write through it while
 // it is attached (attachStores); without it they stay in memory, as in tests.
 // The back-test settings are loaded into the formula service on attach and
@@ -113,6 +113,11 @@ public:
     bool saveBackTestResult(const CBackTestResultRecord& record, QString& error);
     bool readBackTestResult(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const;
     bool removeBackTestResult(int tradeId, QString& error);
+    // The last parameter sweep of a formula strategy trade, kept beside its
+    // last run in the same columns (the result text is the sweep's).
+    bool saveBackTestSweep(const CBackTestResultRecord& record, QString& error);
+    bool readBackTestSweep(int tradeId, CBackTestResultRecord& out, bool& found, QString& error) const;
+    bool removeBackTestSweep(int tradeId, QString& error);
 
     // The rows the attached store keeps but could not read (the stores'
     // ITradeStore lists the same); none before attachStores.
@@ -124,6 +129,7 @@ private:
     CTradeStoreConnection m_connection;
     CTradeStoreTables m_tables;
     CBackTestResultTable m_backTestResults;
+    CBackTestResultTable m_backTestSweeps;
     // While a file is open.
     std::unique_ptr<CTradeStoreBinding> m_pBinding;
     QString m_strMessage;

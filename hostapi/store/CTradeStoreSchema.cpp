@@ -26,7 +26,8 @@ namespace {
 // then; version 2 added the time of each trade's last change; version 3 the
 // formulas' back-test settings; version 4 the last back-test run of each
 // trade (its own table, CBackTestResultTable); version 5 the seeds' marks and
-// byte strings as BLOBs.
+// byte strings as BLOBs; version 6 the last parameter sweep of each trade
+// (a table of its own in the runs' columns).
 std::vector<QStringList> schemaSteps()
 {
     const QStringList version1{
@@ -78,7 +79,8 @@ std::vector<QStringList> schemaSteps()
                             .arg(table.first, column);
         }
     }
-    return {version1, version2, version3, version4, version5};
+    const QStringList version6 = CBackTestResultTable::createStatements(CBackTestResultTable::eSweeps);
+    return {version1, version2, version3, version4, version5, version6};
 }
 
 } // namespace

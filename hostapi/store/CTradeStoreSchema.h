@@ -36,7 +36,7 @@ class CTradeStoreSchema
 {
 public:
     // The version this build writes.
-    static constexpr int kVersion = 5;
+    static constexpr int kVersion = 6;
     // The marks in store_seeds: the host profile's trades, and the formula
     // service's back-test settings, written into the store.
     static constexpr const char* kSeedTrades = "trades";

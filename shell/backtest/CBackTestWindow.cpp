@@ -21,6 +21,7 @@
 #include "shell/backtest/CBackTestChart.h"
 #include "shell/backtest/CBackTestFillModel.h"
 #include "shell/backtest/CBackTestReportJson.h"
+#include "shell/backtest/CBackTestSweepPanel.h"
 #include "shell/backtest/CBackTestValuePanel.h"
 #include "strategyparam/CBackTestParamWidget.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
@@ -264,6 +265,13 @@ CBackTestWindow::CBackTestWindow(QWidget* parent) : QWidget(parent, Qt::Window),
     connect(m_pCancelButton, &QPushButton::clicked, this, &CBackTestWindow::cancelBackTest);
     connect(m_pExportButton, &QPushButton::clicked, this, [this] { exportFills(); });
     connect(m_pBarsButton, &QPushButton::clicked, this, &CBackTestWindow::slotChooseBarsFile);
+    connect(m_pSweepButton, &QPushButton::clicked, this, [this] { m_pTabs->setCurrentIndex(m_pTabs->count() - 1); });
+    connect(m_pSweepPanel, &CBackTestSweepPanel::sigShowRun, this,
+            [this](const CBackTestReport& report, const QString& note) {
+                showReport(report, false);
+                showTab(0);
+                showStatus(note, false);
+            });
     setWindowTitle(u("回测"));
     // The default size where the screen has it; the window opens centred on
     // the window it belongs to (showEvent). Esc closes it, as a dialog.
@@ -309,6 +317,8 @@ void CBackTestWindow::createUi()
     m_pRunButton = makeButton("运行回测", "m_pRunButton", 90);
     m_pRunButton->setProperty("kitStyle", QStringLiteral("normal"));
     m_pCancelButton = makeButton("取消", "m_pCancelButton", 64);
+    m_pSweepButton = makeButton("参数优化", "m_pSweepButton", 90);
+    m_pSweepButton->setToolTip(u("在参数的取值范围内逐一回测, 按目标找出较好的参数, 并在样本外检验"));
     m_pProgress = new QProgressBar;
     m_pProgress->setObjectName("m_pProgress");
     m_pProgress->setRange(0, 100);
@@ -326,6 +336,8 @@ void CBackTestWindow::createUi()
     header->addWidget(m_pBarsButton);
     header->addWidget(m_pRunButton);
     header->addWidget(m_pCancelButton);
+    header->addSpacing(8);
+    header->addWidget(m_pSweepButton);
 
     m_pSettingsPanel = new CBackTestValuePanel(
         u("回测设置"), QStringLiteral("setting_"),
@@ -361,6 +373,7 @@ void CBackTestWindow::createUi()
     m_pStatisticsPanel->setTitle(QString());
     m_pSettingsPanel->setTitle(QString());
     auto* sideWidget = m_pSideTabs;
+    m_pSideWidget = sideWidget;
     sideWidget->setFixedWidth(360 + statisticsScroll->verticalScrollBar()->sizeHint().width());
 
     m_pEquityChart = new CBackTestChart(u("资金曲线"), CBackTestChart::eUnitYuan);
@@ -429,6 +442,20 @@ void CBackTestWindow::createUi()
     m_pTabs->addTab(curves, u("资金与回撤"));
     m_pTabs->addTab(price, u("价格与成交"));
     m_pTabs->addTab(fills, u("成交明细"));
+    m_pSweepPanel = new CBackTestSweepPanel;
+    m_pSweepPanel->setObjectName("m_pSweepPanel");
+    // The sweep's tables and charts scroll in a small or scaled window
+    // rather than setting the window's least size.
+    auto* sweepScroll = new QScrollArea;
+    sweepScroll->setObjectName("m_pSweepScroll");
+    sweepScroll->setFrameShape(QFrame::NoFrame);
+    sweepScroll->setWidgetResizable(true);
+    sweepScroll->setWidget(m_pSweepPanel);
+    m_pTabs->addTab(sweepScroll, u("参数优化"));
+    // The sweep needs the width: the run's settings and statistics step aside.
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this, sweepScroll](int index) {
+        m_pSideWidget->setVisible(m_pTabs->widget(index) != sweepScroll);
+    });
 
     auto* body = new QHBoxLayout;
     body->setSpacing(10);
@@ -537,6 +564,7 @@ void CBackTestWindow::setTrade(const boost::shared_ptr<CTradeStrategyData>& trad
     m_pProgress->setValue(0);
     showStatus(QString(), false);
     loadStoredReport();
+    m_pSweepPanel->setTrade(m_pTrade, m_settings, m_strBarsFile);
     updateButtons();
 }
 
@@ -548,6 +576,7 @@ int CBackTestWindow::tradeId() const
 void CBackTestWindow::setSettings(const BackTestParam& settings)
 {
     m_settings = settings;
+    m_pSweepPanel->setSettings(settings);
 }
 
 const BackTestParam& CBackTestWindow::settings() const
@@ -560,6 +589,7 @@ void CBackTestWindow::setBarsFile(const QString& path)
     m_strBarsFile = path;
     m_pBarsLabel->setText(path.isEmpty() ? u("行情文件: 主机配置没有为该代码指定, 请用“行情文件...”选择")
                                          : u("行情文件: %1").arg(QDir::toNativeSeparators(path)));
+    m_pSweepPanel->setBarsFile(path);
     updateButtons();
 }
 
@@ -571,6 +601,16 @@ QString CBackTestWindow::barsFile() const
 void CBackTestWindow::setJobFactory(JobFactory factory)
 {
     m_jobFactory = std::move(factory);
+}
+
+void CBackTestWindow::setApplyHandler(std::function<void(const boost::shared_ptr<CTradeStrategyData>&)> handler)
+{
+    m_pSweepPanel->setApplyHandler(std::move(handler));
+}
+
+CBackTestSweepPanel* CBackTestWindow::sweepPanel() const
+{
+    return m_pSweepPanel;
 }
 
 bool CBackTestWindow::isRunning() const

@@ -16,6 +16,7 @@
 #include <memory>
 
 class CBackTestChart;
+class CBackTestSweepPanel;
 class CBackTestFillModel;
 class CBackTestValuePanel;
 class CBarFileLoader;
@@ -47,6 +48,10 @@ class QTableView;
 // with the reason in a box and in the window; the run stored before stays
 // stored. Without an attached database the result lives in the window only,
 // and the window says so.
+//
+// "参数优化" (the tab of CBackTestSweepPanel) sweeps the trade's grid
+// parameters; a run picked from its table is shown in the usual tabs, not
+// stored as the trade's last run.
 class CBackTestWindow : public QWidget
 {
     Q_OBJECT
@@ -81,6 +86,11 @@ public:
     void setBarsFile(const QString& path);
     QString barsFile() const;
     void setJobFactory(JobFactory factory);
+    // What "应用到交易" of the sweep does with the trade carrying the chosen
+    // parameters (the manager opens the strategy setting dialog on it);
+    // without one the button stays off.
+    void setApplyHandler(std::function<void(const boost::shared_ptr<CTradeStrategyData>&)> handler);
+    CBackTestSweepPanel* sweepPanel() const;
 
     // "运行回测": starts a run; false, with the reason shown, when it cannot
     // start (no trade, no bars file, already running).
@@ -94,7 +104,8 @@ public:
     void showReport(const CBackTestReport& report, bool stored);
     // The report shown; null before any.
     const CBackTestReport* report() const;
-    // Shows the tab of the charts (0), the price (1) or the fills (2).
+    // Shows the tab of the charts (0), the price (1), the fills (2) or the
+    // parameter sweep (3).
     void showTab(int index);
     // The text of the status line: what happened to the last run.
     QString statusText() const;
@@ -151,6 +162,9 @@ private:
     QPushButton* m_pRunButton = nullptr;
     QPushButton* m_pCancelButton = nullptr;
     QPushButton* m_pExportButton = nullptr;
+    QPushButton* m_pSweepButton = nullptr;
+    QWidget* m_pSideWidget = nullptr;
+    CBackTestSweepPanel* m_pSweepPanel = nullptr;
     QProgressBar* m_pProgress = nullptr;
     QLabel* m_pStatusLabel = nullptr;
     CBackTestValuePanel* m_pSettingsPanel = nullptr;

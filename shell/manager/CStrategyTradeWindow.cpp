@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollArea>
 #include <QPushButton>
 #include <QSettings>
@@ -837,7 +838,19 @@ void CStrategyTradeWindow::slotBackTest()
         CMessageBox::warning(nullptr, this, u("回测"), u("回测只支持网格策略, “%1”不是网格策略。").arg(stored->m_strName));
         return;
     }
-    CBackTestWindow::openFor(id, this);
+    CBackTestWindow* window = CBackTestWindow::openFor(id, this);
+    if (!window)
+        return;
+    // 应用到交易 of its sweep: the edit dialog on the trade with the chosen
+    // values; what 确定 hands over is stored as any edit, and the window then
+    // follows the stored trade.
+    const QPointer<CBackTestWindow> guard(window);
+    window->setApplyHandler([this, guard, id](const boost::shared_ptr<CTradeStrategyData>& chosen) {
+        runDialog(eGridStrategyModeEdit, chosen, nullptr);
+        boost::shared_ptr<CTradeStrategyData> stored;
+        if (guard && CStrategyTradeManager::instance()->getStrategy(id, stored) && stored)
+            guard->setTrade(stored);
+    });
 }
 
 void CStrategyTradeWindow::saveHomePageTrade()

@@ -374,6 +374,41 @@ TEST_F(TradeDatabaseTest, BackTestRunsAreKeptPerTradeAcrossARestart)
     }
 }
 
+TEST_F(TradeDatabaseTest, ParameterSweepsAreKeptBesideTheRunsAcrossARestart)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    QString error;
+    const CBackTestResultRecord run = unusualRun(3, "the run");
+    const CBackTestResultRecord sweep = unusualRun(3, "{\"rows\":[]}");
+    ASSERT_TRUE(m_pDatabase->saveBackTestResult(run, error)) << error.toStdString();
+    ASSERT_TRUE(m_pDatabase->saveBackTestSweep(unusualRun(3, "first sweep"), error)) << error.toStdString();
+    ASSERT_TRUE(m_pDatabase->saveBackTestSweep(sweep, error)) << "a sweep replaces the trade's last";
+    ASSERT_TRUE(m_pDatabase->saveBackTestSweep(unusualRun(4, "other"), error));
+    ASSERT_TRUE(m_pDatabase->removeBackTestSweep(4, error));
+
+    // A refused save keeps the sweep before, and names the file.
+    sql(*m_pDatabase, "CREATE TRIGGER refuse_sweep BEFORE UPDATE ON backtest_sweeps BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END");
+    sql(*m_pDatabase, "CREATE TRIGGER refuse_sweep_insert BEFORE INSERT ON backtest_sweeps BEGIN "
+                      "SELECT RAISE(ABORT, 'disk full'); END");
+    QString message;
+    EXPECT_FALSE(m_pDatabase->saveBackTestSweep(unusualRun(3, "refused"), message));
+    EXPECT_TRUE(message.contains(m_strPath)) << message.toStdString();
+    EXPECT_TRUE(message.contains(hostkit::u("参数优化结果"))) << message.toStdString();
+
+    restart();
+    CBackTestResultRecord read;
+    bool found = false;
+    ASSERT_TRUE(m_pDatabase->readBackTestSweep(3, read, found, error)) << error.toStdString();
+    ASSERT_TRUE(found);
+    expectSameRun(sweep, read);
+    ASSERT_TRUE(m_pDatabase->readBackTestResult(3, read, found, error));
+    ASSERT_TRUE(found);
+    expectSameRun(run, read);
+    ASSERT_TRUE(m_pDatabase->readBackTestSweep(4, read, found, error));
+    EXPECT_FALSE(found);
+}
+
 TEST_F(TradeDatabaseTest, ARefusedBackTestRunKeepsTheOneBeforeAndNamesTheFile)
 {
     openAndAttach(CTradeDatabase::eCreated);
