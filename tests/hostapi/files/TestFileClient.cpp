@@ -2,6 +2,7 @@
 #include "common/TestHost.h"
 
 #include "hostapi/files/CFileClient.h"
+#include "hostapi/files/CXlsReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -182,7 +183,10 @@ TEST_F(FileClientTest, DeliversOnTheGuiThreadInSlicesThenEndsOnce)
     int turn = 0;
     bool onOtherThread = false;
     int linesAtEnd = -1;
-    QObject::connect(client, &CFileClient::sigReadFinished, [&](int, bool, QString) { linesAtEnd = delivered; });
+    // Disconnected with the context at the test's end: later reads must not
+    // reach this test's variables.
+    QObject context;
+    QObject::connect(client, &CFileClient::sigReadFinished, &context, [&](int, bool, QString) { linesAtEnd = delivered; });
     int requestId = -1;
     EXPECT_TRUE(client->readFileByLine(requestId, eFileTypeCsv, path, [&](const QString&) {
         onOtherThread = onOtherThread || QThread::currentThread() != qApp->thread();
@@ -231,6 +235,75 @@ TEST_F(FileClientTest, EachReadEndsOnceWithItsOwnId)
     EXPECT_EQ(lines, QStringList{QStringLiteral("600000.SH,500")});
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ((QSet<int>{spy.at(0).at(0).toInt(), spy.at(1).at(0).toInt()}), (QSet<int>{first, second}));
+}
+
+// Binary workbooks whose reader program never answers (a stand-in that only
+// sleeps) hold none of the client's workers: a CSV read queued after six of
+// them ends before any of them, and each of them ends at the time limit,
+// all together, with the timeout, then a good workbook reads again.
+TEST_F(FileClientTest, StuckWorkbookReadersDoNotHoldUpTheOtherReads)
+{
+    const QString program = QDir(testhost::tempDir()).filePath(QStringLiteral("never-answers"));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    ASSERT_GT(script.write("#!/bin/sh\nexec sleep 600\n"), 0);
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Restore {
+        ~Restore()
+        {
+            CXlsReader::setReaderProgram(QString());
+            CXlsReader::setChildTimeout(0);
+        }
+    } restore;
+    CXlsReader::setReaderProgram(program);
+    CXlsReader::setChildTimeout(3000);
+
+    CFileClient* client = CFileClient::instance();
+    QSignalSpy spy(client, &CFileClient::sigReadFinished);
+    QSet<int> workbooks;
+    for (int i = 0; i < 6; ++i) {
+        int id = -1;
+        client->readFileByLine(id, eFileTypeExcel, QStringLiteral(TEST_DATA_DIR "/import/list-xlwt.xls"),
+                               [](const QString&) { return 0; });
+        workbooks << id;
+    }
+    const QString csv = writeFile(QStringLiteral("list.csv"), "600000.SH,500\n");
+    int csvId = -1;
+    QStringList lines;
+    client->readFileByLine(csvId, eFileTypeCsv, csv, [&lines](const QString& line) {
+        lines << line;
+        return 0;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (spy.count() < 7 && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(spy.count(), 7);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), csvId) << "the CSV read waited for a stuck workbook's";
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    EXPECT_EQ(lines, QStringList{QStringLiteral("600000.SH,500")});
+    for (int i = 1; i < 7; ++i) {
+        EXPECT_TRUE(workbooks.contains(spy.at(i).at(0).toInt()));
+        EXPECT_FALSE(spy.at(i).at(1).toBool());
+        EXPECT_TRUE(spy.at(i).at(2).toString().contains(QString::fromUtf8("超时"))) << spy.at(i).at(2).toString().toStdString();
+    }
+
+    CXlsReader::setReaderProgram(QString());
+    spy.clear();
+    int id = -1;
+    lines.clear();
+    client->readFileByLine(id, eFileTypeExcel, QStringLiteral(TEST_DATA_DIR "/import/list-xlwt.xls"),
+                           [&lines](const QString& line) {
+                               lines << line;
+                               return 0;
+                           });
+    clock.restart();
+    while (spy.isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(1).toBool()) << spy.at(0).at(2).toString().toStdString();
+    EXPECT_FALSE(lines.isEmpty());
 }
 
 } // namespace
