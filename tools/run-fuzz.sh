@@ -95,8 +95,10 @@ for target in "${targets[@]}"; do
     wait -n || true
   done
   ( set +e
+    started=$(date +%s)
     fuzz "$target" "$run/artifacts/$target-" "$@" > "$run/$target.log" 2>&1
-    echo $? > "$run/$target.rc" ) &
+    echo $? > "$run/$target.rc"
+    echo $(( $(date +%s) - started )) > "$run/$target.seconds" ) &
 done
 wait
 
@@ -109,6 +111,7 @@ done
 unknown=0
 table=$run/table.md
 {
+  # Seconds: how long the target ran (a finding ends its run early).
   echo "| Target | Seconds | Executions | Exec/s | Coverage | Inputs added | Findings |"
   echo "|---|---:|---:|---:|---:|---:|---|"
   for target in "${targets[@]}"; do
@@ -134,12 +137,12 @@ table=$run/table.md
       fi
     done
     if [ -z "$findings" ] && [ "$rc" != 0 ]; then
-      findings="exit status $rc, no input kept (see $target.log); "
+      findings="exit status $rc, no input kept (see $target.log)"
       unknown=1
     fi
-    echo "| $target | $seconds | ${runs:-?} | ${speed:-?} | ${cov:-?} | $((after - before)) | ${findings:-none} |"
+    findings=${findings%; }
+    echo "| $target | $(cat "$run/$target.seconds" 2>/dev/null || echo '?') | ${runs:-?} | ${speed:-?} | ${cov:-?} | $((after - before)) | ${findings:-none} |"
   done
 } > "$table"
-sed 's/; |/ |/' "$table" | tee "$table.tmp"
-mv "$table.tmp" "$table"
+cat "$table"
 exit $unknown
