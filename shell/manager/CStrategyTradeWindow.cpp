@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,6 +86,39 @@ CKey frameworkKey(const std::string& name, const std::string& accountKey)
     key.m_strName = name;
     key.m_strAccountKey = accountKey;
     return key;
+}
+
+// Shows a message on the window's status line once the window is shown:
+// QStatusBar hides its other widgets for a message only while they are
+// visible, so a message set before the first show would be drawn over them.
+class CMessageOnShow : public QObject
+{
+public:
+    CMessageOnShow(QMainWindow* window, const QString& text) : QObject(window), m_pWindow(window), m_strText(text)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pWindow && event->type() == QEvent::Show) {
+            m_pWindow->removeEventFilter(this);
+            m_pWindow->statusBar()->showMessage(m_strText);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMainWindow* m_pWindow;
+    QString m_strText;
+};
+
+void showOnStatusLine(QMainWindow* window, const QString& text)
+{
+    if (window->isVisible())
+        window->statusBar()->showMessage(text);
+    else
+        new CMessageOnShow(window, text);
 }
 
 } // namespace
@@ -298,8 +332,8 @@ void CStrategyTradeWindow::restoreSettings()
     // status line says so.
     const CWindowSettings settings(settingsPath());
     if (!settings.isRead()) {
-        statusBar()->showMessage(u("窗口设置没有读取 (%1: %2)，使用默认布局")
-                                     .arg(QDir::toNativeSeparators(settingsPath()), settings.readCause()));
+        showOnStatusLine(this, u("窗口设置没有读取 (%1: %2)，使用默认布局")
+                                   .arg(QDir::toNativeSeparators(settingsPath()), settings.readCause()));
         return;
     }
     QStringList refused;
@@ -317,7 +351,7 @@ void CStrategyTradeWindow::restoreSettings()
     else if (!cause.isEmpty())
         refused << cause;
     if (!refused.isEmpty())
-        statusBar()->showMessage(u("窗口设置中有无效的值，已使用默认值: %1").arg(refused.join(u("；"))));
+        showOnStatusLine(this, u("窗口设置中有无效的值，已使用默认值: %1").arg(refused.join(u("；"))));
 }
 
 void CStrategyTradeWindow::saveSettings()
