@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 
 #include "hostapi/files/CFileClient.h"
@@ -243,12 +244,8 @@ TEST_F(FileClientTest, EachReadEndsOnceWithItsOwnId)
 // all together, with the timeout, then a good workbook reads again.
 TEST_F(FileClientTest, StuckWorkbookReadersDoNotHoldUpTheOtherReads)
 {
-    const QString program = QDir(testhost::tempDir()).filePath(QStringLiteral("never-answers"));
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    ASSERT_GT(script.write("#!/bin/sh\nexec sleep 600\n"), 0);
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString program = testhost::writeScript(QStringLiteral("never-answers"), "#!/bin/sh\nexec sleep 600\n");
+    ASSERT_FALSE(program.isEmpty());
     struct Restore {
         ~Restore()
         {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
-#include "common/TinyFileSystem.h"
 
 #include "hostapi/files/CFileWriter.h"
 
@@ -20,6 +20,7 @@
 
 namespace {
 
+using testhost::shapeOf;
 using testhost::u;
 
 QByteArray native(const QString& path)
@@ -38,26 +39,6 @@ void writePlain(const QString& path, const QByteArray& bytes)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// What is at path, without following a link: its type and, for a link, where
-// it points.
-QString shapeOf(const QString& path)
-{
-    struct stat status;
-    if (::lstat(native(path).constData(), &status) != 0)
-        return QStringLiteral("nothing");
-    if (S_ISLNK(status.st_mode))
-        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
-    if (S_ISFIFO(status.st_mode))
-        return QStringLiteral("fifo");
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("folder");
-    if (S_ISCHR(status.st_mode))
-        return QStringLiteral("device");
-    if (S_ISSOCK(status.st_mode))
-        return QStringLiteral("socket");
-    return QStringLiteral("file ") + QString::fromUtf8(readAll(path));
 }
 
 QStringList hiddenFiles(const QString& dir)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
-#include "common/TinyFileSystem.h"
 
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CHostDirectories.h"

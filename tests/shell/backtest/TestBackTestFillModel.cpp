@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
-#include "common/TinyFileSystem.h"
 
 #include "shell/backtest/CBackTestFillModel.h"
 

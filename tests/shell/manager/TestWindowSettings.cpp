@@ -2,9 +2,9 @@
 // The manager window's own files: its settings file and its exports, when
 // what is at their paths is no regular file, when the disk is full, and when
 // the stored layout holds numbers out of range.
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
-#include "common/TinyFileSystem.h"
 
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
@@ -34,6 +34,7 @@
 
 namespace {
 
+using testhost::shapeOf;
 using testhost::u;
 
 const char* const kProfile = R"({
@@ -55,23 +56,6 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What is at path, without following a link.
-QString shapeOf(const QString& path)
-{
-    struct stat status;
-    if (::lstat(native(path).constData(), &status) != 0)
-        return QStringLiteral("nothing");
-    if (S_ISLNK(status.st_mode))
-        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
-    if (S_ISFIFO(status.st_mode))
-        return QStringLiteral("fifo");
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("folder");
-    if (S_ISCHR(status.st_mode))
-        return QStringLiteral("device");
-    return QStringLiteral("file");
 }
 
 // Puts a big-endian 32-bit number at offset of blob.

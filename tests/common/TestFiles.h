@@ -18,4 +18,12 @@ void fillFileSystem(const QString& dir);
 // Unmounts what mountTinyFileSystem mounted on dir.
 void unmountTinyFileSystem(const QString& dir);
 
+// What is at path, without following a link: "nothing", "link to <target>",
+// "fifo", "folder", "device", "socket" or "file <content>".
+QString shapeOf(const QString& path);
+
+// Writes an executable shell script `name` with `body` into a temporary
+// folder of the test's own (a stand-in program); its path, empty on failure.
+QString writeScript(const QString& name, const QByteArray& body);
+
 } // namespace testhost

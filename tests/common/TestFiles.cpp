@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "TinyFileSystem.h"
+#include "TestFiles.h"
+
+#include "TestHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testhost {
@@ -39,6 +42,37 @@ void fillFileSystem(const QString& dir)
 void unmountTinyFileSystem(const QString& dir)
 {
     umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+}
+
+QString shapeOf(const QString& path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("nothing");
+    if (S_ISLNK(status.st_mode))
+        return QStringLiteral("link to ") + QFile::symLinkTarget(path);
+    if (S_ISFIFO(status.st_mode))
+        return QStringLiteral("fifo");
+    if (S_ISDIR(status.st_mode))
+        return QStringLiteral("folder");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode))
+        return QStringLiteral("device");
+    if (S_ISSOCK(status.st_mode))
+        return QStringLiteral("socket");
+    QFile file(path);
+    return QStringLiteral("file ") + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString());
+}
+
+QString writeScript(const QString& name, const QByteArray& body)
+{
+    const QString program = QDir(tempDir()).filePath(name);
+    QFile script(program);
+    if (!script.open(QIODevice::WriteOnly) || script.write(body) != body.size())
+        return QString();
+    script.close();
+    if (!script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner))
+        return QString();
+    return program;
 }
 
 } // namespace testhost
