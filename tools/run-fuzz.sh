@@ -82,6 +82,10 @@ if [ "$all" = 0 ]; then
 fi
 
 mapfile -t targets < <(sed -n 's/^strategytrade_fuzz_target(\([a-z0-9_]*\) .*/\1/p' "$root/fuzz/CMakeLists.txt")
+# FUZZ_TARGETS="a b" runs only these of them (again after a fix, say).
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<< "$FUZZ_TARGETS"
+fi
 [ "${#targets[@]}" -gt 0 ] || { echo "run-fuzz: no target in fuzz/CMakeLists.txt" >&2; exit 1; }
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz-}"
 

@@ -113,16 +113,24 @@ TEST_F(FileClientTest, TheTypeDecidesHowCellsAreJoinedWhateverTheContent)
 
 TEST_F(FileClientTest, AFileThatCannotBeReadDeliversNoLineAndNamesTheFileAndCause)
 {
-    // The last two break FreeXL itself (a wild free, a read past a buffer):
-    // the host must live on to say so.
-    for (const char* name : {"truncated.xlsx", "freexl-open-crash.xls", "freexl-iconv-overread.xls"}) {
+    // The last three break FreeXL itself (wild frees, a read past a buffer):
+    // the host must live on to say so, read on a worker and the reader
+    // program waited for on the GUI thread, or all in the caller.
+    for (const bool synchronous : {true, false})
+    for (const char* name : {"truncated.xlsx", "freexl-open-crash.xls", "freexl-open-crash-2.xls",
+                             "freexl-iconv-overread.xls"}) {
+        SCOPED_TRACE(synchronous ? "synchronous" : "asynchronous");
         const QString path = QStringLiteral(TEST_DATA_DIR "/import/") + QString::fromUtf8(name);
         CFileClient* client = CFileClient::instance();
-        client->setSynchronous(true);
+        client->setSynchronous(synchronous);
         QSignalSpy spy(client, &CFileClient::sigReadFinished);
         int lines = 0;
         int requestId = -1;
         client->readFileByLine(requestId, eFileTypeExcel, path, [&lines](const QString&) { return ++lines, 2; });
+        QElapsedTimer clock;
+        clock.start();
+        while (spy.isEmpty() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_EQ(spy.count(), 1) << name;
         EXPECT_FALSE(spy.at(0).at(1).toBool()) << name;
         const QString message = spy.at(0).at(2).toString();

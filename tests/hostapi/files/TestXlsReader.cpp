@@ -49,7 +49,7 @@ TEST(XlsReader, TheReaderProgramGivesTheSameRowsAndCausesAsAReadInProcess)
 
 TEST(XlsReader, AWorkbookThatBreaksFreeXlFailsWithAPlainCauseAndLeavesTheCallerRunning)
 {
-    for (const char* name : {"freexl-open-crash.xls", "freexl-iconv-overread.xls"}) {
+    for (const char* name : {"freexl-open-crash.xls", "freexl-open-crash-2.xls", "freexl-iconv-overread.xls"}) {
         QVector<QStringList> rows{{QStringLiteral("left over")}};
         QString cause;
         EXPECT_FALSE(CXlsReader::read(dataFile(name), &rows, &cause)) << name;
