@@ -17,7 +17,7 @@
 # findings. Each run keeps its logs and findings in
 # build-fuzz/runs/<UTC time>/; a finding whose bytes are those of a file in
 # fuzz/known/ is marked as known. The exit status is 1 when any target found
-# something not known.
+# something not known. FUZZ_TARGETS="a b" limits it to the targets named.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
