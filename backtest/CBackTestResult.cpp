@@ -36,9 +36,76 @@ bool readTime(const QJsonValue& value, qint64* time)
 }
 
 // Volumes and positions as JSON numbers: exact up to 2^53, far beyond any.
+const double kExactLimit = 9007199254740992.0;
+
+// fromJson has refused a document with a number out of this range
+// (outOfRange); a value out of it still never reaches the conversion.
 qint64 readInteger(const QJsonValue& value)
 {
-    return qint64(value.toDouble());
+    const double number = value.toDouble();
+    return number >= -kExactLimit && number <= kExactLimit ? qint64(number) : 0;
+}
+
+// The fields read into integers, with the range of what they are read into:
+// a stored number beyond it (written by hand, damaged, or by another
+// version) would make the conversion undefined.
+struct CIntegerField {
+    const char* key;
+    double low;
+    double high;
+};
+const double kIntLow = -2147483648.0;
+const double kIntHigh = 2147483647.0;
+const CIntegerField kParamIntegers[] = {{"slippageType", kIntLow, kIntHigh}, {"feeType", kIntLow, kIntHigh}};
+const CIntegerField kFillIntegers[] = {{"side", kIntLow, kIntHigh},
+                                       {"queue", kIntLow, kIntHigh},
+                                       {"level", kIntLow, kIntHigh},
+                                       {"volume", -kExactLimit, kExactLimit},
+                                       {"position", -kExactLimit, kExactLimit}};
+const CIntegerField kDayIntegers[] = {{"position", -kExactLimit, kExactLimit}};
+const CIntegerField kStatsIntegers[] = {{"fills", kIntLow, kIntHigh},
+                                        {"roundTrips", kIntLow, kIntHigh},
+                                        {"winningRoundTrips", kIntLow, kIntHigh},
+                                        {"endPosition", -kExactLimit, kExactLimit},
+                                        {"bars", -kExactLimit, kExactLimit},
+                                        {"days", kIntLow, kIntHigh}};
+
+// The first of the fields of `json` that holds a number out of its range,
+// as "fills[3].volume" (prefix and key), with the number; false when none.
+template <size_t N>
+bool findOutOfRange(const QJsonObject& json, const CIntegerField (&fields)[N], const QString& prefix,
+                    QString* field, double* number)
+{
+    for (const CIntegerField& f : fields) {
+        const QJsonValue value = json[QLatin1String(f.key)];
+        if (!value.isDouble())
+            continue;
+        const double d = value.toDouble();
+        if (!(d >= f.low && d <= f.high)) {
+            *field = prefix + QLatin1String(f.key);
+            *number = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool outOfRange(const QJsonObject& json, QString* field, double* number)
+{
+    if (findOutOfRange(json["param"].toObject(), kParamIntegers, QStringLiteral("param."), field, number)
+        || findOutOfRange(json["stats"].toObject(), kStatsIntegers, QStringLiteral("stats."), field, number))
+        return true;
+    const QJsonArray fills = json["fills"].toArray();
+    for (int i = 0; i < fills.size(); ++i) {
+        if (findOutOfRange(fills[i].toObject(), kFillIntegers, QStringLiteral("fills[%1].").arg(i), field, number))
+            return true;
+    }
+    const QJsonArray days = json["days"].toArray();
+    for (int i = 0; i < days.size(); ++i) {
+        if (findOutOfRange(days[i].toObject(), kDayIntegers, QStringLiteral("days[%1].").arg(i), field, number))
+            return true;
+    }
+    return false;
 }
 
 QJsonObject paramJson(const BackTestParam& p)
@@ -228,6 +295,10 @@ bool CBackTestResult::fromJson(const QJsonObject& json, CBackTestResult* result,
     };
     if (json["format"].toInt() != kFormat)
         return refuse(u("不是本程序保存的回测结果（格式 %1）").arg(json["format"].toInt()));
+    QString field;
+    double number = 0;
+    if (outOfRange(json, &field, &number))
+        return refuse(u("回测结果中的 %1 超出范围（%2）").arg(field).arg(number, 0, 'g', 17));
 
     CBackTestResult read;
     read.m_strStrategyName = json["strategy"].toString();

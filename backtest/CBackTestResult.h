@@ -145,6 +145,7 @@ public:
 
     QJsonObject toJson() const;
     // Replaces *result with the one in json; false, leaving *result as it
-    // was, when json is not a result this class wrote (error says why).
+    // was, when json is not a result this class wrote or holds a number
+    // beyond what its field is read into (error says why and names it).
     static bool fromJson(const QJsonObject& json, CBackTestResult* result, QString* error = nullptr);
 };

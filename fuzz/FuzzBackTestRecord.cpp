@@ -8,7 +8,8 @@
 //
 // Seeds (fuzz/corpus/backtestrecord/): the text the window stored for a grid
 // run over tests/data/bars/msft-daily.csv (its bars path made neutral), the
-// same cut short, an empty object and a cut array.
+// same cut short, the same with a fill's volume beyond what a volume holds
+// (1e72), an empty object and a cut array.
 
 #include "fuzz/FuzzCheck.h"
 

@@ -4,6 +4,7 @@
 #include "hostapi/events/CEventDeliverer.h"
 #include "hostapi/events/CTableEditNotice.h"
 #include "hostapi/files/CFileClient.h"
+#include "hostapi/files/CFileWriter.h"
 #include "hostapi/kit/CAutoExpandToolBar.h"
 #include "hostapi/kit/CDesktopServices.h"
 #include "hostapi/kit/CFileDialog.h"
@@ -40,7 +41,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTextStream>
 #include <QTimer>
 #include <QUrl>
@@ -1068,26 +1068,19 @@ bool CRevolveTradeParamWidget::writeToFile(QString* cause)
     if (!CHostDirectories::instance()->ensureAppDataDir()) {
         failure = u("无法创建文件夹 %1").arg(QDir::toNativeSeparators(CHostDirectories::instance()->appDataDir()));
     } else {
-        // Written aside and put in place at the end: a report that cannot be
-        // written whole leaves the previous one as it was.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-            failure = file.errorString();
-        } else {
-            QTextStream out(&file);
-            // UTF-8 with a byte-order mark: Excel opens it with the names
-            // intact on every system.
-            out.setCodec("UTF-8");
-            out.setGenerateByteOrderMark(true);
-            out << tr("代码") << ',' << tr("名称") << ',' << tr("持仓量") << ',' << tr("导入可用量") << ',' << '\n';
-            for (const RevolveStockEntry& error : errors) {
-                out << sToQs(error.m_strCode) << ',' << sToQs(error.m_strStockName) << ',' << error.m_nVolume << ','
-                    << error.m_nStrategyVolume << ',' << '\n';
-            }
-            out.flush();
-            if (out.status() != QTextStream::Ok || !file.commit())
-                failure = file.errorString();
+        // Written aside and put in place at the end (CFileWriter): a report
+        // that cannot be written whole leaves the previous one as it was.
+        QString text;
+        QTextStream out(&text);
+        out << tr("代码") << ',' << tr("名称") << ',' << tr("持仓量") << ',' << tr("导入可用量") << ',' << '\n';
+        for (const RevolveStockEntry& error : errors) {
+            out << sToQs(error.m_strCode) << ',' << sToQs(error.m_strStockName) << ',' << error.m_nVolume << ','
+                << error.m_nStrategyVolume << ',' << '\n';
         }
+        out.flush();
+        // UTF-8 with a byte-order mark: Excel opens it with the names intact
+        // on every system.
+        CFileWriter::writeFile(path, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &failure);
     }
     if (failure.isEmpty())
         return true;
@@ -1172,9 +1165,7 @@ void CRevolveTradeParamWidget::exportSample()
     bool copied = false;
     if (sample.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = sample.readAll();
-        QSaveFile copy(target);
-        copied = sample.error() == QFileDevice::NoError && copy.open(QIODevice::WriteOnly)
-                 && copy.write(bytes) == bytes.size() && copy.commit();
+        copied = sample.error() == QFileDevice::NoError && CFileWriter::writeFile(target, bytes);
     }
     notify(copied ? "下载成功" : "下载失败");
 }

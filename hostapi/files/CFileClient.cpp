@@ -2,6 +2,8 @@
 #include "hostapi/files/CFileClient.h"
 
 #include "hostapi/files/CImportFileReader.h"
+#include "hostapi/files/CXlsChildRead.h"
+#include "hostapi/files/CXlsReader.h"
 #include "hostapi/support/Utf8Text.h"
 
 #include <QDir>
@@ -42,11 +44,16 @@ bool CFileClient::readFileByLine(int& requestId, EFileType type, const QString& 
         return exists;
     }
     m_pool.start([this, id, type, path, read]() {
-        readLines(type, path, read.get());
-        // The lines go to the GUI thread, where the client lives.
+        const bool xlsLeft = readLines(type, path, read.get(), true);
+        // The lines go to the GUI thread, where the client lives; a binary
+        // workbook's reader program is waited for there, without a thread.
         QMetaObject::invokeMethod(
             this,
-            [this, id, read]() {
+            [this, id, path, read, xlsLeft]() {
+                if (xlsLeft) {
+                    readWorkbook(id, path, read);
+                    return;
+                }
                 m_hashReads.insert(id, read);
                 deliver(id);
             },
@@ -55,31 +62,78 @@ bool CFileClient::readFileByLine(int& requestId, EFileType type, const QString& 
     return exists;
 }
 
+void CFileClient::readWorkbook(int requestId, const QString& path, const std::shared_ptr<Read>& read)
+{
+    auto* child = new CXlsChildRead(path, this);
+    connect(child, &CXlsChildRead::sigFinished, this,
+            [this, child, requestId, path, read](bool started, const CXlsReader::CChildEnd& end, const QString& cause) {
+                child->deleteLater();
+                if (!started) {
+                    failRead(path, cause, read.get());
+                    m_hashReads.insert(requestId, read);
+                    deliver(requestId);
+                    return;
+                }
+                // Decoding the answer is the pool's again: a large sheet
+                // takes a while.
+                m_pool.start([this, requestId, path, read, end]() {
+                    guarded(path, read.get(), [&] {
+                        QString why;
+                        read->ok = CXlsReader::finishRead(end, &read->rows, &why);
+                        if (!read->ok)
+                            failRead(path, why, read.get());
+                    });
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, requestId, read]() {
+                            m_hashReads.insert(requestId, read);
+                            deliver(requestId);
+                        },
+                        Qt::QueuedConnection);
+                });
+            });
+    child->start();
+}
+
 void CFileClient::setSynchronous(bool synchronous)
 {
     m_bSynchronous = synchronous;
 }
 
-void CFileClient::readLines(EFileType type, const QString& path, Read* read)
+void CFileClient::failRead(const QString& path, const QString& cause, Read* read)
 {
-    auto fail = [path, read](const QString& cause) {
-        read->rows.clear();
-        read->ok = false;
-        read->message = u("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
-    };
-    read->separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
+    read->rows.clear();
+    read->ok = false;
+    read->message = u("无法读取文件 %1: %2").arg(QDir::toNativeSeparators(path), cause);
+}
+
+void CFileClient::guarded(const QString& path, Read* read, const std::function<void()>& step)
+{
     try {
-        QString cause;
-        read->ok = CImportFileReader::read(path, &read->rows, &cause);
-        if (!read->ok)
-            fail(cause);
+        step();
     } catch (const std::bad_alloc&) {
-        fail(u("内存不足"));
+        failRead(path, u("内存不足"), read);
     } catch (const std::exception& error) {
-        fail(QString::fromLocal8Bit(error.what()));
+        failRead(path, QString::fromLocal8Bit(error.what()), read);
     } catch (...) {
-        fail(u("读取时出现未知错误"));
+        failRead(path, u("读取时出现未知错误"), read);
     }
+}
+
+bool CFileClient::readLines(EFileType type, const QString& path, Read* read, bool leaveXls)
+{
+    read->separator = type == eFileTypeCsv ? QLatin1Char(',') : QLatin1Char('\t');
+    bool xlsLeft = false;
+    guarded(path, read, [&] {
+        QString cause;
+        read->ok = CImportFileReader::read(path, &read->rows, &cause,
+                                           leaveXls ? CImportFileReader::EXlsReading::Caller
+                                                    : CImportFileReader::EXlsReading::ChildProcess,
+                                           &xlsLeft);
+        if (!read->ok && !xlsLeft)
+            failRead(path, cause, read);
+    });
+    return xlsLeft;
 }
 
 void CFileClient::deliver(int requestId)

@@ -13,11 +13,17 @@
 
 #include <boost/function.hpp>
 
+#include <functional>
 #include <memory>
 
 // The host's file client: reads a list file off the GUI thread and hands it
 // to a callback line by line on the GUI thread, then emits sigReadFinished
 // with the read's id.
+//
+// A binary workbook is read by a reader program (CXlsReader) that the
+// client waits for on the GUI thread without blocking it (CXlsChildRead):
+// workbooks whose reader never answers hold none of the two workers, so the
+// reads queued behind them go on at once.
 //
 // The reader is chosen by the file's content (CImportFileReader): CSV text in
 // UTF-8 or GB18030, a binary Excel workbook (.xls) or an Office Open XML one
@@ -71,7 +77,16 @@ private:
 
     // Reads the rows (any thread). Whatever fails in the read, even memory,
     // ends in ok false with a message: nothing is thrown out of a worker.
-    static void readLines(EFileType type, const QString& path, Read* read);
+    // With leaveXls a binary workbook is not read: true then, and the
+    // caller reads it with readWorkbook.
+    static bool readLines(EFileType type, const QString& path, Read* read, bool leaveXls = false);
+    // Runs a binary workbook's reader program and waits for it on the GUI
+    // thread (CXlsChildRead), so that a program that never answers holds no
+    // worker; its answer is decoded on a worker, then the read is delivered.
+    void readWorkbook(int requestId, const QString& path, const std::shared_ptr<Read>& read);
+    static void failRead(const QString& path, const QString& cause, Read* read);
+    // Runs a step of a read, turning whatever it throws into a failed read.
+    static void guarded(const QString& path, Read* read, const std::function<void()>& step);
     // Hands out the next slice of a read's lines, then ends it (GUI thread).
     void deliver(int requestId);
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hostapi/files/CFormulaParamSetFile.h"
 
+#include "hostapi/files/CFileWriter.h"
 #include "hostapi/files/CRegularFile.h"
 #include "hostapi/json/CFormulaParamSetJson.h"
 #include "hostapi/records/CFromulaExpandData.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <log4cxx/logger.h>
 
@@ -38,30 +38,12 @@ bool CFormulaParamSetFile::save(const CFromulaExpandData& set, QString* error)
     const QString dir = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(dir) || !QFileInfo(dir).isDir())
         return fail(u("无法创建目录%1").arg(QDir::toNativeSeparators(dir)));
-    // QSaveFile writes a temporary file beside the target and renames it over
-    // the target on commit. Every write is checked first: a short write on a
-    // full disk must not be committed, or the old set would be replaced by a
-    // truncated one.
-    QSaveFile file(path);
-    const QString shownPath = QDir::toNativeSeparators(path);
-    auto writeFailed = [&]() { return u("写入文件%1失败: %2").arg(shownPath, file.errorString()); };
-    // Unbuffered, and the rest written again after a short write: a write
-    // that stops half-way sets no error text ("Unknown error"), the next one
-    // fails with the system's reason (a full disk's among others).
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail(writeFailed());
+    // Written whole beside the file and put in its place at the end
+    // (CFileWriter): a full disk keeps the set saved before.
     const QByteArray bytes = QJsonDocument(CFormulaParamSetJson::toJson(set)).toJson(QJsonDocument::Indented);
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 put = file.write(bytes.constData() + written, bytes.size() - written);
-        if (put <= 0) {
-            const QString reason = writeFailed();
-            file.cancelWriting();
-            return fail(reason);
-        }
-        written += put;
-    }
-    if (!file.commit())
-        return fail(writeFailed());
+    QString cause;
+    if (!CFileWriter::writeFile(path, bytes, &cause))
+        return fail(u("写入文件%1失败: %2").arg(QDir::toNativeSeparators(path), cause));
     return true;
 }
 

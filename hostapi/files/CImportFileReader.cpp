@@ -41,21 +41,26 @@ bool isOldBiff(const QByteArray& bytes)
 
 } // namespace
 
-bool CImportFileReader::read(const QString& path, QVector<QStringList>* rows, QString* cause)
+bool CImportFileReader::read(const QString& path, QVector<QStringList>* rows, QString* cause,
+                             EXlsReading xlsReading, bool* xlsLeft)
 {
     rows->clear();
+    if (xlsLeft)
+        *xlsLeft = false;
     const CRegularFile file(path, kMaxFileSize);
     if (!file.isRead()) {
         *cause = file.cause();
         return false;
     }
-    return readContent(file.bytes(), path, rows, cause);
+    return readContent(file.bytes(), path, rows, cause, xlsReading, xlsLeft);
 }
 
 bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path, QVector<QStringList>* rows,
-                                    QString* cause, EXlsReading xlsReading)
+                                    QString* cause, EXlsReading xlsReading, bool* xlsLeft)
 {
     rows->clear();
+    if (xlsLeft)
+        *xlsLeft = false;
     if (bytes.isEmpty()) {
         *cause = u("文件为空");
         return false;
@@ -63,6 +68,10 @@ bool CImportFileReader::readContent(const QByteArray& bytes, const QString& path
     if (bytes.startsWith(kOleSignature)) {
         if (isEncryptedPackage(bytes)) {
             *cause = u("Excel 工作簿已加密，请先取消密码再导入");
+            return false;
+        }
+        if (xlsReading == EXlsReading::Caller && xlsLeft) {
+            *xlsLeft = true;
             return false;
         }
         return xlsReading == EXlsReading::InProcess ? CXlsReader::readInProcess(path, rows, cause)

@@ -22,16 +22,22 @@ public:
     // a few hundred kilobytes).
     static const qint64 kMaxFileSize = 32 * 1024 * 1024;
 
-    // Reads the file at path. False with a plain cause (Chinese, for the
-    // trader) for a missing, empty, oversized, unreadable or foreign file.
-    static bool read(const QString& path, QVector<QStringList>* rows, QString* cause);
     // Where a binary workbook is read: in a reader program (CXlsReader::read),
     // so that a workbook that breaks FreeXL cannot break the caller, or in the
-    // calling process (CXlsReader::readInProcess), for the fuzz target only.
-    enum class EXlsReading { ChildProcess, InProcess };
+    // calling process (CXlsReader::readInProcess), for the fuzz target only;
+    // or not at all (Caller): the read then ends false with *xlsLeft set and
+    // no cause, and the caller runs the reader program itself
+    // (CXlsChildRead), so that no thread of its own waits for it.
+    enum class EXlsReading { ChildProcess, InProcess, Caller };
+
+    // Reads the file at path. False with a plain cause (Chinese, for the
+    // trader) for a missing, empty, oversized, unreadable or foreign file.
+    static bool read(const QString& path, QVector<QStringList>* rows, QString* cause,
+                     EXlsReading xlsReading = EXlsReading::ChildProcess, bool* xlsLeft = nullptr);
 
     // The same for content already read; a binary workbook is read again from
     // path (FreeXL reads files, not memory).
     static bool readContent(const QByteArray& bytes, const QString& path, QVector<QStringList>* rows,
-                            QString* cause, EXlsReading xlsReading = EXlsReading::ChildProcess);
+                            QString* cause, EXlsReading xlsReading = EXlsReading::ChildProcess,
+                            bool* xlsLeft = nullptr);
 };

@@ -29,10 +29,6 @@ namespace {
 
 using hostkit::u;
 
-// A stream larger than this is refused: a workbook within the import size
-// limit that expands to this much text is no white list.
-const qint64 kMaxStream = 256LL * 1024 * 1024;
-
 std::atomic<int> childTimeoutMs{CXlsReader::kDefaultChildTimeoutMs};
 
 std::mutex programMutex;
@@ -153,9 +149,8 @@ void CXlsReader::setChildTimeout(int milliseconds)
     childTimeoutMs = milliseconds > 0 ? milliseconds : kDefaultChildTimeoutMs;
 }
 
-bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* cause)
+bool CXlsReader::startReader(const QString& path, int* readFd, pid_t* child, QString* cause)
 {
-    rows->clear();
     const QString program = readerProgram();
     const QFileInfo programInfo(program);
     if (program.isEmpty() || !programInfo.isFile() || !programInfo.isExecutable()) {
@@ -179,88 +174,41 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
         }
         writeEnd.reset(moved);
     }
-    pid_t child = -1;
-    if (const int error = spawnReader(QFile::encodeName(program), QFile::encodeName(path), writeEnd.fd, &child)) {
+    if (const int error = spawnReader(QFile::encodeName(program), QFile::encodeName(path), writeEnd.fd, child)) {
         *cause = startFailure(error);
         return false;
     }
-    writeEnd.reset();
+    *readFd = readEnd.fd;
+    readEnd.fd = -1;
+    return true;
+}
 
-    QElapsedTimer clock;
-    clock.start();
-    const int limit = childTimeoutMs;
-    QByteArray stream;
-    enum { eReading, eEnded, eTimedOut, eTooLarge, eReadError } state = eReading;
-    int readError = 0;
-    char buffer[65536];
-    while (state == eReading) {
-        const qint64 left = limit - clock.elapsed();
-        if (left <= 0) {
-            state = eTimedOut;
-            break;
-        }
-        pollfd watched{readEnd.fd, POLLIN, 0};
-        const int ready = ::poll(&watched, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready < 0) {
-            state = eReadError;
-            readError = errno;
-            break;
-        }
-        if (ready == 0)
-            continue; // the clock decides at the top
-        const ssize_t got = ::read(readEnd.fd, buffer, sizeof buffer);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN))
-            continue;
-        if (got < 0) {
-            state = eReadError;
-            readError = errno;
-        } else if (got == 0)
-            state = eEnded;
-        else if (stream.size() + got > kMaxStream)
-            state = eTooLarge;
-        else
-            stream.append(buffer, static_cast<int>(got));
-    }
-    readEnd.reset();
-    // The end of the output is not the end of the program: one that closes
-    // its output and runs on is waited for until the same time limit, then
-    // killed like one that sends nothing. The wait after the kill is short.
-    int status = 0;
-    pid_t reaped = state == eEnded ? waitUntil(child, &status, limit - clock.elapsed()) : 0;
-    if (reaped == 0) {
-        if (state == eEnded)
-            state = eTimedOut;
-        ::kill(child, SIGKILL);
-        do {
-            reaped = ::waitpid(child, &status, 0);
-        } while (reaped < 0 && errno == EINTR);
-    }
-
-    switch (state) {
-    case eTimedOut:
-        *cause = u("读取 Excel 工作簿超时 (超过 %1 秒)，文件可能已损坏").arg((limit + 999) / 1000);
+bool CXlsReader::finishRead(const CChildEnd& end, QVector<QStringList>* rows, QString* cause)
+{
+    rows->clear();
+    switch (end.state) {
+    case EChildState::TimedOut:
+        *cause = u("读取 Excel 工作簿超时 (超过 %1 秒)，文件可能已损坏").arg((end.limitMs + 999) / 1000);
         return false;
-    case eTooLarge:
+    case EChildState::TooLarge:
         *cause = u("Excel 工作簿内容过多，无法导入");
         return false;
-    case eReadError:
-        *cause = u("读取 Excel 工作簿时出错 (%1)").arg(QString::fromLocal8Bit(std::strerror(readError)));
+    case EChildState::ReadError:
+        *cause = u("读取 Excel 工作簿时出错 (%1)").arg(QString::fromLocal8Bit(std::strerror(end.readError)));
         return false;
-    default:
+    case EChildState::Ended:
         break;
     }
     // A host that ignores SIGCHLD has its children reaped for it (waitpid
     // then fails with ECHILD): the complete answer alone decides then.
-    if (reaped == child && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+    if (end.reaped && (!WIFEXITED(end.status) || WEXITSTATUS(end.status) != 0)) {
         // A signal or an error exit: FreeXL broke on the file.
         *cause = brokenWorkbook();
         return false;
     }
     bool ok = false;
     QString readerCause;
-    if (!CXlsAnswer::decode(stream, &ok, rows, &readerCause)) {
+    if (!CXlsAnswer::decode(end.stream, &ok, rows, &readerCause)) {
         rows->clear();
         *cause = brokenWorkbook();
         return false;
@@ -271,6 +219,78 @@ bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* 
         return false;
     }
     return true;
+}
+
+int CXlsReader::childTimeout()
+{
+    return childTimeoutMs;
+}
+
+bool CXlsReader::read(const QString& path, QVector<QStringList>* rows, QString* cause)
+{
+    rows->clear();
+    int fd = -1;
+    pid_t child = -1;
+    if (!startReader(path, &fd, &child, cause))
+        return false;
+    Fd readEnd{fd};
+
+    QElapsedTimer clock;
+    clock.start();
+    CChildEnd end;
+    end.limitMs = childTimeoutMs;
+    const int limit = end.limitMs;
+    bool reading = true;
+    char buffer[65536];
+    while (reading) {
+        const qint64 left = limit - clock.elapsed();
+        if (left <= 0) {
+            end.state = EChildState::TimedOut;
+            break;
+        }
+        pollfd watched{readEnd.fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0) {
+            end.state = EChildState::ReadError;
+            end.readError = errno;
+            break;
+        }
+        if (ready == 0)
+            continue; // the clock decides at the top
+        const ssize_t got = ::read(readEnd.fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0) {
+            end.state = EChildState::ReadError;
+            end.readError = errno;
+            reading = false;
+        } else if (got == 0) {
+            end.state = EChildState::Ended;
+            reading = false;
+        } else if (end.stream.size() + got > kMaxAnswer) {
+            end.state = EChildState::TooLarge;
+            reading = false;
+        } else {
+            end.stream.append(buffer, static_cast<int>(got));
+        }
+    }
+    readEnd.reset();
+    // The end of the output is not the end of the program: one that closes
+    // its output and runs on is waited for until the same time limit, then
+    // killed like one that sends nothing. The wait after the kill is short.
+    pid_t reaped = end.state == EChildState::Ended ? waitUntil(child, &end.status, limit - clock.elapsed()) : 0;
+    if (reaped == 0) {
+        if (end.state == EChildState::Ended)
+            end.state = EChildState::TimedOut;
+        ::kill(child, SIGKILL);
+        do {
+            reaped = ::waitpid(child, &end.status, 0);
+        } while (reaped < 0 && errno == EINTR);
+    }
+    end.reaped = reaped == child;
+    return finishRead(end, rows, cause);
 }
 
 bool CXlsReader::readInProcess(const QString& path, QVector<QStringList>* rows, QString* cause)

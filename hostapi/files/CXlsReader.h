@@ -3,9 +3,12 @@
 
 #include "hostapi/support/HostApiExport.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <sys/types.h>
 
 // Reads the first sheet of a binary Excel workbook (BIFF 5 or 8, the .xls of
 // Excel 97 to 2003) with FreeXL: one row of cell texts per sheet row, numbers
@@ -52,4 +55,28 @@ public:
     // For tests: the time limit of the reader program (milliseconds; <= 0
     // restores the default).
     static void setChildTimeout(int milliseconds);
+    // The time limit in force (milliseconds).
+    static int childTimeout();
+
+    // The steps of read, for a caller that waits for the program without a
+    // thread of its own (CXlsChildRead): start the program, read its output
+    // from *readFd (close-on-exec, the caller's to close) until it ends, reap
+    // it, then finish with what came.
+    enum class EChildState { Ended, TimedOut, TooLarge, ReadError };
+    struct CChildEnd {
+        EChildState state = EChildState::Ended;
+        QByteArray stream;   // what the program wrote
+        bool reaped = false; // its exit status is in status
+        int status = 0;
+        int readError = 0;   // errno of a failed read (ReadError)
+        int limitMs = kDefaultChildTimeoutMs;
+    };
+    // An answer larger than this is refused: a workbook within the import
+    // size limit that expands to this much text is no white list.
+    static const qint64 kMaxAnswer = 256LL * 1024 * 1024;
+    // False with *cause when the program is missing or cannot be started.
+    static bool startReader(const QString& path, int* readFd, pid_t* child, QString* cause);
+    // The rows of the answer, or false with the cause (a time-out, a program
+    // that died or failed, a malformed answer, the reader's own cause).
+    static bool finishRead(const CChildEnd& end, QVector<QStringList>* rows, QString* cause);
 };

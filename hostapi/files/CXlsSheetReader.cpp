@@ -19,6 +19,9 @@ namespace {
 
 using hostkit::u;
 
+// The most rows a BIFF 8 sheet holds (BIFF 5: 16,384).
+const unsigned int kMaxRows = 65536;
+
 QString openFailure(int code)
 {
     switch (code) {
@@ -128,6 +131,16 @@ bool CXlsSheetReader::readFirstSheet(const QByteArray& nativePath, QVector<QStri
     if (freexl_select_active_worksheet(handle.xls, 0) != FREEXL_OK
         || freexl_worksheet_dimensions(handle.xls, &rowCount, &columnCount) != FREEXL_OK) {
         *cause = u("无法读取 Excel 工作簿的第一个工作表");
+        return false;
+    }
+    // A sheet of no column holds nothing, whatever rows its dimensions
+    // claim; more rows than the format holds (65,536 in BIFF 8) is no sheet
+    // Excel or another program wrote, and would cost a turn of the loop below
+    // each.
+    if (columnCount == 0)
+        return true;
+    if (rowCount > kMaxRows) {
+        *cause = u("Excel 工作簿已损坏: 工作表的行数无效 (%1)").arg(rowCount);
         return false;
     }
 

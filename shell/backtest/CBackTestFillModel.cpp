@@ -2,10 +2,9 @@
 #include "shell/backtest/CBackTestFillModel.h"
 
 #include "backtest/CBar.h"
+#include "hostapi/files/CFileWriter.h"
 #include "hostapi/support/Utf8Text.h"
 #include "shell/common/CsvField.h"
-
-#include <QSaveFile>
 
 #include <cstdlib>
 
@@ -139,33 +138,25 @@ QVariant CBackTestFillModel::headerData(int section, Qt::Orientation orientation
 
 bool CBackTestFillModel::writeCsv(const QAbstractItemModel& model, const QString& path, QString& error)
 {
-    QSaveFile file(path);
-    const auto fail = [&](const QString& cause) {
-        error = u("成交明细没有导出到 %1: %2").arg(path, cause);
-        file.cancelWriting();
-        return false;
+    QByteArray bytes("\xEF\xBB\xBF");
+    const auto addLine = [&](const QStringList& fields) {
+        bytes += fields.join(QLatin1Char(',')).toUtf8();
+        bytes += "\r\n";
     };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    const auto writeLine = [&](const QStringList& fields) {
-        const QByteArray line = fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
-        return file.write(line) == line.size();
-    };
-    if (file.write("\xEF\xBB\xBF", 3) != 3)
-        return fail(file.errorString());
     QStringList header;
     for (int col = 0; col < model.columnCount(); ++col)
         header << csvField(model.headerData(col, Qt::Horizontal).toString(), false);
-    if (!writeLine(header))
-        return fail(file.errorString());
+    addLine(header);
     for (int row = 0; row < model.rowCount(); ++row) {
         QStringList fields;
         for (int col = 0; col < model.columnCount(); ++col)
             fields << csvField(model.data(model.index(row, col)).toString(), false);
-        if (!writeLine(fields))
-            return fail(file.errorString());
+        addLine(fields);
     }
-    if (!file.commit())
-        return fail(file.errorString());
+    QString cause;
+    if (!CFileWriter::writeFile(path, bytes, &cause)) {
+        error = u("成交明细没有导出到 %1: %2").arg(path, cause);
+        return false;
+    }
     return true;
 }

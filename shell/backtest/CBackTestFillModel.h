@@ -53,9 +53,9 @@ public:
     // Writes the rows of `model` in its order (a sorted view's order) with
     // its header as CSV: UTF-8 with a byte-order mark (so that spreadsheet
     // programs take it as UTF-8), CRLF line ends, fields quoted where they
-    // need it. Written through QSaveFile: the file is replaced only when
-    // every write and the commit succeeded, else the previous file stays and
-    // error names the file and the cause.
+    // need it. Written through CFileWriter: the file is replaced only when
+    // every write, the flush and the rename succeeded, else the previous file
+    // stays and error names the file and the cause.
     static bool writeCsv(const QAbstractItemModel& model, const QString& path, QString& error);
 
 private:

@@ -25,6 +25,7 @@
 #include "shell/manager/CControlSnapshot.h"
 #include "shell/manager/CTradeFilterModel.h"
 #include "shell/manager/CTradeListExport.h"
+#include "shell/manager/CWindowSettings.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 #include "strategyparam/CStrategyParamSettingWidget.h"
 #include "strategysetting/CStrategySettingDialog.h"
@@ -33,6 +34,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -43,7 +46,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QPushButton>
-#include <QSettings>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -96,6 +99,39 @@ CKey frameworkKey(const std::string& name, const std::string& accountKey)
     key.m_strName = name;
     key.m_strAccountKey = accountKey;
     return key;
+}
+
+// Shows a message on the window's status line once the window is shown:
+// QStatusBar hides its other widgets for a message only while they are
+// visible, so a message set before the first show would be drawn over them.
+class CMessageOnShow : public QObject
+{
+public:
+    CMessageOnShow(QMainWindow* window, const QString& text) : QObject(window), m_pWindow(window), m_strText(text)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_pWindow && event->type() == QEvent::Show) {
+            m_pWindow->removeEventFilter(this);
+            m_pWindow->statusBar()->showMessage(m_strText);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QMainWindow* m_pWindow;
+    QString m_strText;
+};
+
+void showOnStatusLine(QMainWindow* window, const QString& text)
+{
+    if (window->isVisible())
+        window->statusBar()->showMessage(text);
+    else
+        new CMessageOnShow(window, text);
 }
 
 } // namespace
@@ -376,26 +412,41 @@ void CStrategyTradeWindow::placeByDefault()
 
 void CStrategyTradeWindow::restoreSettings()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("manager"));
-    if (settings.contains(QStringLiteral("geometry")))
-        restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    // Only a regular file is read and each value is checked before it is
+    // applied (CWindowSettings); what is refused keeps the default and the
+    // status line says so.
+    const CWindowSettings settings(settingsPath());
+    if (!settings.isRead()) {
+        showOnStatusLine(this, u("窗口设置没有读取 (%1: %2)，使用默认布局")
+                                   .arg(QDir::toNativeSeparators(settingsPath()), settings.readCause()));
+        return;
+    }
+    QStringList refused;
+    QString cause;
+    if (!settings.applyGeometry(this, &cause) && !cause.isEmpty())
+        refused << cause;
+    cause.clear();
     QHeaderView* header = m_pTradeTable->horizontalHeader();
-    if (settings.contains(QStringLiteral("columns")) && header->restoreState(settings.value("columns").toByteArray()))
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const int maxWidth = screen ? screen->availableGeometry().width() : kDefaultWidth;
+    if (settings.applyColumns(header, maxWidth, &cause))
         m_pTradeTable->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    else if (!cause.isEmpty())
+        refused << cause;
+    if (!refused.isEmpty())
+        showOnStatusLine(this, u("窗口设置中有无效的值，已使用默认值: %1").arg(refused.join(u("；"))));
 }
 
 void CStrategyTradeWindow::saveSettings()
 {
-    QSettings settings(settingsPath(), QSettings::IniFormat);
-    settings.beginGroup(QStringLiteral("manager"));
-    settings.setValue(QStringLiteral("geometry"), saveGeometry());
-    settings.setValue(QStringLiteral("columns"), m_pTradeTable->horizontalHeader()->saveState());
-    settings.endGroup();
-    settings.sync();
+    QString cause;
     // Only the window's layout is lost; say where, and close all the same.
-    if (settings.status() != QSettings::NoError)
-        LOG4CXX_WARN(hostLogger(), ("strategy-host: window settings not written to " + settingsPath()).toStdString());
+    if (!CWindowSettings::write(settingsPath(), saveGeometry(), m_pTradeTable->horizontalHeader()->saveState(),
+                                &cause))
+        LOG4CXX_WARN(hostLogger(), ("strategy-host: window settings not written to " + settingsPath() + ": " + cause)
+                                       .toStdString());
 }
 
 void CStrategyTradeWindow::closeEvent(QCloseEvent* event)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/manager/CTradeListExport.h"
 
+#include "hostapi/files/CFileWriter.h"
+#include "hostapi/files/CRegularFile.h"
 #include "hostapi/support/Utf8Text.h"
 #include "shell/common/CsvField.h"
 
@@ -8,17 +10,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
-#include <QTextStream>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 using hostkit::u;
+
+namespace {
+
+// A workbook larger than this is no list of trades.
+const qint64 kMaxWorkbookSize = 512LL * 1024 * 1024;
+
+} // namespace
 
 CTradeListExport::CTradeListExport(const QAbstractItemModel& shown, std::vector<int> columns, QStringList titles)
     : m_shown(shown)
@@ -44,44 +47,37 @@ bool CTradeListExport::write(const QString& path, QString& error) const
 
 bool CTradeListExport::writeCsv(const QString& path, QString& error) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out.setGenerateByteOrderMark(true);
-    const auto writeLine = [&out](const QStringList& fields) {
+    // UTF-8 with a byte-order mark, CRLF line ends.
+    QByteArray bytes("\xEF\xBB\xBF");
+    const auto addLine = [&bytes](const QStringList& fields) {
         QStringList quoted;
         for (const QString& field : fields)
             quoted << csvField(field, true);
-        out << quoted.join(QLatin1Char(',')) << "\r\n";
+        bytes += quoted.join(QLatin1Char(',')).toUtf8();
+        bytes += "\r\n";
     };
-    writeLine(m_vecTitles);
+    addLine(m_vecTitles);
     for (int row = 0; row < m_shown.rowCount(); ++row)
-        writeLine(line(row));
-    out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+        addLine(line(row));
+    return CFileWriter::writeFile(path, bytes, &error);
 }
 
 bool CTradeListExport::writeXlsx(const QString& path, QString& error) const
 {
-    // libxlsxwriter writes the named file itself: it writes a fresh name in
-    // the target's folder, which then replaces the target in one rename.
-    const QFileInfo target(path);
-    QTemporaryFile aside(QDir(target.absolutePath()).filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!aside.open()) {
+    // Checked first, so that a target that may not be written costs no
+    // workbook.
+    if (!CFileWriter::mayWrite(path, &error))
+        return false;
+    // libxlsxwriter writes a named file itself: it writes one in a folder of
+    // this export's own, whose bytes then go to the target as any other
+    // file's (CFileWriter).
+    QTemporaryDir aside;
+    if (!aside.isValid()) {
         error = aside.errorString();
         return false;
     }
-    const QByteArray asideName = QFile::encodeName(aside.fileName());
-    aside.close();
-
+    const QString asidePath = aside.filePath(QStringLiteral("export.xlsx"));
+    const QByteArray asideName = QFile::encodeName(asidePath);
     lxw_workbook* workbook = workbook_new(asideName.constData());
     lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, nullptr) : nullptr;
     if (!sheet) {
@@ -106,17 +102,13 @@ bool CTradeListExport::writeXlsx(const QString& path, QString& error) const
     if (failure == LXW_NO_ERROR)
         failure = closed;
     if (failure != LXW_NO_ERROR) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromUtf8(lxw_strerror(failure)));
+        error = QString::fromUtf8(lxw_strerror(failure));
         return false;
     }
-    if (std::rename(asideName.constData(), QFile::encodeName(path).constData()) != 0) {
-        error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
+    const CRegularFile written(asidePath, kMaxWorkbookSize);
+    if (!written.isRead()) {
+        error = written.cause();
         return false;
     }
-    aside.setAutoRemove(false);
-    // The temporary file was made for the owner alone; an export is a
-    // document like any other.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                    | QFileDevice::ReadOther);
-    return true;
+    return CFileWriter::writeFile(path, written.bytes(), &error);
 }

@@ -19,9 +19,10 @@ class QAbstractItemModel;
 // after a ' so that a spreadsheet shows it as text instead of running it as a
 // formula. XLSX is one sheet of text cells (libxlsxwriter).
 //
-// Both write beside the target and put the file in place only when it was
-// written whole: a failed export leaves an existing file as it was and
-// returns false with the reason.
+// Both write through CFileWriter: beside the target, put in place only when
+// written whole, over a regular file or where none is (a link to a regular
+// file is written through): a failed or refused export leaves what is at the
+// path as it was and returns false with the reason.
 class CTradeListExport
 {
 public:

@@ -82,4 +82,58 @@ TEST(BackTestResult, RefusesJsonItDidNotWriteAndKeepsWhatItHad)
     }
 }
 
+// A stored number beyond what its field is read into refuses the whole
+// result, naming the field; the largest numbers the fields hold still read.
+TEST(BackTestResult, RefusesANumberBeyondItsFieldAndNamesTheField)
+{
+    const CBackTestResult original = sampleResult();
+    const auto withNumber = [&](const QString& list, int index, const QString& key, double number) {
+        QJsonObject json = original.toJson();
+        if (index < 0) {
+            QJsonObject part = json[list].toObject();
+            part[key] = number;
+            json[list] = part;
+            return json;
+        }
+        QJsonArray rows = json[list].toArray();
+        QJsonObject row = rows[index].toObject();
+        row[key] = number;
+        rows[index] = row;
+        json[list] = rows;
+        return json;
+    };
+    struct Case {
+        QJsonObject json;
+        const char* field;
+    };
+    const Case refused[] = {
+        {withNumber(QStringLiteral("fills"), 1, QStringLiteral("volume"), 1e72), "fills[1].volume"},
+        {withNumber(QStringLiteral("fills"), 2, QStringLiteral("position"), -1e19), "fills[2].position"},
+        {withNumber(QStringLiteral("fills"), 0, QStringLiteral("level"), 2147483648.0), "fills[0].level"},
+        {withNumber(QStringLiteral("days"), 0, QStringLiteral("position"), 9007199254740994.0), "days[0].position"},
+        {withNumber(QStringLiteral("stats"), -1, QStringLiteral("fills"), -3e9), "stats.fills"},
+        {withNumber(QStringLiteral("stats"), -1, QStringLiteral("bars"), 1e300), "stats.bars"},
+        {withNumber(QStringLiteral("param"), -1, QStringLiteral("feeType"), 1e10), "param.feeType"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.field);
+        CBackTestResult kept = original;
+        QString error;
+        EXPECT_FALSE(CBackTestResult::fromJson(c.json, &kept, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.field)) && error.contains(u("超出范围"))) << error.toStdString();
+        EXPECT_EQ(joined(fillLines(kept)), joined(fillLines(original)));
+    }
+
+    CBackTestResult read;
+    QString error;
+    ASSERT_TRUE(CBackTestResult::fromJson(
+        withNumber(QStringLiteral("fills"), 1, QStringLiteral("volume"), 9007199254740992.0), &read, &error))
+        << error.toStdString();
+    EXPECT_EQ(read.m_vecFills[1].volume, 9007199254740992LL);
+    ASSERT_TRUE(CBackTestResult::fromJson(
+        withNumber(QStringLiteral("stats"), -1, QStringLiteral("fills"), -2147483648.0), &read, &error))
+        << error.toStdString();
+    EXPECT_EQ(read.m_stats.fills, -2147483647 - 1);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 #include "common/TestText.h"
 
@@ -39,6 +40,8 @@
 #include <log4cxx/fileappender.h>
 #include <log4cxx/simplelayout.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <tuple>
 
@@ -1220,6 +1223,51 @@ TEST_F(RevolveImport, TheReportThatCannotBeWrittenIsSaidSoAndTheOldOneStays)
     EXPECT_FALSE(messages[0].text.contains(u("点击确定打开文件位置")));
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(report(), old);
+}
+
+// The report and the sample's copy on a full disk: each says it failed, in
+// the system's words where the box has room for them, and the file written
+// before stays as it was.
+TEST_F(RevolveImport, TheReportAndTheSampleCopyOnAFullDiskKeepTheFilesBefore)
+{
+    if (!testhost::mountTinyFileSystem(appDir, 64))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    import(writeFile("list.csv", "600000.SH,700\n"));
+    const QString old = report();
+    ASSERT_NE(old, "<none>");
+    {
+        QFile sample(QDir(configDir).filePath("sample.csv"));
+        ASSERT_TRUE(sample.open(QIODevice::WriteOnly));
+        sample.write("600000.SH,500\n");
+    }
+    const QString copy = QDir(appDir).filePath("mine.csv");
+    {
+        QFile before(copy);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("12345");
+    }
+    testhost::fillFileSystem(appDir);
+
+    messages.clear();
+    answer = QMessageBox::Ok;
+    import(writeFile("list.csv", "600000.SH,800\n"));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(u("错误报告无法写入"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << messages[0].text.toStdString();
+    EXPECT_EQ(report(), old);
+
+    messages.clear();
+    CFileDialog::setResponder([&](CFileDialog::EKind, const QString&, const QString&, const QString&) { return copy; });
+    widget->handleEvent(5, 14, 0, QString(), nullptr);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text, u("下载失败"));
+    QFile kept(copy);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("12345"));
+    kept.close();
+    widget.reset();
+    testhost::unmountTinyFileSystem(appDir);
 }
 
 TEST_F(RevolveImport, SampleDownloadCopiesTheSampleAndNeverOverwritesIt)

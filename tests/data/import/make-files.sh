@@ -9,9 +9,10 @@
 # Made by their own scripts beside this one: the SheetJS workbooks
 # (make-sheetjs.js, needs node and the npm package xlsx) and the hostile
 # workbooks (make-hostile.py).
-# Not made here: freexl-open-crash.xls and freexl-iconv-overread.xls are
-# copies of the fuzzer finds in fuzz/known/ (see its README), workbooks that
-# break libfreexl 1.0.6 itself (a wild free, a read past a buffer).
+# Not made here: freexl-open-crash.xls, freexl-open-crash-2.xls and
+# freexl-iconv-overread.xls are copies of the fuzzer finds in fuzz/known/ (see
+# its README), workbooks that break libfreexl 1.0.6 itself (wild frees, a read
+# past a buffer).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)

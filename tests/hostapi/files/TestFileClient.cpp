@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 
 #include "hostapi/files/CFileClient.h"
+#include "hostapi/files/CXlsReader.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,16 +113,24 @@ TEST_F(FileClientTest, TheTypeDecidesHowCellsAreJoinedWhateverTheContent)
 
 TEST_F(FileClientTest, AFileThatCannotBeReadDeliversNoLineAndNamesTheFileAndCause)
 {
-    // The last two break FreeXL itself (a wild free, a read past a buffer):
-    // the host must live on to say so.
-    for (const char* name : {"truncated.xlsx", "freexl-open-crash.xls", "freexl-iconv-overread.xls"}) {
+    // The last three break FreeXL itself (wild frees, a read past a buffer):
+    // the host must live on to say so, read on a worker and the reader
+    // program waited for on the GUI thread, or all in the caller.
+    for (const bool synchronous : {true, false})
+    for (const char* name : {"truncated.xlsx", "freexl-open-crash.xls", "freexl-open-crash-2.xls",
+                             "freexl-iconv-overread.xls"}) {
+        SCOPED_TRACE(synchronous ? "synchronous" : "asynchronous");
         const QString path = QStringLiteral(TEST_DATA_DIR "/import/") + QString::fromUtf8(name);
         CFileClient* client = CFileClient::instance();
-        client->setSynchronous(true);
+        client->setSynchronous(synchronous);
         QSignalSpy spy(client, &CFileClient::sigReadFinished);
         int lines = 0;
         int requestId = -1;
         client->readFileByLine(requestId, eFileTypeExcel, path, [&lines](const QString&) { return ++lines, 2; });
+        QElapsedTimer clock;
+        clock.start();
+        while (spy.isEmpty() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         ASSERT_EQ(spy.count(), 1) << name;
         EXPECT_FALSE(spy.at(0).at(1).toBool()) << name;
         const QString message = spy.at(0).at(2).toString();
@@ -182,7 +192,10 @@ TEST_F(FileClientTest, DeliversOnTheGuiThreadInSlicesThenEndsOnce)
     int turn = 0;
     bool onOtherThread = false;
     int linesAtEnd = -1;
-    QObject::connect(client, &CFileClient::sigReadFinished, [&](int, bool, QString) { linesAtEnd = delivered; });
+    // Disconnected with the context at the test's end: later reads must not
+    // reach this test's variables.
+    QObject context;
+    QObject::connect(client, &CFileClient::sigReadFinished, &context, [&](int, bool, QString) { linesAtEnd = delivered; });
     int requestId = -1;
     EXPECT_TRUE(client->readFileByLine(requestId, eFileTypeCsv, path, [&](const QString&) {
         onOtherThread = onOtherThread || QThread::currentThread() != qApp->thread();
@@ -231,6 +244,71 @@ TEST_F(FileClientTest, EachReadEndsOnceWithItsOwnId)
     EXPECT_EQ(lines, QStringList{QStringLiteral("600000.SH,500")});
     ASSERT_EQ(spy.count(), 2);
     EXPECT_EQ((QSet<int>{spy.at(0).at(0).toInt(), spy.at(1).at(0).toInt()}), (QSet<int>{first, second}));
+}
+
+// Binary workbooks whose reader program never answers (a stand-in that only
+// sleeps) hold none of the client's workers: a CSV read queued after six of
+// them ends before any of them, and each of them ends at the time limit,
+// all together, with the timeout, then a good workbook reads again.
+TEST_F(FileClientTest, StuckWorkbookReadersDoNotHoldUpTheOtherReads)
+{
+    const QString program = testhost::writeScript(QStringLiteral("never-answers"), "#!/bin/sh\nexec sleep 600\n");
+    ASSERT_FALSE(program.isEmpty());
+    struct Restore {
+        ~Restore()
+        {
+            CXlsReader::setReaderProgram(QString());
+            CXlsReader::setChildTimeout(0);
+        }
+    } restore;
+    CXlsReader::setReaderProgram(program);
+    CXlsReader::setChildTimeout(3000);
+
+    CFileClient* client = CFileClient::instance();
+    QSignalSpy spy(client, &CFileClient::sigReadFinished);
+    QSet<int> workbooks;
+    for (int i = 0; i < 6; ++i) {
+        int id = -1;
+        client->readFileByLine(id, eFileTypeExcel, QStringLiteral(TEST_DATA_DIR "/import/list-xlwt.xls"),
+                               [](const QString&) { return 0; });
+        workbooks << id;
+    }
+    const QString csv = writeFile(QStringLiteral("list.csv"), "600000.SH,500\n");
+    int csvId = -1;
+    QStringList lines;
+    client->readFileByLine(csvId, eFileTypeCsv, csv, [&lines](const QString& line) {
+        lines << line;
+        return 0;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (spy.count() < 7 && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(spy.count(), 7);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), csvId) << "the CSV read waited for a stuck workbook's";
+    EXPECT_TRUE(spy.at(0).at(1).toBool());
+    EXPECT_EQ(lines, QStringList{QStringLiteral("600000.SH,500")});
+    for (int i = 1; i < 7; ++i) {
+        EXPECT_TRUE(workbooks.contains(spy.at(i).at(0).toInt()));
+        EXPECT_FALSE(spy.at(i).at(1).toBool());
+        EXPECT_TRUE(spy.at(i).at(2).toString().contains(QString::fromUtf8("超时"))) << spy.at(i).at(2).toString().toStdString();
+    }
+
+    CXlsReader::setReaderProgram(QString());
+    spy.clear();
+    int id = -1;
+    lines.clear();
+    client->readFileByLine(id, eFileTypeExcel, QStringLiteral(TEST_DATA_DIR "/import/list-xlwt.xls"),
+                           [&lines](const QString& line) {
+                               lines << line;
+                               return 0;
+                           });
+    clock.restart();
+    while (spy.isEmpty() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_TRUE(spy.at(0).at(1).toBool()) << spy.at(0).at(2).toString().toStdString();
+    EXPECT_FALSE(lines.isEmpty());
 }
 
 } // namespace

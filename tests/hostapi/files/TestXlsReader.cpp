@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
 
 #include "hostapi/files/CXlsReader.h"
@@ -48,7 +49,7 @@ TEST(XlsReader, TheReaderProgramGivesTheSameRowsAndCausesAsAReadInProcess)
 
 TEST(XlsReader, AWorkbookThatBreaksFreeXlFailsWithAPlainCauseAndLeavesTheCallerRunning)
 {
-    for (const char* name : {"freexl-open-crash.xls", "freexl-iconv-overread.xls"}) {
+    for (const char* name : {"freexl-open-crash.xls", "freexl-open-crash-2.xls", "freexl-iconv-overread.xls"}) {
         QVector<QStringList> rows{{QStringLiteral("left over")}};
         QString cause;
         EXPECT_FALSE(CXlsReader::read(dataFile(name), &rows, &cause)) << name;
@@ -82,12 +83,8 @@ TEST(XlsReader, AReaderThatClosesItsOutputAndRunsOnIsKilledAtTheTimeLimit)
 {
     // The end of the output is no end of the program; with no limit on the
     // wait, two such reads would hold the file client's pool for ever.
-    const QString program = QDir(testhost::tempDir()).filePath(QStringLiteral("closes-and-runs"));
-    QFile script(program);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    ASSERT_GT(script.write("#!/bin/sh\nexec >&-\nexec sleep 30\n"), 0);
-    script.close();
-    ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString program = testhost::writeScript(QStringLiteral("closes-and-runs"), "#!/bin/sh\nexec >&-\nexec sleep 30\n");
+    ASSERT_FALSE(program.isEmpty());
     CXlsReader::setReaderProgram(program);
     const ChildTimeout limit(300);
     QElapsedTimer clock;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
 #include "common/TestHost.h"
+#include "common/TestText.h"
 
 #include "hostapi/records/CFromulaExpandData.h"
 #include "hostapi/services/CHostDirectories.h"
@@ -12,9 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sched.h>
 #include <sys/stat.h>
-#include <sys/mount.h>
 
 namespace {
 
@@ -31,19 +31,6 @@ CFromulaExpandData setWithParams(int count, double value)
         data.m_vecParams.push_back(param);
     }
     return data;
-}
-
-// A tmpfs of `kib` KiB on `dir`, in a mount namespace of this test program's
-// own so that nothing outside it sees the mount. False where the machine does
-// not let the program mount (no root, or a container without the right).
-bool mountTinyFileSystem(const QString& dir, int kib)
-{
-    static const bool ownNamespace =
-        unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    if (!ownNamespace)
-        return false;
-    const QByteArray options = QByteArray("size=") + QByteArray::number(kib) + "k";
-    return mount("tmpfs", QFile::encodeName(dir).constData(), "tmpfs", 0, options.constData()) == 0;
 }
 
 } // namespace
@@ -69,7 +56,7 @@ TEST(FromulaExpandDataSave, SaveOnAFullFileSystemFailsAndKeepsThePreviousSet)
 {
     testhost::resetHost();
     const QString dir = testhost::tempDir();
-    if (!mountTinyFileSystem(dir, 16))
+    if (!testhost::mountTinyFileSystem(dir, 16))
         GTEST_SKIP() << "this machine does not let the test mount a small file system";
     CHostDirectories::instance()->setAppDataDir(dir);
 
@@ -87,7 +74,7 @@ TEST(FromulaExpandDataSave, SaveOnAFullFileSystemFailsAndKeepsThePreviousSet)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files),
               QStringList({QFileInfo(CFromulaExpandData::filePath(kName)).fileName()}))
         << "no partial file is left behind";
-    umount2(QFile::encodeName(dir).constData(), MNT_DETACH);
+    testhost::unmountTinyFileSystem(dir);
 }
 
 TEST(FromulaExpandDataLoad, ASavedSetThatIsNoRegularFileIsIgnoredAtOnce)
@@ -97,10 +84,11 @@ TEST(FromulaExpandDataLoad, ASavedSetThatIsNoRegularFileIsIgnoredAtOnce)
     CHostDirectories::instance()->setAppDataDir(testhost::tempDir());
     ASSERT_EQ(::mkfifo(QFile::encodeName(CFromulaExpandData::filePath(kName)).constData(), 0600), 0);
     EXPECT_EQ(CFromulaExpandData::loadFile(kName), nullptr);
-    // A save replaces it with the set.
+    // A save leaves what is no file of ours alone and says so.
     QString error;
-    ASSERT_TRUE(setWithParams(2, 5).saveFile(&error)) << error.toStdString();
-    const boost::shared_ptr<CFromulaExpandData> saved = CFromulaExpandData::loadFile(kName);
-    ASSERT_NE(saved, nullptr);
-    EXPECT_EQ(saved->m_vecParams.size(), 2u);
+    EXPECT_FALSE(setWithParams(2, 5).saveFile(&error));
+    EXPECT_TRUE(error.contains(testhost::u("不是普通文件"))) << error.toStdString();
+    struct stat status;
+    ASSERT_EQ(::lstat(QFile::encodeName(CFromulaExpandData::filePath(kName)).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "common/TestFiles.h"
+#include "common/TestHost.h"
 #include "common/TestText.h"
 
 #include "shell/backtest/CBackTestFillModel.h"
@@ -8,6 +10,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -99,6 +104,39 @@ TEST(BackTestFillModelTest, TextsThatNeedQuotingAreQuotedInTheCsv)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBFh0,h1,h2\r\n\"a,b\",\"say \"\"hi\"\"\",\"line\nbreak\"\r\n"));
     file.remove();
+}
+
+// "导出 CSV" onto a full disk: a list smaller than any write buffer fails
+// with the system's reason and the file that was there stays as it was.
+TEST(BackTestFillModelTest, AnExportOntoAFullDiskFailsAndKeepsTheFileBefore)
+{
+    const QString dir = testhost::tempDir();
+    if (!testhost::mountTinyFileSystem(dir, 64))
+        GTEST_SKIP() << "this machine does not let the test mount a small file system";
+    CBackTestFillModel model;
+    CBackTestFill fill;
+    fill.time = 1704162600;
+    fill.level = 1;
+    fill.orderPrice = fill.price = 10.05;
+    fill.volume = 100;
+    fill.position = 100;
+    model.setFills({fill, fill}, 2, false);
+    const QString path = QDir(dir).filePath(u("成交明细.csv"));
+    {
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        ASSERT_EQ(before.write("12345"), 5);
+    }
+    testhost::fillFileSystem(dir);
+    QString error;
+    EXPECT_FALSE(CBackTestFillModel::writeCsv(model, path, error));
+    EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << error.toStdString();
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), QByteArray("12345"));
+    after.close();
+    testhost::unmountTinyFileSystem(dir);
 }
 
 } // namespace

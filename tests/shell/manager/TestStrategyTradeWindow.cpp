@@ -39,9 +39,11 @@
 #include <QTableView>
 #include <QTimer>
 #include <QPushButton>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -1169,7 +1171,9 @@ TEST_F(StrategyTradeListTest, AnUndoTheStoreRefusesSaysWhyAndCanBeTriedAgain)
 
 TEST_F(StrategyTradeListTest, TheWindowKeepsItsGeometryColumnsAndSortBetweenStarts)
 {
-    window().setGeometry(60, 50, 1200, 800);
+    // Within the screen's height (the offscreen screen is 800 by 600); wider
+    // than it, so the width is brought inside it.
+    window().setGeometry(60, 50, 1200, 500);
     header()->resizeSection(eColChanged, 222);
     clickColumnTitle(eColAccount);
     clickColumnTitle(eColAccount);
@@ -1178,7 +1182,12 @@ TEST_F(StrategyTradeListTest, TheWindowKeepsItsGeometryColumnsAndSortBetweenStar
     EXPECT_TRUE(QFileInfo::exists(QDir(m_strConfigDir).filePath("strategy-host.ini")));
     m_pWindow.reset();
 
-    EXPECT_EQ(window().size(), QSize(1200, 800));
+    const QRect area = window().screen()->availableGeometry();
+    EXPECT_EQ(window().geometry().top(), 50);
+    EXPECT_EQ(window().height(), 500);
+    // The frame, not only the client area, stays inside the available area.
+    const int frame = window().frameGeometry().width() - window().width();
+    EXPECT_EQ(window().width(), std::max(std::min(1200, area.width() - frame), window().minimumWidth()));
     EXPECT_EQ(header()->sectionSize(eColChanged), 222);
     EXPECT_EQ(header()->sortIndicatorSection(), eColAccount);
     EXPECT_EQ(header()->sortIndicatorOrder(), Qt::DescendingOrder);
