@@ -68,7 +68,11 @@ const CIntegerField kStatsIntegers[] = {{"fills", kIntLow, kIntHigh},
                                         {"winningRoundTrips", kIntLow, kIntHigh},
                                         {"endPosition", -kExactLimit, kExactLimit},
                                         {"bars", -kExactLimit, kExactLimit},
-                                        {"days", kIntLow, kIntHigh}};
+                                        {"days", kIntLow, kIntHigh},
+                                        {"forcedCloses", kIntLow, kIntHigh},
+                                        {"profitDays", kIntLow, kIntHigh},
+                                        {"lossDays", kIntLow, kIntHigh},
+                                        {"longestDrawdownDays", kIntLow, kIntHigh}};
 
 // The first of the fields of `json` that holds a number out of its range,
 // as "fills[3].volume" (prefix and key), with the number; false when none.

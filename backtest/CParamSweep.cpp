@@ -116,31 +116,71 @@ QJsonObject CSweepResult::statsJson(const CBackTestStats& s)
     return o;
 }
 
+namespace {
+
+// What a stored number may be when it is read into an int or a qint64 (a
+// JSON number holds integers exactly up to 2^53).
+const double kIntLow = -2147483648.0;
+const double kIntHigh = 2147483647.0;
+const double kExactLimit = 9007199254740992.0;
+
+const char* const kStatInts[] = {"fills",    "roundTrips", "winningRoundTrips",  "forcedCloses",
+                                 "profitDays", "lossDays", "longestDrawdownDays", "days"};
+const char* const kStatLongs[] = {"drawdownStart", "drawdownEnd", "firstForcedCloseDay", "endPosition", "bars"};
+
+// The first field of the statistics `o` out of what it is read into.
+QString statOutOfRange(const QJsonObject& o)
+{
+    for (const char* key : kStatInts) {
+        const double v = o.value(QLatin1String(key)).toDouble();
+        if (!(v >= kIntLow && v <= kIntHigh))
+            return QLatin1String(key);
+    }
+    for (const char* key : kStatLongs) {
+        const double v = o.value(QLatin1String(key)).toDouble();
+        if (!(v >= -kExactLimit && v <= kExactLimit))
+            return QLatin1String(key);
+    }
+    return QString();
+}
+
+} // namespace
+
 CBackTestStats CSweepResult::statsOf(const QJsonObject& o)
 {
     CBackTestStats s;
     const auto d = [&o](const char* key) { return o.value(QLatin1String(key)).toDouble(); };
+    // A number out of what it is read into reads as 0 (fromJson refuses such
+    // a record first; the converted value must never be undefined).
+    const auto i = [&d](const char* key) {
+        const double v = d(key);
+        return v >= kIntLow && v <= kIntHigh ? int(v) : 0;
+    };
+    const auto l = [&d](const char* key) {
+        const double v = d(key);
+        return v >= -kExactLimit && v <= kExactLimit ? qint64(v) : qint64(0);
+    };
     s.initialCapital = d("initialCapital");
     s.endEquity = d("endEquity");
     s.totalReturn = d("totalReturn");
     s.annualReturn = d("annualReturn");
     s.benchmarkReturn = d("benchmarkReturn");
     s.maxDrawdown = d("maxDrawdown");
-    s.drawdownStart = qint64(d("drawdownStart"));
-    s.drawdownEnd = qint64(d("drawdownEnd"));
+    s.drawdownStart = l("drawdownStart");
+    s.drawdownEnd = l("drawdownEnd");
     s.sharpe = d("sharpe");
-    s.fills = int(d("fills"));
-    s.roundTrips = int(d("roundTrips"));
-    s.winningRoundTrips = int(d("winningRoundTrips"));
+    s.fills = i("fills");
+    s.roundTrips = i("roundTrips");
+    s.winningRoundTrips = i("winningRoundTrips");
     s.winRate = d("winRate");
     s.realisedProfit = d("realisedProfit");
     s.openProfit = d("openProfit");
-    s.forcedCloses = int(d("forcedCloses"));
-    s.firstForcedCloseDay = qint64(d("firstForcedCloseDay"));
+    s.forcedCloses = i("forcedCloses");
+    s.firstForcedCloseDay = l("firstForcedCloseDay");
     s.wipedOut = o.value(QLatin1String("wipedOut")).toBool();
-    s.profitDays = int(d("profitDays"));
-    s.lossDays = int(d("lossDays"));
-    s.longestDrawdownDays = int(d("longestDrawdownDays"));
+    s.profitDays = i("profitDays");
+    s.lossDays = i("lossDays");
+    s.longestDrawdownDays = i("longestDrawdownDays");
     s.returnDrawdownRatio = d("returnDrawdownRatio");
     s.dailyPnlMean = d("dailyPnlMean");
     s.dailyPnlStd = d("dailyPnlStd");
@@ -148,10 +188,10 @@ CBackTestStats CSweepResult::statsOf(const QJsonObject& o)
     s.stampTax = d("stampTax");
     s.slippage = d("slippage");
     s.turnover = d("turnover");
-    s.endPosition = qint64(d("endPosition"));
+    s.endPosition = l("endPosition");
     s.endCash = d("endCash");
-    s.bars = qint64(d("bars"));
-    s.days = int(d("days"));
+    s.bars = l("bars");
+    s.days = i("days");
     return s;
 }
 
@@ -390,6 +430,11 @@ bool CSweepResult::fromJson(const QJsonObject& json, CSweepResult* result, QStri
     CSweepResult read;
     if (!CSweepSetup::fromJson(json.value(QStringLiteral("setup")).toObject(), &read.setup, error))
         return false;
+    for (const char* key : {"combinations", "skipped"}) {
+        const double v = json.value(QLatin1String(key)).toDouble();
+        if (!(v >= 0 && v <= kExactLimit))
+            return fail(u("参数优化记录的 %1 超出范围").arg(QLatin1String(key)));
+    }
     read.combinations = qint64(json.value(QStringLiteral("combinations")).toDouble());
     read.skipped = qint64(json.value(QStringLiteral("skipped")).toDouble());
     read.cancelled = json.value(QStringLiteral("cancelled")).toBool();
@@ -403,7 +448,11 @@ bool CSweepResult::fromJson(const QJsonObject& json, CSweepResult* result, QStri
         row.done = r.value(QStringLiteral("done")).toBool();
         row.complete = r.value(QStringLiteral("complete")).toBool();
         row.error = r.value(QStringLiteral("error")).toString();
-        row.stats = statsOf(r.value(QStringLiteral("stats")).toObject());
+        const QJsonObject stats = r.value(QStringLiteral("stats")).toObject();
+        const QString outOfRange = statOutOfRange(stats);
+        if (!outOfRange.isEmpty())
+            return fail(u("参数优化记录的 rows[%1].stats.%2 超出范围").arg(read.rows.size()).arg(outOfRange));
+        row.stats = statsOf(stats);
         read.rows.push_back(row);
     }
     read.chooseBest();

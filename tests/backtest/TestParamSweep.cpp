@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
 #include <QTime>
 #include <QTextStream>
 
@@ -472,6 +473,33 @@ TEST(ParamSweep, ResultRoundTripsThroughJson)
     QJsonObject other = written.toJson();
     other[QStringLiteral("format")] = 7;
     EXPECT_FALSE(CSweepResult::fromJson(other, &untouched, &error));
+    EXPECT_EQ(untouched.rows.size(), read.rows.size());
+
+    // A stored number beyond what it is read into refuses the record and
+    // names the field; nothing reaches an undefined conversion.
+    const struct {
+        const char* field;
+        double value;
+        const char* named;
+    } outOfRange[] = {{"fills", 1e72, "rows[0].stats.fills"},
+                      {"bars", -1e300, "rows[0].stats.bars"},
+                      {"days", 3e9, "rows[0].stats.days"}};
+    for (const auto& c : outOfRange) {
+        QJsonObject damaged = written.toJson();
+        QJsonArray rows = damaged[QStringLiteral("rows")].toArray();
+        QJsonObject row = rows[0].toObject();
+        QJsonObject stats = row[QStringLiteral("stats")].toObject();
+        stats[QLatin1String(c.field)] = c.value;
+        row[QStringLiteral("stats")] = stats;
+        rows[0] = row;
+        damaged[QStringLiteral("rows")] = rows;
+        EXPECT_FALSE(CSweepResult::fromJson(damaged, &untouched, &error)) << c.field;
+        EXPECT_TRUE(error.contains(QLatin1String(c.named))) << error.toStdString();
+    }
+    QJsonObject damaged = written.toJson();
+    damaged[QStringLiteral("combinations")] = 1e72;
+    EXPECT_FALSE(CSweepResult::fromJson(damaged, &untouched, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("combinations"))) << error.toStdString();
     EXPECT_EQ(untouched.rows.size(), read.rows.size());
 }
 
