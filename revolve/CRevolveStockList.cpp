@@ -107,18 +107,20 @@ bool CRevolveStockList::load(const std::string& account)
     // Key order; of two positions of one stock the later one counts. The
     // entries are put in place by their sorted places (four bytes a stock
     // aside, not a second list).
-    std::vector<std::uint32_t> order(read.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    std::sort(order.begin(), order.end(), [&read](std::uint32_t a, std::uint32_t b) {
-        const CInstrumentDetail& left = *read[a].m_pDetail;
-        const CInstrumentDetail& right = *read[b].m_pDetail;
-        if (keyLess(left, right))
-            return true;
-        if (keyLess(right, left))
-            return false;
-        return a < b;
-    });
+    const auto less = [&read](std::uint32_t a, std::uint32_t b) {
+        return keyLess(*read[a].m_pDetail, *read[b].m_pDetail);
+    };
+    std::vector<std::uint32_t> order;
+    bool sorted = true;
+    for (size_t i = 1; sorted && i < read.size(); ++i)
+        sorted = !less(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(i - 1));
+    if (!sorted) {
+        order.resize(read.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<std::uint32_t>(i);
+        // Stable: of equal keys the later position stays last.
+        std::stable_sort(order.begin(), order.end(), less);
+    }
     for (size_t i = 0; i < order.size(); ++i) {
         // Follows the cycle that starts at i, marking each place done.
         if (order[i] == i)
@@ -135,13 +137,18 @@ bool CRevolveStockList::load(const std::string& account)
         order[at] = static_cast<std::uint32_t>(at);
     }
     std::vector<std::uint32_t>().swap(order);
-    m_vecStocks.clear();
-    m_vecStocks.reserve(read.size());
+    // Of a run of one stock's positions the last one stays (in place: the
+    // list is not held twice).
+    size_t kept = 0;
     for (size_t i = 0; i < read.size(); ++i) {
         if (i + 1 < read.size() && !keyLess(*read[i].m_pDetail, *read[i + 1].m_pDetail))
             continue; // a later position of the same stock follows
-        m_vecStocks.push_back(std::move(read[i]));
+        if (kept != i)
+            read[kept] = std::move(read[i]);
+        ++kept;
     }
+    read.resize(kept);
+    m_vecStocks.swap(read);
     m_vecOrder.clear();
     m_bIndexMade = false;
     m_vecRowOfEntry.assign(m_vecStocks.size(), -1);
