@@ -17,8 +17,72 @@ CStrategyTradeManager* CStrategyTradeManager::instance()
     return &manager;
 }
 
+bool CStrategyTradeManager::readParams(int id)
+{
+    if (!m_setUnreadParams.count(id))
+        return true;
+    return readParams(std::vector<int>{id});
+}
+
+bool CStrategyTradeManager::readParams(const std::vector<int>& ids)
+{
+    std::vector<std::pair<int, QString>> trades;
+    for (const int id : ids) {
+        const auto record = m_mapStrategies.find(id);
+        if (m_setUnreadParams.count(id) && record != m_mapStrategies.end())
+            trades.emplace_back(id, record->second->m_strName);
+        else
+            m_setUnreadParams.erase(id);
+    }
+    if (trades.empty())
+        return true;
+    std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>> read;
+    std::vector<CDamagedTradeRow> damaged;
+    QString error;
+    if (!m_pStore || !m_pStore->readStrategyParams(trades, read, damaged, error))
+        return fail(error.isEmpty() ? u("策略交易的参数无法读取") : error);
+    for (const auto& trade : trades)
+        m_setUnreadParams.erase(trade.first); // a set gone since is none
+    for (const auto& params : read) {
+        const auto record = m_mapStrategies.find(params.first);
+        if (record != m_mapStrategies.end())
+            record->second->m_pParams = params.second;
+    }
+    for (const CDamagedTradeRow& row : damaged) {
+        m_mapStrategies.erase(static_cast<int>(row.m_nId));
+        m_mapChangedAt.erase(static_cast<int>(row.m_nId));
+    }
+    if (m_damageListener) {
+        for (const CDamagedTradeRow& row : damaged)
+            m_damageListener(row);
+    }
+    return true;
+}
+
+int CStrategyTradeManager::readUnreadParams(int count)
+{
+    std::vector<int> ids;
+    for (auto it = m_setUnreadParams.begin(); it != m_setUnreadParams.end() && static_cast<int>(ids.size()) < count;
+         ++it)
+        ids.push_back(*it);
+    if (!readParams(ids)) {
+        // A store that cannot be read now is not asked again and again: the
+        // sets are read when their records are asked for.
+        return 0;
+    }
+    return static_cast<int>(m_setUnreadParams.size());
+}
+
+void CStrategyTradeManager::setDamageListener(std::function<void(const CDamagedTradeRow&)> listener)
+{
+    m_damageListener = std::move(listener);
+}
+
 bool CStrategyTradeManager::getStrategy(int id, boost::shared_ptr<CTradeStrategyData>& out) const
 {
+    // Reading a set changes what the manager holds, not what it is.
+    if (m_setUnreadParams.count(id) && !const_cast<CStrategyTradeManager*>(this)->readParams(id))
+        return false;
     const auto it = m_mapStrategies.find(id);
     if (it == m_mapStrategies.end())
         return false;
@@ -57,6 +121,8 @@ bool CStrategyTradeManager::updateStrategy(const boost::shared_ptr<CTradeStrateg
 {
     if (!record)
         return fail(u("没有策略记录"));
+    if (!readParams(record->m_nId))
+        return false;
     const auto it = m_mapStrategies.find(record->m_nId);
     if (it == m_mapStrategies.end())
         return fail(u("策略交易 %1 不存在").arg(record->m_nId));
@@ -72,6 +138,8 @@ bool CStrategyTradeManager::updateStrategy(const boost::shared_ptr<CTradeStrateg
 
 bool CStrategyTradeManager::deleteStrategy(int id)
 {
+    if (!readParams(id))
+        return false;
     const auto it = m_mapStrategies.find(id);
     if (it == m_mapStrategies.end())
         return fail(u("策略交易 %1 不存在").arg(id));
@@ -106,7 +174,17 @@ bool CStrategyTradeManager::restoreStrategy(const boost::shared_ptr<CTradeStrate
 
 std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::strategies() const
 {
+    if (!m_setUnreadParams.empty()) {
+        const std::vector<int> ids(m_setUnreadParams.begin(), m_setUnreadParams.end());
+        const_cast<CStrategyTradeManager*>(this)->readParams(ids);
+    }
+    return listedStrategies();
+}
+
+std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::listedStrategies() const
+{
     std::vector<boost::shared_ptr<CTradeStrategyData>> all;
+    all.reserve(m_mapStrategies.size());
     for (const auto& entry : m_mapStrategies)
         all.push_back(entry.second);
     return all;
@@ -125,19 +203,27 @@ QString CStrategyTradeManager::lastError() const
 
 void CStrategyTradeManager::insertStrategy(const boost::shared_ptr<CTradeStrategyData>& record)
 {
-    if (record)
+    if (record) {
         m_mapStrategies[record->m_nId] = record;
+        m_setUnreadParams.erase(record->m_nId);
+    }
 }
 
 void CStrategyTradeManager::clear()
 {
     m_mapStrategies.clear();
+    m_setUnreadParams.clear();
     m_mapChangedAt.clear();
     m_strLastError.clear();
 }
 
 void CStrategyTradeManager::setStore(ITradeStore* store)
 {
+    if (store != m_pStore && !m_setUnreadParams.empty()) {
+        // The records stay whole without the store that holds their sets.
+        readParams(std::vector<int>(m_setUnreadParams.begin(), m_setUnreadParams.end()));
+        m_setUnreadParams.clear();
+    }
     m_pStore = store;
 }
 
@@ -147,13 +233,16 @@ ITradeStore* CStrategyTradeManager::store() const
 }
 
 void CStrategyTradeManager::replaceAll(
-    const std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& records)
+    const std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& records,
+    const std::vector<int>& unreadParams)
 {
     clear();
+    // The records come in id order: each is placed at the end.
     for (const auto& entry : records) {
-        m_mapStrategies[entry.first->m_nId] = entry.first;
-        m_mapChangedAt[entry.first->m_nId] = entry.second;
+        m_mapStrategies.emplace_hint(m_mapStrategies.end(), entry.first->m_nId, entry.first);
+        m_mapChangedAt.emplace_hint(m_mapChangedAt.end(), entry.first->m_nId, entry.second);
     }
+    m_setUnreadParams.insert(unreadParams.begin(), unreadParams.end());
 }
 
 bool CStrategyTradeManager::fail(const QString& error)

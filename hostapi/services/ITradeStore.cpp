@@ -17,3 +17,11 @@ bool ITradeStore::deleteDamagedRow(CDamagedTradeRow::EKind, qint64, QString& err
     error = u("没有这条损坏的记录");
     return false;
 }
+
+bool ITradeStore::readStrategyParams(const std::vector<std::pair<int, QString>>&,
+                                     std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& read,
+                                     std::vector<CDamagedTradeRow>&, QString&)
+{
+    read.clear();
+    return true;
+}

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
+#include <utility>
+
 class BackTestParam;
+class CFromulaExpandData;
 class CTradeStrategyData;
 class TradeInterfaceData;
 
@@ -53,6 +58,17 @@ public:
     // Removes the damaged row of the kind and id; false with error (naming
     // the file) when it did not commit or there is no such damaged row.
     virtual bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error);
+
+    // A store may give the services their formula trades before their
+    // parameter sets (CStrategyTradeManager::replaceAll with the trades whose
+    // sets are unread); the manager reads the sets here when a record is
+    // asked for. The sets of the trades (id, strategy name) that read come
+    // into read; those that do not become damaged rows of the store (listed
+    // from then on) and come into damaged. False with error when the store
+    // could not be read. By default nothing is deferred: true, nothing read.
+    virtual bool readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
+                                    std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& read,
+                                    std::vector<CDamagedTradeRow>& damaged, QString& error);
 
     virtual ~ITradeStore();
 };

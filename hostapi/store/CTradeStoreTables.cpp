@@ -251,6 +251,36 @@ CDamagedTradeRow damagedRow(CDamagedTradeRow::EKind kind, qint64 id, const QVari
     return row;
 }
 
+// The parameter set of a formula trade of `name` from its stored JSON text;
+// a null value leaves `params` null. False with why when it does not read.
+bool readParams(const QVariant& value, const QString& name, boost::shared_ptr<CFromulaExpandData>& params,
+                QString& why)
+{
+    params.reset();
+    if (sqlvalues::isSqlNull(value))
+        return true;
+    QByteArray text;
+    if (!sqlvalues::readRawText(value, text, why))
+        return columnFailed("m_pParams", why);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+    params.reset(new CFromulaExpandData(name));
+    QString paramsError;
+    if (parseError.error != QJsonParseError::NoError) {
+        why = QStringLiteral("m_pParams: %1").arg(parseError.errorString());
+        return false;
+    }
+    if (!doc.isObject()) {
+        why = u("m_pParams: 不是对象");
+        return false;
+    }
+    if (!params->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
+        why = paramsError.isEmpty() ? u("m_pParams: 无法读取") : paramsError;
+        return false;
+    }
+    return true;
+}
+
 // Reads the current row of the strategy select; false with why when it does
 // not read.
 bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy& stored, QString& why)
@@ -264,28 +294,8 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
     if (!strategyColumns().read(query, 1, record, why))
         return false;
     const int paramsColumn = 1 + strategyColumns().size();
-    const QVariant params = query.value(paramsColumn);
-    if (!sqlvalues::isSqlNull(params)) {
-        QByteArray text;
-        if (!sqlvalues::readRawText(params, text, why))
-            return columnFailed("m_pParams", why);
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
-        record.m_pParams.reset(new CFromulaExpandData(record.m_strName));
-        QString paramsError;
-        if (parseError.error != QJsonParseError::NoError) {
-            why = QStringLiteral("m_pParams: %1").arg(parseError.errorString());
-            return false;
-        }
-        if (!doc.isObject()) {
-            why = u("m_pParams: 不是对象");
-            return false;
-        }
-        if (!record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
-            why = paramsError.isEmpty() ? u("m_pParams: 无法读取") : paramsError;
-            return false;
-        }
-    }
+    if (!readParams(query.value(paramsColumn), record.m_strName, record.m_pParams, why))
+        return false;
     if (!sqlvalues::readInteger(query.value(paramsColumn + 1), std::numeric_limits<qint64>::min(),
                                 std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why))
         return columnFailed("changed_at", why);
@@ -307,6 +317,59 @@ bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CT
         QString why;
         if (readStrategyRow(query, stored, why))
             out.push_back(stored);
+        else
+            damaged.push_back(damagedRow(CDamagedTradeRow::eStrategyTrade, query.value(0).toLongLong(),
+                                         query.value(1 + strategyColumns().indexOf("m_strName")), why));
+    }
+    if (query.lastError().isValid()) {
+        failure = sqlErrorText(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+// The strategy rows with every column but the parameter set, which is only
+// marked as stored (m_bParamsUnread) to be read later (readStrategyParams).
+// SQLite checks that each stored set is a JSON object (its own parser, much
+// lighter than reading the set into its record); a set that is not is read
+// here and so listed as damaged with the reason its reading gives.
+bool readStrategyRowsListed(QSqlDatabase& db, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                            std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!selectRows(query,
+                    QStringLiteral("SELECT m_nId, %1, m_pParams IS NOT NULL, "
+                                   "CASE WHEN m_pParams IS NULL THEN NULL "
+                                   "WHEN typeof(m_pParams) = 'text' AND json_valid(m_pParams) "
+                                   "AND substr(ltrim(m_pParams, ' ' || char(9, 10, 13)), 1, 1) = '{' THEN NULL "
+                                   "ELSE CAST(m_pParams AS BLOB) END, changed_at FROM strategy_trades "
+                                   "ORDER BY m_nId")
+                        .arg(strategyColumns().selectList()),
+                    {}, failure))
+        return false;
+    const int paramsColumn = 1 + strategyColumns().size();
+    while (query.next()) {
+        CTradeStoreTables::CStoredStrategy stored;
+        stored.m_pRecord.reset(new CTradeStrategyData);
+        CTradeStrategyData& record = *stored.m_pRecord;
+        QString why;
+        qint64 id = 0;
+        bool ok = sqlvalues::readInteger(query.value(0), intMin(), intMax(), id, why) || columnFailed("m_nId", why);
+        record.m_nId = static_cast<int>(id);
+        ok = ok && strategyColumns().read(query, 1, record, why);
+        const bool hasParams = query.value(paramsColumn).toLongLong() != 0;
+        const QVariant suspect = query.value(paramsColumn + 1);
+        if (ok && hasParams && !sqlvalues::isSqlNull(suspect))
+            ok = readParams(suspect, record.m_strName, record.m_pParams, why);
+        else
+            stored.m_bParamsUnread = hasParams;
+        ok = ok
+             && (sqlvalues::readInteger(query.value(paramsColumn + 2), std::numeric_limits<qint64>::min(),
+                                        std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why)
+                 || columnFailed("changed_at", why));
+        if (ok)
+            out.push_back(std::move(stored));
         else
             damaged.push_back(damagedRow(CDamagedTradeRow::eStrategyTrade, query.value(0).toLongLong(),
                                          query.value(1 + strategyColumns().indexOf("m_strName")), why));
@@ -716,9 +779,74 @@ bool CTradeStoreTables::seedDone(const char* seed, bool& done, QString& error) c
 }
 
 bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
-                                       QString& error) const
+                                       QString& error, bool deferParams) const
 {
-    return readAllRows(m_connection, readStrategyRows, QString(), out, damaged, error);
+    if (!deferParams)
+        return readAllRows(m_connection, readStrategyRows, QString(), out, damaged, error);
+    QSqlDatabase db = m_connection.database();
+    std::vector<CStoredStrategy> read;
+    QString failure;
+    if (!readStrategyRowsListed(db, read, damaged, failure)) {
+        error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+        return false;
+    }
+    out.swap(read);
+    return true;
+}
+
+bool CTradeStoreTables::readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
+                                           std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& out,
+                                           std::vector<CDamagedTradeRow>& damaged, QString& error) const
+{
+    QSqlDatabase db = m_connection.database();
+    std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>> read;
+    std::vector<CDamagedTradeRow> found;
+    // A few hundred ids a statement.
+    const size_t kChunk = 500;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    for (size_t first = 0; first < trades.size(); first += kChunk) {
+        const size_t count = std::min(kChunk, trades.size() - first);
+        std::map<int, const QString*> names;
+        QStringList marks;
+        for (size_t i = first; i < first + count; ++i) {
+            names[trades[i].first] = &trades[i].second;
+            marks << QStringLiteral("?");
+        }
+        QString failure;
+        if (!prepare(query,
+                     QStringLiteral("SELECT m_nId, CAST(m_pParams AS BLOB) FROM strategy_trades WHERE m_nId IN (%1)")
+                         .arg(marks.join(QLatin1Char(','))),
+                     failure)) {
+            error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+            return false;
+        }
+        for (size_t i = first; i < first + count; ++i)
+            query.addBindValue(trades[i].first);
+        if (!run(query, failure)) {
+            error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+            return false;
+        }
+        while (query.next()) {
+            const int id = query.value(0).toInt();
+            const auto name = names.find(id);
+            if (name == names.end())
+                continue;
+            boost::shared_ptr<CFromulaExpandData> params;
+            QString why;
+            if (readParams(query.value(1), *name->second, params, why))
+                read.emplace_back(id, params);
+            else
+                found.push_back(damagedRow(CDamagedTradeRow::eStrategyTrade, id, *name->second, why));
+        }
+        if (query.lastError().isValid()) {
+            error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), sqlErrorText(query.lastError()));
+            return false;
+        }
+    }
+    out.swap(read);
+    damaged.insert(damaged.end(), found.begin(), found.end());
+    return true;
 }
 
 bool CTradeStoreTables::readInterfaces(std::vector<CStoredInterface>& out, std::vector<CDamagedTradeRow>& damaged,

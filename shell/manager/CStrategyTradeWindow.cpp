@@ -32,6 +32,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -93,11 +94,42 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
     createUi();
     setWindowTitle(u("策略交易"));
     resize(kDefaultWidth, kDefaultHeight);
+    CStrategyTradeManager::instance()->setDamageListener([this](const CDamagedTradeRow& damaged) {
+        m_pTradeList->strategyDamaged(damaged);
+        updateCountText();
+        updateActions();
+    });
     refresh();
     restoreSettings();
+    m_pTradeTable->viewport()->installEventFilter(this);
 }
 
-CStrategyTradeWindow::~CStrategyTradeWindow() = default;
+CStrategyTradeWindow::~CStrategyTradeWindow()
+{
+    CStrategyTradeManager::instance()->setDamageListener({});
+}
+
+bool CStrategyTradeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_bParamsReadStarted && event->type() == QEvent::Paint && watched == m_pTradeTable->viewport()) {
+        m_bParamsReadStarted = true;
+        QTimer::singleShot(0, this, &CStrategyTradeWindow::readParamsInTurns);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CStrategyTradeWindow::readParamsInTurns()
+{
+    // About 8 ms a turn, so that the window keeps answering.
+    CStrategyTradeManager* manager = CStrategyTradeManager::instance();
+    QElapsedTimer clock;
+    clock.start();
+    int left = manager->hasUnreadParams() ? 1 : 0;
+    while (left > 0 && clock.elapsed() < 8)
+        left = manager->readUnreadParams(100);
+    if (left > 0)
+        QTimer::singleShot(0, this, &CStrategyTradeWindow::readParamsInTurns);
+}
 
 QString CStrategyTradeWindow::settingsPath()
 {

@@ -103,6 +103,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The list's first paint starts the reading of the parameter sets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // A trade taken out by 删除, kept for 撤销删除.
@@ -114,6 +116,10 @@ private:
 
     void createActions();
     void createUi();
+    // The parameter sets the list did not need are read after its first
+    // paint, a few each event-loop turn; a set that does not read turns its
+    // row into a damaged one (strategyDamaged).
+    void readParamsInTurns();
     void restoreSettings();
     void saveSettings();
     // "首页": the strategy panel as the host's home page, a new trade each
@@ -149,6 +155,7 @@ private:
     bool openDialogHasEdits() const;
 
     CTradeListModel* m_pTradeList = nullptr;
+    bool m_bParamsReadStarted = false;
     CTradeFilterModel* m_pShownTrades = nullptr;
     QTableView* m_pTradeTable = nullptr;
     CLineEdit* m_pFilterEdit = nullptr;

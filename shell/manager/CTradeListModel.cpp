@@ -129,7 +129,9 @@ void CTradeListModel::reload()
     m_vecRows.clear();
     CStrategyTradeManager* manager = CStrategyTradeManager::instance();
     CTradeFrameworkSource* source = CTradeFrameworkSource::instance();
-    const auto strategies = manager->strategies();
+    // The listed columns only: the parameter sets are read when a trade is
+    // opened, saved or copied, or after the list was shown.
+    const auto strategies = manager->listedStrategies();
     const auto frameworks = source->interfaces();
     m_vecRows.reserve(strategies.size() + frameworks.size());
     for (const auto& record : strategies)
@@ -149,10 +151,13 @@ void CTradeListModel::syncStrategy(int id)
 {
     CKey key;
     key.m_nId = id;
-    const int listed = rowOf(key);
+    // The record first: reading it may find its parameter set damaged, and
+    // the row is then listed so (strategyDamaged) before it is looked for.
     boost::shared_ptr<CTradeStrategyData> record;
-    if (!CStrategyTradeManager::instance()->getStrategy(id, record) || !record) {
-        if (listed >= 0)
+    const bool found = CStrategyTradeManager::instance()->getStrategy(id, record) && record;
+    const int listed = rowOf(key);
+    if (!found) {
+        if (listed >= 0 && !m_vecRows[static_cast<size_t>(listed)].m_bDamaged)
             removeAt(listed);
         return;
     }
@@ -223,6 +228,18 @@ void CTradeListModel::addDamagedRow(const CDamagedTradeRow& damaged)
     row.m_damaged = damaged;
     if (!damaged.m_strName.isEmpty())
         row.m_arrTexts[eColStrategy] = u("无法读取: %1 (编号 %2)").arg(damaged.m_strName).arg(damaged.m_nId);
+}
+
+void CTradeListModel::strategyDamaged(const CDamagedTradeRow& damaged)
+{
+    CKey key;
+    key.m_nId = static_cast<int>(damaged.m_nId);
+    const int listed = rowOf(key);
+    if (listed >= 0 && m_vecRows[static_cast<size_t>(listed)].m_bDamaged)
+        return;
+    if (listed >= 0)
+        removeAt(listed);
+    addDamagedRow(damaged);
 }
 
 void CTradeListModel::removeDamagedRow(int row)

@@ -90,6 +90,9 @@ public:
     // The same for a row the store lists as damaged: a formula trade among the
     // formula rows by its id, a framework trade or back-test settings at the end.
     void addDamagedRow(const CDamagedTradeRow& damaged);
+    // The formula trade's parameter set was found not to read (its record
+    // left the manager): its row is listed as damaged, as at a reload.
+    void strategyDamaged(const CDamagedTradeRow& damaged);
     // Removes the damaged row at `row` (after its store deleted it).
     void removeDamagedRow(int row);
 
