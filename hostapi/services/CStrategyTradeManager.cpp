@@ -17,40 +17,52 @@ CStrategyTradeManager* CStrategyTradeManager::instance()
     return &manager;
 }
 
-bool CStrategyTradeManager::readParams(int id)
+bool CStrategyTradeManager::readWhole(int id)
 {
-    if (!m_setUnreadParams.count(id))
+    if (!m_setUnread.count(id))
         return true;
-    return readParams(std::vector<int>{id});
+    return readWhole(std::vector<int>{id});
 }
 
-bool CStrategyTradeManager::readParams(const std::vector<int>& ids)
+bool CStrategyTradeManager::readWhole(const std::vector<int>& ids)
 {
-    std::vector<std::pair<int, QString>> trades;
+    std::vector<int> wanted;
     for (const int id : ids) {
-        const auto record = m_mapStrategies.find(id);
-        if (m_setUnreadParams.count(id) && record != m_mapStrategies.end())
-            trades.emplace_back(id, record->second->m_strName);
+        if (m_setUnread.count(id) && m_mapStrategies.count(id))
+            wanted.push_back(id);
         else
-            m_setUnreadParams.erase(id);
+            m_setUnread.erase(id);
     }
-    if (trades.empty())
+    if (wanted.empty())
         return true;
-    std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>> read;
+    std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> read;
     std::vector<CDamagedTradeRow> damaged;
     QString error;
-    if (!m_pStore || !m_pStore->readStrategyParams(trades, read, damaged, error))
-        return fail(error.isEmpty() ? u("策略交易的参数无法读取") : error);
-    for (const auto& trade : trades)
-        m_setUnreadParams.erase(trade.first); // a set gone since is none
-    for (const auto& params : read) {
-        const auto record = m_mapStrategies.find(params.first);
-        if (record != m_mapStrategies.end())
-            record->second->m_pParams = params.second;
+    if (!m_pStore || !m_pStore->readWholeStrategies(wanted, read, damaged, error))
+        return fail(error.isEmpty() ? u("策略交易无法读取") : error);
+    for (const int id : wanted)
+        m_setUnread.erase(id);
+    std::set<int> found;
+    for (const auto& whole : read) {
+        const int id = whole.first->m_nId;
+        const auto record = m_mapStrategies.find(id);
+        if (record == m_mapStrategies.end())
+            continue;
+        *record->second = *whole.first;
+        m_mapChangedAt[id] = whole.second;
+        found.insert(id);
     }
     for (const CDamagedTradeRow& row : damaged) {
         m_mapStrategies.erase(static_cast<int>(row.m_nId));
         m_mapChangedAt.erase(static_cast<int>(row.m_nId));
+        found.insert(static_cast<int>(row.m_nId));
+    }
+    // A row gone from the store since the list was read is gone here too.
+    for (const int id : wanted) {
+        if (!found.count(id)) {
+            m_mapStrategies.erase(id);
+            m_mapChangedAt.erase(id);
+        }
     }
     if (m_damageListener) {
         for (const CDamagedTradeRow& row : damaged)
@@ -59,18 +71,17 @@ bool CStrategyTradeManager::readParams(const std::vector<int>& ids)
     return true;
 }
 
-int CStrategyTradeManager::readUnreadParams(int count)
+int CStrategyTradeManager::readUnreadRecords(int count)
 {
     std::vector<int> ids;
-    for (auto it = m_setUnreadParams.begin(); it != m_setUnreadParams.end() && static_cast<int>(ids.size()) < count;
-         ++it)
+    for (auto it = m_setUnread.begin(); it != m_setUnread.end() && static_cast<int>(ids.size()) < count; ++it)
         ids.push_back(*it);
-    if (!readParams(ids)) {
+    if (!readWhole(ids)) {
         // A store that cannot be read now is not asked again and again: the
-        // sets are read when their records are asked for.
+        // records are read when they are asked for.
         return 0;
     }
-    return static_cast<int>(m_setUnreadParams.size());
+    return static_cast<int>(m_setUnread.size());
 }
 
 void CStrategyTradeManager::setDamageListener(std::function<void(const CDamagedTradeRow&)> listener)
@@ -80,8 +91,8 @@ void CStrategyTradeManager::setDamageListener(std::function<void(const CDamagedT
 
 bool CStrategyTradeManager::getStrategy(int id, boost::shared_ptr<CTradeStrategyData>& out) const
 {
-    // Reading a set changes what the manager holds, not what it is.
-    if (m_setUnreadParams.count(id) && !const_cast<CStrategyTradeManager*>(this)->readParams(id))
+    // Reading a record whole changes what the manager holds, not what it is.
+    if (m_setUnread.count(id) && !const_cast<CStrategyTradeManager*>(this)->readWhole(id))
         return false;
     const auto it = m_mapStrategies.find(id);
     if (it == m_mapStrategies.end())
@@ -121,7 +132,7 @@ bool CStrategyTradeManager::updateStrategy(const boost::shared_ptr<CTradeStrateg
 {
     if (!record)
         return fail(u("没有策略记录"));
-    if (!readParams(record->m_nId))
+    if (!readWhole(record->m_nId))
         return false;
     const auto it = m_mapStrategies.find(record->m_nId);
     if (it == m_mapStrategies.end())
@@ -138,7 +149,7 @@ bool CStrategyTradeManager::updateStrategy(const boost::shared_ptr<CTradeStrateg
 
 bool CStrategyTradeManager::deleteStrategy(int id)
 {
-    if (!readParams(id))
+    if (!readWhole(id))
         return false;
     const auto it = m_mapStrategies.find(id);
     if (it == m_mapStrategies.end())
@@ -174,9 +185,9 @@ bool CStrategyTradeManager::restoreStrategy(const boost::shared_ptr<CTradeStrate
 
 std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::strategies() const
 {
-    if (!m_setUnreadParams.empty()) {
-        const std::vector<int> ids(m_setUnreadParams.begin(), m_setUnreadParams.end());
-        const_cast<CStrategyTradeManager*>(this)->readParams(ids);
+    if (!m_setUnread.empty()) {
+        const std::vector<int> ids(m_setUnread.begin(), m_setUnread.end());
+        const_cast<CStrategyTradeManager*>(this)->readWhole(ids);
     }
     return listedStrategies();
 }
@@ -205,24 +216,24 @@ void CStrategyTradeManager::insertStrategy(const boost::shared_ptr<CTradeStrateg
 {
     if (record) {
         m_mapStrategies[record->m_nId] = record;
-        m_setUnreadParams.erase(record->m_nId);
+        m_setUnread.erase(record->m_nId);
     }
 }
 
 void CStrategyTradeManager::clear()
 {
     m_mapStrategies.clear();
-    m_setUnreadParams.clear();
+    m_setUnread.clear();
     m_mapChangedAt.clear();
     m_strLastError.clear();
 }
 
 void CStrategyTradeManager::setStore(ITradeStore* store)
 {
-    if (store != m_pStore && !m_setUnreadParams.empty()) {
-        // The records stay whole without the store that holds their sets.
-        readParams(std::vector<int>(m_setUnreadParams.begin(), m_setUnreadParams.end()));
-        m_setUnreadParams.clear();
+    if (store != m_pStore && !m_setUnread.empty()) {
+        // The records are whole without the store that holds the rest of them.
+        readWhole(std::vector<int>(m_setUnread.begin(), m_setUnread.end()));
+        m_setUnread.clear();
     }
     m_pStore = store;
 }
@@ -234,7 +245,7 @@ ITradeStore* CStrategyTradeManager::store() const
 
 void CStrategyTradeManager::replaceAll(
     const std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& records,
-    const std::vector<int>& unreadParams)
+    const std::vector<int>& unread)
 {
     clear();
     // The records come in id order: each is placed at the end.
@@ -242,7 +253,7 @@ void CStrategyTradeManager::replaceAll(
         m_mapStrategies.emplace_hint(m_mapStrategies.end(), entry.first->m_nId, entry.first);
         m_mapChangedAt.emplace_hint(m_mapChangedAt.end(), entry.first->m_nId, entry.second);
     }
-    m_setUnreadParams.insert(unreadParams.begin(), unreadParams.end());
+    m_setUnread.insert(unread.begin(), unread.end());
 }
 
 bool CStrategyTradeManager::fail(const QString& error)

@@ -21,12 +21,13 @@ class ITradeStore;
 // change is written there first and made in memory only when it committed, so
 // what the manager shows is what a restart finds.
 //
-// A store may hand the records over before their parameter sets (replaceAll
-// with the ids whose sets are unread): the manager reads a set through the
-// store when its record is asked for (getStrategy, strategies, a change of
-// it, the store given up), so every record it gives out is whole. A set that
-// does not read makes its trade a damaged row of the store: the record
-// leaves the manager and the damage listener hears of it.
+// A store may hand the records over with only what a list of the trades
+// shows (replaceAll with the ids of those records): the manager reads a
+// record whole through the store when it is asked for (getStrategy,
+// strategies, a change of it, the store given up), so every record it gives
+// out is whole. A record that does not read whole (a parameter set that does
+// not parse) is a damaged row of the store from then on: it leaves the
+// manager and the damage listener hears of it.
 class HOSTAPI_EXPORT CStrategyTradeManager
 {
 public:
@@ -52,18 +53,19 @@ public:
     // False for a null record or when the store refuses the write (the
     // record and the manager are then as they were).
     bool restoreStrategy(const boost::shared_ptr<CTradeStrategyData>& record, qint64 changedAt);
-    // Every stored record in id order (their parameter sets read).
+    // Every stored record in id order (read whole).
     std::vector<boost::shared_ptr<CTradeStrategyData>> strategies() const;
-    // The same without reading the parameter sets not read yet (their
-    // records' m_pParams is null until then): what a list of the trades
-    // shows. Not for editing, copying or saving a record.
+    // The same without reading the records not read whole yet (of those
+    // only m_nId, the columns a list shows and no parameter set are there
+    // until then): what a list of the trades shows. Not for editing, copying
+    // or saving a record.
     std::vector<boost::shared_ptr<CTradeStrategyData>> listedStrategies() const;
-    // Whether parameter sets remain to be read, and a read of at most
-    // `count` of them (in id order); the number still unread after it.
-    bool hasUnreadParams() const { return !m_setUnreadParams.empty(); }
-    int readUnreadParams(int count);
-    // Told of each trade whose parameter set did not read when it was read
-    // (the store lists it as damaged from then on); one listener, empty for
+    // Whether records remain to be read whole, and a read of at most `count`
+    // of them (in id order); the number still unread after it.
+    bool hasUnreadRecords() const { return !m_setUnread.empty(); }
+    int readUnreadRecords(int count);
+    // Told of each trade that did not read whole when it was read (the
+    // store lists it as damaged from then on); one listener, empty for
     // none.
     void setDamageListener(std::function<void(const CDamagedTradeRow&)> listener);
     // When the record was last stored, in milliseconds since the epoch; 0
@@ -80,28 +82,28 @@ public:
 
     // The store every change is written to, not owned; null: memory only.
     // The trade database attaches and detaches its own
-    // (CTradeDatabase::attachStores). The parameter sets still unread are
+    // (CTradeDatabase::attachStores). The records not read whole yet are
     // read from the store before it is given up.
     void setStore(ITradeStore* store);
     ITradeStore* store() const;
     // Replaces the records (and their change times) with what was read from
-    // the store; the records of `unreadParams` have their parameter sets
-    // still in the store (read through it when asked for).
+    // the store; the records of the ids `unread` hold only what the list
+    // shows (read whole through the store when asked for).
     void replaceAll(const std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& records,
-                    const std::vector<int>& unreadParams = {});
+                    const std::vector<int>& unread = {});
 
 private:
     CStrategyTradeManager() = default;
 
     bool fail(const QString& error);
-    // Reads the unread parameter sets of the ids (those of them that are
-    // unread) through the store; false when the store could not be read
-    // (the sets stay unread).
-    bool readParams(const std::vector<int>& ids);
-    bool readParams(int id);
+    // Reads the records of the ids that are not read whole through the
+    // store, in place (holders of a record see it whole); false when the
+    // store could not be read (they stay unread).
+    bool readWhole(const std::vector<int>& ids);
+    bool readWhole(int id);
 
     std::map<int, boost::shared_ptr<CTradeStrategyData>> m_mapStrategies;
-    std::set<int> m_setUnreadParams;
+    std::set<int> m_setUnread;
     std::function<void(const CDamagedTradeRow&)> m_damageListener;
     std::map<int, qint64> m_mapChangedAt;
     ITradeStore* m_pStore = nullptr;

@@ -18,9 +18,9 @@ bool ITradeStore::deleteDamagedRow(CDamagedTradeRow::EKind, qint64, QString& err
     return false;
 }
 
-bool ITradeStore::readStrategyParams(const std::vector<std::pair<int, QString>>&,
-                                     std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& read,
-                                     std::vector<CDamagedTradeRow>&, QString&)
+bool ITradeStore::readWholeStrategies(const std::vector<int>&,
+                                      std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                                      std::vector<CDamagedTradeRow>&, QString&)
 {
     read.clear();
     return true;

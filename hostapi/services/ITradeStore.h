@@ -15,7 +15,6 @@
 #include <utility>
 
 class BackTestParam;
-class CFromulaExpandData;
 class CTradeStrategyData;
 class TradeInterfaceData;
 
@@ -59,16 +58,17 @@ public:
     // the file) when it did not commit or there is no such damaged row.
     virtual bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error);
 
-    // A store may give the services their formula trades before their
-    // parameter sets (CStrategyTradeManager::replaceAll with the trades whose
-    // sets are unread); the manager reads the sets here when a record is
-    // asked for. The sets of the trades (id, strategy name) that read come
-    // into read; those that do not become damaged rows of the store (listed
-    // from then on) and come into damaged. False with error when the store
-    // could not be read. By default nothing is deferred: true, nothing read.
-    virtual bool readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
-                                    std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& read,
-                                    std::vector<CDamagedTradeRow>& damaged, QString& error);
+    // A store may give the strategy-trade manager its formula trades with
+    // only what a list of them shows (CStrategyTradeManager::replaceAll with
+    // the ids of those records); the manager reads the whole records here
+    // when one is asked for. The trades of the ids that read come into read
+    // (with their change times); those that do not become damaged rows of
+    // the store (listed from then on) and come into damaged. False with
+    // error when the store could not be read. By default nothing is
+    // deferred: true, nothing read.
+    virtual bool readWholeStrategies(const std::vector<int>& ids,
+                                     std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                                     std::vector<CDamagedTradeRow>& damaged, QString& error);
 
     virtual ~ITradeStore();
 };

@@ -68,21 +68,21 @@ bool CTradeStoreBinding::attach(QString& error)
         return false;
     m_vecDamaged = damaged;
     std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> strategyRecords;
-    std::vector<int> unreadParams;
+    std::vector<int> unread;
     strategyRecords.reserve(strategies.size());
     for (const CTradeStoreTables::CStoredStrategy& stored : strategies) {
         strategyRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
-        if (stored.m_bParamsUnread)
-            unreadParams.push_back(stored.m_pRecord->m_nId);
+        if (stored.m_bUnread)
+            unread.push_back(stored.m_pRecord->m_nId);
     }
     std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>> interfaceRecords;
     for (const CTradeStoreTables::CStoredInterface& stored : interfaces)
         interfaceRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
     applyBackTests(backTests);
-    // The manager is given the store first: it reads the parameter sets of
-    // these records through it.
+    // The manager is given the store first: it reads the whole records
+    // through it.
     CStrategyTradeManager::instance()->setStore(this);
-    CStrategyTradeManager::instance()->replaceAll(strategyRecords, unreadParams);
+    CStrategyTradeManager::instance()->replaceAll(strategyRecords, unread);
     CTradeFrameworkSource::instance()->replaceInterfaces(interfaceRecords);
     CTradeFrameworkSource::instance()->setStore(this);
     m_bAttached = true;
@@ -93,8 +93,8 @@ void CTradeStoreBinding::detach()
 {
     if (!m_bAttached)
         return;
-    // The manager reads the parameter sets it has not read yet before it
-    // lets the store go (setStore), so its records stay whole.
+    // The manager reads the records it has not read whole before it lets
+    // the store go (setStore).
     if (CStrategyTradeManager::instance()->store() == this)
         CStrategyTradeManager::instance()->setStore(nullptr);
     if (CTradeFrameworkSource::instance()->store() == this)
@@ -143,13 +143,18 @@ bool CTradeStoreBinding::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 i
     return true;
 }
 
-bool CTradeStoreBinding::readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
-                                            std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& read,
-                                            std::vector<CDamagedTradeRow>& damaged, QString& error)
+bool CTradeStoreBinding::readWholeStrategies(const std::vector<int>& ids,
+                                             std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                                             std::vector<CDamagedTradeRow>& damaged, QString& error)
 {
+    std::vector<CTradeStoreTables::CStoredStrategy> whole;
     std::vector<CDamagedTradeRow> found;
-    if (!m_tables.readStrategyParams(trades, read, found, error))
+    if (!m_tables.readWholeStrategies(ids, whole, found, error))
         return false;
+    read.clear();
+    read.reserve(whole.size());
+    for (const CTradeStoreTables::CStoredStrategy& stored : whole)
+        read.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
     m_vecDamaged.insert(m_vecDamaged.end(), found.begin(), found.end());
     damaged.insert(damaged.end(), found.begin(), found.end());
     return true;

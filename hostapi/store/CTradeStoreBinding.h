@@ -25,10 +25,10 @@ class CTradeStoreTables;
 //
 // Rows that do not read are left in the file and out of the services; the
 // binding lists them (damagedRows) from the attach on and removes one on
-// request. The formula trades reach the manager without their parameter
-// sets, which it reads through the binding when a record is asked for (a
-// set that does not read makes its row damaged then); the list of trades
-// costs only its columns.
+// request. The formula trades reach the manager with only the columns the
+// list of trades shows; it reads a whole record through the binding when
+// the record is asked for (a row that does not read whole is damaged from
+// then on), so the start costs what the list costs.
 class CTradeStoreBinding : public ITradeStore
 {
 public:
@@ -58,9 +58,9 @@ public:
     bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error) override;
     std::vector<CDamagedTradeRow> damagedRows() const override;
     bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error) override;
-    bool readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
-                            std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& read,
-                            std::vector<CDamagedTradeRow>& damaged, QString& error) override;
+    bool readWholeStrategies(const std::vector<int>& ids,
+                             std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                             std::vector<CDamagedTradeRow>& damaged, QString& error) override;
 
 private:
     bool seed(QString& error);

@@ -3,6 +3,7 @@
 
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/records/TradeStrategyDataFields.h"
 #include "hostapi/store/CSqlFieldMap.h"
 #include "hostapi/store/CTradeStoreConnection.h"
 #include "hostapi/store/CTradeStoreSchema.h"
@@ -16,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -302,16 +305,11 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
     return true;
 }
 
-bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredStrategy>& out,
-                      std::vector<CDamagedTradeRow>& damaged, QString& failure)
+// Reads the rows of a strategy select run on `query` (m_nId, the columns,
+// the parameter set, changed_at).
+bool readStrategyQuery(QSqlQuery& query, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                       std::vector<CDamagedTradeRow>& damaged, QString& failure)
 {
-    QSqlQuery query(db);
-    if (!selectRows(query,
-                    QStringLiteral("SELECT m_nId, %1, CAST(m_pParams AS BLOB), changed_at FROM strategy_trades %2 "
-                                   "ORDER BY m_nId")
-                        .arg(strategyColumns().selectList(), QStringLiteral("%1")),
-                    filter, failure))
-        return false;
     while (query.next()) {
         CTradeStoreTables::CStoredStrategy stored;
         QString why;
@@ -328,55 +326,136 @@ bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CT
     return true;
 }
 
-// The strategy rows with every column but the parameter set, which is only
-// marked as stored (m_bParamsUnread) to be read later (readStrategyParams).
-// SQLite checks that each stored set is a JSON object (its own parser, much
-// lighter than reading the set into its record); a set that is not is read
-// here and so listed as damaged with the reason its reading gives.
-bool readStrategyRowsListed(QSqlDatabase& db, std::vector<CTradeStoreTables::CStoredStrategy>& out,
-                            std::vector<CDamagedTradeRow>& damaged, QString& failure)
+const QString& strategySelect()
+{
+    static const QString sql =
+        QStringLiteral("SELECT m_nId, %1, CAST(m_pParams AS BLOB), changed_at FROM strategy_trades %2 ORDER BY m_nId")
+            .arg(strategyColumns().selectList(), QStringLiteral("%1"));
+    return sql;
+}
+
+bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                      std::vector<CDamagedTradeRow>& damaged, QString& failure)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!selectRows(query,
-                    QStringLiteral("SELECT m_nId, %1, m_pParams IS NOT NULL, "
-                                   "CASE WHEN m_pParams IS NULL THEN NULL "
-                                   "WHEN typeof(m_pParams) = 'text' AND json_valid(m_pParams) "
-                                   "AND substr(ltrim(m_pParams, ' ' || char(9, 10, 13)), 1, 1) = '{' THEN NULL "
-                                   "ELSE CAST(m_pParams AS BLOB) END, changed_at FROM strategy_trades "
-                                   "ORDER BY m_nId")
-                        .arg(strategyColumns().selectList()),
-                    {}, failure))
+    return selectRows(query, strategySelect(), filter, failure) && readStrategyQuery(query, out, damaged, failure);
+}
+
+// The columns the list of trades shows (and the kind, which the name
+// gives), read at the start; the others are checked there by SQLite and
+// read with the record when it is asked for.
+bool isListedColumn(const CRecordFields<CTradeStrategyData>::Field& field)
+{
+    static const char* const listed[] = {"m_strName", "m_strMainCode", "m_nPeriod", "m_strAccountDisplayId",
+                                         "m_bAutoRun", "m_bAutoBalance", "m_nBalanceTime", "m_nTradeMode",
+                                         "m_bCancelOnStop", "m_strRemark"};
+    for (const char* name : listed) {
+        if (std::strcmp(name, field.m_szName) == 0)
+            return true;
+    }
+    // A text is checked only by reading it (its bytes must be UTF-8).
+    return std::holds_alternative<QString CTradeStrategyData::*>(field.m_member)
+        || std::holds_alternative<std::string CTradeStrategyData::*>(field.m_member);
+}
+
+const CSqlFieldMap<CTradeStrategyData>& listedStrategyColumns()
+{
+    static const CSqlFieldMap<CTradeStrategyData> map(
+        tradeStrategyDataFields().without(&CTradeStrategyData::m_nId).where(isListedColumn));
+    return map;
+}
+
+// An SQL test that holds when every column not listed reads into its member
+// (the test CSqlFieldMap::read makes, for numbers).
+QString unlistedColumnsRead()
+{
+    QStringList tests;
+    for (const auto& field : tradeStrategyDataFields().without(&CTradeStrategyData::m_nId)) {
+        if (isListedColumn(field))
+            continue;
+        const QString name = QString::fromLatin1(field.m_szName);
+        struct Range {
+            QString operator()(int CTradeStrategyData::*) const { return QStringLiteral(" BETWEEN -2147483648 AND 2147483647"); }
+            QString operator()(qint64 CTradeStrategyData::*) const { return QString(); }
+            QString operator()(unsigned char CTradeStrategyData::*) const { return QStringLiteral(" BETWEEN 0 AND 255"); }
+            QString operator()(bool CTradeStrategyData::*) const { return QStringLiteral(" IN (0, 1)"); }
+            QString operator()(double CTradeStrategyData::*) const { return QStringLiteral("#real"); }
+            QString operator()(QString CTradeStrategyData::*) const { return QString(); }
+            QString operator()(std::string CTradeStrategyData::*) const { return QString(); }
+        };
+        const QString range = std::visit(Range(), field.m_member);
+        if (range == QLatin1String("#real"))
+            tests << QStringLiteral("typeof(%1) IN ('real', 'integer')").arg(name);
+        else if (range.isEmpty())
+            tests << QStringLiteral("typeof(%1) = 'integer'").arg(name);
+        else
+            tests << QStringLiteral("(typeof(%1) = 'integer' AND %1%2)").arg(name, range);
+    }
+    return tests.isEmpty() ? QStringLiteral("1") : tests.join(QStringLiteral(" AND "));
+}
+
+// The strategy rows as the list of trades needs them: m_nId and the listed
+// columns; the record is marked m_bUnread (the rest of it and its parameter
+// set are read when it is asked for, readWholeStrategies). SQLite checks the
+// other columns and looks at the stored set's first and last bytes (a text
+// cut short or one that is no JSON object is the damage a write cut off
+// leaves; the module writes compact JSON); a row that fails is read whole
+// here, so that it is listed as damaged at once with the reason its reading
+// gives (a set with white space around it reads well there). Any other fault
+// of a set is found when it is read.
+bool readListedStrategyRows(QSqlDatabase& db, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                            std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    static const QString sql =
+        QStringLiteral("SELECT m_nId, %1, %2, "
+                       "m_pParams IS NULL OR (typeof(m_pParams) = 'text' "
+                       "AND substr(CAST(m_pParams AS BLOB), 1, 1) = x'7b' "
+                       "AND substr(CAST(m_pParams AS BLOB), -1, 1) = x'7d'), changed_at "
+                       "FROM strategy_trades ORDER BY m_nId")
+            .arg(listedStrategyColumns().selectList(), unlistedColumnsRead());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!prepare(query, sql, failure) || !run(query, failure))
         return false;
-    const int paramsColumn = 1 + strategyColumns().size();
+    const CSqlFieldMap<CTradeStrategyData>& columns = listedStrategyColumns();
+    const int checks = 1 + columns.size();
+    std::vector<qint64> suspects;
     while (query.next()) {
         CTradeStoreTables::CStoredStrategy stored;
         stored.m_pRecord.reset(new CTradeStrategyData);
         CTradeStrategyData& record = *stored.m_pRecord;
         QString why;
         qint64 id = 0;
-        bool ok = sqlvalues::readInteger(query.value(0), intMin(), intMax(), id, why) || columnFailed("m_nId", why);
+        bool ok = sqlvalues::readInteger(query.value(0), intMin(), intMax(), id, why)
+                  && query.value(checks).toLongLong() == 1 && query.value(checks + 1).toLongLong() == 1
+                  && columns.read(query, 1, record, why)
+                  && sqlvalues::readInteger(query.value(checks + 2), std::numeric_limits<qint64>::min(),
+                                            std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why);
+        if (!ok) {
+            suspects.push_back(query.value(0).toLongLong()); // read whole below, for its reason
+            continue;
+        }
         record.m_nId = static_cast<int>(id);
-        ok = ok && strategyColumns().read(query, 1, record, why);
-        const bool hasParams = query.value(paramsColumn).toLongLong() != 0;
-        const QVariant suspect = query.value(paramsColumn + 1);
-        if (ok && hasParams && !sqlvalues::isSqlNull(suspect))
-            ok = readParams(suspect, record.m_strName, record.m_pParams, why);
-        else
-            stored.m_bParamsUnread = hasParams;
-        ok = ok
-             && (sqlvalues::readInteger(query.value(paramsColumn + 2), std::numeric_limits<qint64>::min(),
-                                        std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why)
-                 || columnFailed("changed_at", why));
-        if (ok)
-            out.push_back(std::move(stored));
-        else
-            damaged.push_back(damagedRow(CDamagedTradeRow::eStrategyTrade, query.value(0).toLongLong(),
-                                         query.value(1 + strategyColumns().indexOf("m_strName")), why));
+        stored.m_bUnread = true;
+        out.push_back(std::move(stored));
     }
     if (query.lastError().isValid()) {
         failure = sqlErrorText(query.lastError());
         return false;
+    }
+    query.finish();
+    for (const qint64 id : suspects) {
+        std::vector<CTradeStoreTables::CStoredStrategy> whole;
+        if (!readStrategyRows(db, {QStringLiteral("m_nId"), static_cast<qlonglong>(id)}, whole, damaged, failure))
+            return false;
+        for (auto& stored : whole) {
+            const auto at = std::lower_bound(out.begin(), out.end(), stored.m_pRecord->m_nId,
+                                             [](const CTradeStoreTables::CStoredStrategy& s, int value) {
+                                                 return s.m_pRecord->m_nId < value;
+                                             });
+            out.insert(at, std::move(stored));
+        }
     }
     return true;
 }
@@ -779,14 +858,14 @@ bool CTradeStoreTables::seedDone(const char* seed, bool& done, QString& error) c
 }
 
 bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
-                                       QString& error, bool deferParams) const
+                                       QString& error, bool listedOnly) const
 {
-    if (!deferParams)
+    if (!listedOnly)
         return readAllRows(m_connection, readStrategyRows, QString(), out, damaged, error);
     QSqlDatabase db = m_connection.database();
     std::vector<CStoredStrategy> read;
     QString failure;
-    if (!readStrategyRowsListed(db, read, damaged, failure)) {
+    if (!readListedStrategyRows(db, read, damaged, failure)) {
         error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
         return false;
     }
@@ -794,53 +873,29 @@ bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, std::v
     return true;
 }
 
-bool CTradeStoreTables::readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
-                                           std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& out,
-                                           std::vector<CDamagedTradeRow>& damaged, QString& error) const
+bool CTradeStoreTables::readWholeStrategies(const std::vector<int>& ids, std::vector<CStoredStrategy>& out,
+                                            std::vector<CDamagedTradeRow>& damaged, QString& error) const
 {
     QSqlDatabase db = m_connection.database();
-    std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>> read;
+    std::vector<CStoredStrategy> read;
     std::vector<CDamagedTradeRow> found;
     // A few hundred ids a statement.
     const size_t kChunk = 500;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    for (size_t first = 0; first < trades.size(); first += kChunk) {
-        const size_t count = std::min(kChunk, trades.size() - first);
-        std::map<int, const QString*> names;
+    for (size_t first = 0; first < ids.size(); first += kChunk) {
+        const size_t count = std::min(kChunk, ids.size() - first);
         QStringList marks;
-        for (size_t i = first; i < first + count; ++i) {
-            names[trades[i].first] = &trades[i].second;
+        for (size_t i = 0; i < count; ++i)
             marks << QStringLiteral("?");
-        }
         QString failure;
-        if (!prepare(query,
-                     QStringLiteral("SELECT m_nId, CAST(m_pParams AS BLOB) FROM strategy_trades WHERE m_nId IN (%1)")
-                         .arg(marks.join(QLatin1Char(','))),
-                     failure)) {
+        bool ok = prepare(query, strategySelect().arg(QStringLiteral("WHERE m_nId IN (%1)").arg(marks.join(','))),
+                          failure);
+        for (size_t i = first; ok && i < first + count; ++i)
+            query.addBindValue(ids[i]);
+        ok = ok && run(query, failure) && readStrategyQuery(query, read, found, failure);
+        if (!ok) {
             error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
-            return false;
-        }
-        for (size_t i = first; i < first + count; ++i)
-            query.addBindValue(trades[i].first);
-        if (!run(query, failure)) {
-            error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
-            return false;
-        }
-        while (query.next()) {
-            const int id = query.value(0).toInt();
-            const auto name = names.find(id);
-            if (name == names.end())
-                continue;
-            boost::shared_ptr<CFromulaExpandData> params;
-            QString why;
-            if (readParams(query.value(1), *name->second, params, why))
-                read.emplace_back(id, params);
-            else
-                found.push_back(damagedRow(CDamagedTradeRow::eStrategyTrade, id, *name->second, why));
-        }
-        if (query.lastError().isValid()) {
-            error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), sqlErrorText(query.lastError()));
             return false;
         }
     }

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-class CFromulaExpandData;
 class CTradeStoreConnection;
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -39,9 +38,10 @@ public:
     {
         boost::shared_ptr<CTradeStrategyData> m_pRecord;
         qint64 m_nChangedAt = 0;
-        // A parameter set is stored but not read yet (readStrategies with
-        // deferParams; readStrategyParams reads it).
-        bool m_bParamsUnread = false;
+        // Only m_nId and the columns a list of trades shows are read
+        // (readStrategies with listedOnly; readWholeStrategies reads the
+        // whole record).
+        bool m_bUnread = false;
     };
     struct CStoredInterface
     {
@@ -91,18 +91,17 @@ public:
     // the order they were first stored, each with its change time (0
     // unknown); the rows that do not read are appended to damaged. out is
     // replaced only when the read succeeded.
-    // With deferParams the records come without their parameter sets, those
-    // stored marked m_bParamsUnread: the list of the trades costs what its
-    // columns cost, and a set that does not read is found when it is read.
+    // With listedOnly the records come with m_nId and the listed columns
+    // only, marked m_bUnread: the list of the trades costs what its columns
+    // cost. Rows whose other columns or stored parameter set are plainly
+    // damaged are found here all the same (the others when they are read).
     bool readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
-                        QString& error, bool deferParams = false) const;
-    // The parameter sets of the formula trades (id, strategy name) as
-    // stored: those that read into out (a trade whose set is gone or null is
-    // left out), those that do not appended to damaged as damaged rows.
-    // out is replaced only when the read succeeded.
-    bool readStrategyParams(const std::vector<std::pair<int, QString>>& trades,
-                            std::vector<std::pair<int, boost::shared_ptr<CFromulaExpandData>>>& out,
-                            std::vector<CDamagedTradeRow>& damaged, QString& error) const;
+                        QString& error, bool listedOnly = false) const;
+    // The formula trades of the ids read whole, in id order: those that read
+    // into out (an id no longer stored is left out), those that do not
+    // appended to damaged. out is replaced only when the read succeeded.
+    bool readWholeStrategies(const std::vector<int>& ids, std::vector<CStoredStrategy>& out,
+                             std::vector<CDamagedTradeRow>& damaged, QString& error) const;
     bool readInterfaces(std::vector<CStoredInterface>& out, std::vector<CDamagedTradeRow>& damaged,
                         QString& error) const;
     // Every stored formula's back-test settings that read, by formula name.

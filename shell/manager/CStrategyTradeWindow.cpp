@@ -124,9 +124,9 @@ void CStrategyTradeWindow::readParamsInTurns()
     CStrategyTradeManager* manager = CStrategyTradeManager::instance();
     QElapsedTimer clock;
     clock.start();
-    int left = manager->hasUnreadParams() ? 1 : 0;
+    int left = manager->hasUnreadRecords() ? 1 : 0;
     while (left > 0 && clock.elapsed() < 8)
-        left = manager->readUnreadParams(100);
+        left = manager->readUnreadRecords(100);
     if (left > 0)
         QTimer::singleShot(0, this, &CStrategyTradeWindow::readParamsInTurns);
 }

@@ -116,8 +116,8 @@ private:
 
     void createActions();
     void createUi();
-    // The parameter sets the list did not need are read after its first
-    // paint, a few each event-loop turn; a set that does not read turns its
+    // The records the list read only in part are read whole after its first
+    // paint, a few each event-loop turn; one that does not read turns its
     // row into a damaged one (strategyDamaged).
     void readParamsInTurns();
     void restoreSettings();
