@@ -109,6 +109,28 @@ CStrategyTradeWindow::~CStrategyTradeWindow()
     CStrategyTradeManager::instance()->setDamageListener({});
 }
 
+void CStrategyTradeWindow::createHomePage()
+{
+    if (m_pHomePage)
+        return;
+    m_pHomePage = new CStrategyParamSettingWidget(false);
+    m_pHomePage->setObjectName("m_pHomePage");
+    m_pHomePage->setHomePageType(true);
+    m_pHomePage->setMode(eGridStrategyModeNew);
+    m_pHomePage->newParam();
+    // The panel closes itself on "确定" (it is shown again); the host saves.
+    if (auto* ok = m_pHomePage->findChild<QPushButton*>("m_pOkButton"))
+        connect(ok, &QPushButton::clicked, this, &CStrategyTradeWindow::saveHomePageTrade, Qt::QueuedConnection);
+    if (auto* cancel = m_pHomePage->findChild<QPushButton*>("cancel_button")) {
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            m_pHomePage->newParam();
+            m_pHomePage->show();
+        }, Qt::QueuedConnection);
+    }
+    m_pHomeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_pHomePage->show(); // at once, not with the next turn, while its tab shows
+}
+
 bool CStrategyTradeWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (!m_bParamsReadStarted && event->type() == QEvent::Paint && watched == m_pTradeTable->viewport()) {
@@ -285,29 +307,20 @@ void CStrategyTradeWindow::createUi()
     layout->addLayout(buttonRow);
     layout->addWidget(m_pTradeTable);
 
-    m_pHomePage = new CStrategyParamSettingWidget(false);
-    m_pHomePage->setObjectName("m_pHomePage");
-    m_pHomePage->setHomePageType(true);
-    m_pHomePage->setMode(eGridStrategyModeNew);
-    m_pHomePage->newParam();
-    // The panel closes itself on "确定" (it is shown again); the host saves.
-    if (auto* ok = m_pHomePage->findChild<QPushButton*>("m_pOkButton"))
-        connect(ok, &QPushButton::clicked, this, &CStrategyTradeWindow::saveHomePageTrade, Qt::QueuedConnection);
-    if (auto* cancel = m_pHomePage->findChild<QPushButton*>("cancel_button")) {
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            m_pHomePage->newParam();
-            m_pHomePage->show();
-        }, Qt::QueuedConnection);
-    }
+    // The home page's panel is made when its tab is first shown: the list
+    // is what the window starts with.
     auto* homePage = new QWidget;
-    auto* homeLayout = new QVBoxLayout(homePage);
-    homeLayout->setContentsMargins(8, 6, 8, 6);
-    homeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_pHomeLayout = new QVBoxLayout(homePage);
+    m_pHomeLayout->setContentsMargins(8, 6, 8, 6);
 
     m_pTabs = new CStandardTabControl;
     m_pTabs->setObjectName("m_pTabs");
     m_pTabs->addTabWidget(u("策略交易"), listPage, nullptr);
-    m_pTabs->addTabWidget(u("首页"), homePage, nullptr);
+    const int homeTab = m_pTabs->addTabWidget(u("首页"), homePage, nullptr);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this, homeTab](int index) {
+        if (index == homeTab)
+            createHomePage();
+    });
     setCentralWidget(m_pTabs);
 
     m_pCountLabel = new QLabel;

@@ -23,6 +23,7 @@ class CTradeStrategyData;
 class QAction;
 class QLabel;
 class QTableView;
+class QVBoxLayout;
 class TradeInterfaceData;
 
 // The host's strategy-trade manager, "策略交易": the list of the stored trades
@@ -120,6 +121,8 @@ private:
     // paint, a few each event-loop turn; one that does not read turns its
     // row into a damaged one (strategyDamaged).
     void readParamsInTurns();
+    // "首页": the strategy panel, made when the tab is first shown.
+    void createHomePage();
     void restoreSettings();
     void saveSettings();
     // "首页": the strategy panel as the host's home page, a new trade each
@@ -156,6 +159,7 @@ private:
 
     CTradeListModel* m_pTradeList = nullptr;
     bool m_bParamsReadStarted = false;
+    QVBoxLayout* m_pHomeLayout = nullptr;
     CTradeFilterModel* m_pShownTrades = nullptr;
     QTableView* m_pTradeTable = nullptr;
     CLineEdit* m_pFilterEdit = nullptr;
