@@ -72,6 +72,7 @@ void CRevolveStockList::clearPositions()
     m_bIndexMade = false;
     m_vecCache.clear();
     m_vecChanged.clear();
+    m_vecWrittenAt.clear();
     m_vecRowOfEntry.clear();
     m_mapTyped.clear();
 }
@@ -206,6 +207,8 @@ bool CRevolveStockList::refresh(const std::string& account, bool* changed)
     CStockManager* stocks = CStockManager::instance();
     StockTypeCenter* types = StockTypeCenter::instance();
     bool added = false;
+    std::vector<std::pair<int, Entry>> before;
+    ++m_nRead;
     for (size_t place = 0; place < m_vecRecords.size(); ++place) {
         const CDataRecord* record = m_vecRecords[place].get();
         CachedPosition& cached = m_vecCache[place];
@@ -243,11 +246,24 @@ bool CRevolveStockList::refresh(const std::string& account, bool* changed)
         if (entry.m_pDetail == cached.m_pDetail && entry.m_nVolume == position.m_nVolume
             && entry.m_nUsable == position.m_nCanUseVolume && entry.m_nStrategy == strategy)
             continue;
+        // What the entry held before this read, kept once: a stock held in
+        // two places is written by both, and only the last one counts.
+        if (m_vecWrittenAt.size() < m_vecStocks.size())
+            m_vecWrittenAt.resize(m_vecStocks.size(), 0);
+        if (m_vecWrittenAt[static_cast<size_t>(cached.m_nEntry)] != m_nRead) {
+            m_vecWrittenAt[static_cast<size_t>(cached.m_nEntry)] = m_nRead;
+            before.emplace_back(cached.m_nEntry, entry);
+        }
         entry.m_pDetail = cached.m_pDetail;
         entry.m_nVolume = position.m_nVolume;
         entry.m_nUsable = position.m_nCanUseVolume;
         entry.m_nStrategy = strategy;
-        m_vecChanged.push_back(cached.m_nEntry);
+    }
+    for (const auto& held : before) {
+        const Entry& now = m_vecStocks[static_cast<size_t>(held.first)];
+        if (now.m_pDetail != held.second.m_pDetail || now.m_nVolume != held.second.m_nVolume
+            || now.m_nUsable != held.second.m_nUsable || now.m_nStrategy != held.second.m_nStrategy)
+            m_vecChanged.push_back(held.first);
     }
     if (added)
         sortOrder();

@@ -189,8 +189,11 @@ private:
     // What the refresh read at each place of the host's list, and its buffer.
     std::vector<CachedPosition> m_vecCache;
     std::vector<boost::shared_ptr<CDataRecord>> m_vecRecords;
-    // Entries the last refresh changed.
+    // Entries the last refresh changed; the read each entry was last
+    // written in (a count of refreshes).
     std::vector<int> m_vecChanged;
+    std::vector<unsigned> m_vecWrittenAt;
+    unsigned m_nRead = 0;
 
     std::vector<Entry> m_vecListed; // the white-list rows' entries
     bool m_bWhiteListRows = false;
