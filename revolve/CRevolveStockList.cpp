@@ -73,6 +73,7 @@ void CRevolveStockList::clearPositions()
     m_vecCache.clear();
     m_vecChanged.clear();
     m_vecWrittenAt.clear();
+    m_vecSavedBound.clear();
     m_vecRowOfEntry.clear();
     m_mapTyped.clear();
 }
@@ -207,7 +208,14 @@ bool CRevolveStockList::refresh(const std::string& account, bool* changed)
     CStockManager* stocks = CStockManager::instance();
     StockTypeCenter* types = StockTypeCenter::instance();
     bool added = false;
-    std::vector<std::pair<int, Entry>> before;
+    struct Held {
+        int m_nEntry;
+        const CInstrumentDetail* m_pDetail;
+        qint64 m_nVolume;
+        qint64 m_nUsable;
+        qint64 m_nStrategy;
+    };
+    std::vector<Held> before;
     ++m_nRead;
     for (size_t place = 0; place < m_vecRecords.size(); ++place) {
         const CDataRecord* record = m_vecRecords[place].get();
@@ -238,11 +246,19 @@ bool CRevolveStockList::refresh(const std::string& account, bool* changed)
         }
         Entry& entry = m_vecStocks[static_cast<size_t>(cached.m_nEntry)];
         qint64 strategy = position.m_nCanUseVolume;
+        bool typedHere = false;
         if (!m_mapTyped.empty()) {
             const auto typed = m_mapTyped.find(keyOf(entry));
-            if (typed != m_mapTyped.end())
+            if (typed != m_mapTyped.end()) {
                 strategy = std::min(strategy, typed->second);
+                typedHere = true;
+            }
         }
+        // The bound the saved rows set when they applied last (see
+        // showPositions), so that a read of the same position is no change.
+        if (!typedHere && static_cast<size_t>(cached.m_nEntry) < m_vecSavedBound.size()
+            && m_vecSavedBound[static_cast<size_t>(cached.m_nEntry)] >= 0)
+            strategy = std::min(strategy, m_vecSavedBound[static_cast<size_t>(cached.m_nEntry)]);
         if (entry.m_pDetail == cached.m_pDetail && entry.m_nVolume == position.m_nVolume
             && entry.m_nUsable == position.m_nCanUseVolume && entry.m_nStrategy == strategy)
             continue;
@@ -252,18 +268,23 @@ bool CRevolveStockList::refresh(const std::string& account, bool* changed)
             m_vecWrittenAt.resize(m_vecStocks.size(), 0);
         if (m_vecWrittenAt[static_cast<size_t>(cached.m_nEntry)] != m_nRead) {
             m_vecWrittenAt[static_cast<size_t>(cached.m_nEntry)] = m_nRead;
-            before.emplace_back(cached.m_nEntry, entry);
+            before.push_back({cached.m_nEntry, entry.m_pDetail.get(), entry.m_nVolume, entry.m_nUsable,
+                              entry.m_nStrategy});
         }
-        entry.m_pDetail = cached.m_pDetail;
+        if (entry.m_pDetail != cached.m_pDetail)
+            entry.m_pDetail = cached.m_pDetail;
         entry.m_nVolume = position.m_nVolume;
         entry.m_nUsable = position.m_nCanUseVolume;
         entry.m_nStrategy = strategy;
     }
-    for (const auto& held : before) {
-        const Entry& now = m_vecStocks[static_cast<size_t>(held.first)];
-        if (now.m_pDetail != held.second.m_pDetail || now.m_nVolume != held.second.m_nVolume
-            || now.m_nUsable != held.second.m_nUsable || now.m_nStrategy != held.second.m_nStrategy)
-            m_vecChanged.push_back(held.first);
+    for (const Held& held : before) {
+        const Entry& now = m_vecStocks[static_cast<size_t>(held.m_nEntry)];
+        if (now.m_pDetail.get() == held.m_pDetail && now.m_nVolume == held.m_nVolume
+            && now.m_nUsable == held.m_nUsable && now.m_nStrategy == held.m_nStrategy)
+            continue;
+        // The change of the entry's value, for the total of a shown row.
+        const double was = held.m_pDetail ? static_cast<double>(held.m_nStrategy) * held.m_pDetail->m_dPrice : 0.0;
+        m_vecChanged.push_back({held.m_nEntry, static_cast<double>(now.m_nStrategy) * now.m_pDetail->m_dPrice - was});
     }
     if (added)
         sortOrder();
@@ -327,14 +348,30 @@ CRevolveStockList::CChange CRevolveStockList::showPositions(bool applySaved)
         change.m_bReplaced = true;
     }
     const bool hiding = m_bHideBlacklisted && !m_setBlacklist.empty();
-    const bool saved = applySaved;
+    if (!applySaved)
+        m_vecSavedBound.clear();
+    if (!applySaved && !hiding && m_vecRows.size() == m_vecStocks.size()) {
+        // Every stock has its row (the refresh of a list that gained no
+        // stock): the changed rows are repainted, their values move the
+        // total.
+        for (const Changed& changed : m_vecChanged) {
+            const int row = m_vecRowOfEntry[static_cast<size_t>(changed.m_nEntry)];
+            change.touch(row);
+            if (m_vecRows[static_cast<size_t>(row)].m_bEnabled)
+                m_dTotal += changed.m_dValueChange;
+        }
+        m_vecChanged.clear();
+        return change;
+    }
+    if (applySaved)
+        m_vecSavedBound.assign(m_vecStocks.size(), -1);
     m_vecRows.reserve(m_vecStocks.size());
     const size_t count = m_vecStocks.size();
     for (size_t i = 0; i < count; ++i) {
         const int index = m_vecOrder.empty() ? static_cast<int>(i) : m_vecOrder[i];
         Entry& entry = m_vecStocks[static_cast<size_t>(index)];
         std::string key;
-        if (hiding || saved) {
+        if (hiding || applySaved) {
             key = keyOf(entry);
             if (hiding && m_setBlacklist.count(key))
                 continue;
@@ -343,11 +380,13 @@ CRevolveStockList::CChange CRevolveStockList::showPositions(bool applySaved)
         // is bounded by their quantity unless the trader typed one; any other
         // stock is paused. Without the check every stock is enabled.
         bool enabled = true;
-        if (saved) {
+        if (applySaved) {
             const auto found = m_mapSavedRowIndex.find(key);
             enabled = found != m_mapSavedRowIndex.end() && found->second->m_nStockStop == 1;
-            if (found != m_mapSavedRowIndex.end() && !m_mapTyped.count(key))
+            if (found != m_mapSavedRowIndex.end() && !m_mapTyped.count(key)) {
                 entry.m_nStrategy = std::min(entry.m_nStrategy, found->second->m_nStrategyVolume);
+                m_vecSavedBound[static_cast<size_t>(index)] = found->second->m_nStrategyVolume;
+            }
         }
         int& row = m_vecRowOfEntry[static_cast<size_t>(index)];
         if (row < 0) {
@@ -356,8 +395,8 @@ CRevolveStockList::CChange CRevolveStockList::showPositions(bool applySaved)
             change.m_bAppended = true;
         }
     }
-    for (const int index : m_vecChanged) {
-        const int row = m_vecRowOfEntry[static_cast<size_t>(index)];
+    for (const Changed& changed : m_vecChanged) {
+        const int row = m_vecRowOfEntry[static_cast<size_t>(changed.m_nEntry)];
         if (row >= 0)
             change.touch(row);
     }

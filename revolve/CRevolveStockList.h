@@ -191,8 +191,14 @@ private:
     std::vector<boost::shared_ptr<CDataRecord>> m_vecRecords;
     // Entries the last refresh changed; the read each entry was last
     // written in (a count of refreshes).
-    std::vector<int> m_vecChanged;
+    struct Changed {
+        int m_nEntry;
+        double m_dValueChange; // of its value, enabled
+    };
+    std::vector<Changed> m_vecChanged;
     std::vector<unsigned> m_vecWrittenAt;
+    // The saved rows' quantity of each entry when they applied last; -1 none.
+    std::vector<qint64> m_vecSavedBound;
     unsigned m_nRead = 0;
 
     std::vector<Entry> m_vecListed; // the white-list rows' entries
