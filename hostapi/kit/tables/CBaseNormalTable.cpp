@@ -794,6 +794,13 @@ void CBaseNormalTable::scrollContentsBy(int dx, int dy)
 
 void CBaseNormalTable::updateGeometries()
 {
+    // A table being built lays its headers out once, when it is shown (a
+    // panel sets up its columns one call at a time).
+    if (!isVisible()) {
+        m_bGeometriesPending = true;
+        return;
+    }
+    m_bGeometriesPending = false;
     QTableView::updateGeometries();
     scheduleLayout();
 }
@@ -807,6 +814,8 @@ void CBaseNormalTable::resizeEvent(QResizeEvent* event)
 void CBaseNormalTable::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
+    if (m_bGeometriesPending)
+        updateGeometries();
     scheduleLayout();
 }
 

@@ -277,4 +277,5 @@ private:
     CBaseNormalTableModel* m_pModel;
     QTimer* m_pFlushTimer;
     IRowSource* m_pSource = nullptr;
+    bool m_bGeometriesPending = false;
 };
