@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 using hostkit::u;
 
@@ -74,8 +75,12 @@ bool CStrategyTradeManager::readWhole(const std::vector<int>& ids)
 int CStrategyTradeManager::readUnreadRecords(int count)
 {
     std::vector<int> ids;
-    for (auto it = m_setUnread.begin(); it != m_setUnread.end() && static_cast<int>(ids.size()) < count; ++it)
-        ids.push_back(*it);
+    for (auto it = m_mapStrategies.lower_bound(m_nUnreadFrom);
+         it != m_mapStrategies.end() && static_cast<int>(ids.size()) < count && !m_setUnread.empty(); ++it) {
+        if (m_setUnread.count(it->first))
+            ids.push_back(it->first);
+        m_nUnreadFrom = it->first;
+    }
     if (!readWhole(ids)) {
         // A store that cannot be read now is not asked again and again: the
         // records are read when they are asked for.
@@ -186,14 +191,27 @@ bool CStrategyTradeManager::restoreStrategy(const boost::shared_ptr<CTradeStrate
 std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::strategies() const
 {
     if (!m_setUnread.empty()) {
-        const std::vector<int> ids(m_setUnread.begin(), m_setUnread.end());
+        std::vector<int> ids(m_setUnread.begin(), m_setUnread.end());
+        std::sort(ids.begin(), ids.end());
         const_cast<CStrategyTradeManager*>(this)->readWhole(ids);
     }
     return listedStrategies();
 }
 
-std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::listedStrategies() const
+std::vector<boost::shared_ptr<CTradeStrategyData>> CStrategyTradeManager::listedStrategies(
+    std::vector<qint64>* changedAt) const
 {
+    if (changedAt) {
+        changedAt->clear();
+        changedAt->reserve(m_mapStrategies.size());
+        // Both maps are in id order: one walk along both.
+        auto time = m_mapChangedAt.begin();
+        for (const auto& entry : m_mapStrategies) {
+            while (time != m_mapChangedAt.end() && time->first < entry.first)
+                ++time;
+            changedAt->push_back(time != m_mapChangedAt.end() && time->first == entry.first ? time->second : 0);
+        }
+    }
     std::vector<boost::shared_ptr<CTradeStrategyData>> all;
     all.reserve(m_mapStrategies.size());
     for (const auto& entry : m_mapStrategies)
@@ -232,7 +250,9 @@ void CStrategyTradeManager::setStore(ITradeStore* store)
 {
     if (store != m_pStore && !m_setUnread.empty()) {
         // The records are whole without the store that holds the rest of them.
-        readWhole(std::vector<int>(m_setUnread.begin(), m_setUnread.end()));
+        std::vector<int> ids(m_setUnread.begin(), m_setUnread.end());
+        std::sort(ids.begin(), ids.end());
+        readWhole(ids);
         m_setUnread.clear();
     }
     m_pStore = store;
@@ -253,7 +273,9 @@ void CStrategyTradeManager::replaceAll(
         m_mapStrategies.emplace_hint(m_mapStrategies.end(), entry.first->m_nId, entry.first);
         m_mapChangedAt.emplace_hint(m_mapChangedAt.end(), entry.first->m_nId, entry.second);
     }
+    m_setUnread.reserve(unread.size());
     m_setUnread.insert(unread.begin(), unread.end());
+    m_nUnreadFrom = std::numeric_limits<int>::min();
 }
 
 bool CStrategyTradeManager::fail(const QString& error)

@@ -11,7 +11,7 @@
 
 #include <functional>
 #include <map>
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 class ITradeStore;
@@ -59,7 +59,8 @@ public:
     // only m_nId, the columns a list shows and no parameter set are there
     // until then): what a list of the trades shows. Not for editing, copying
     // or saving a record.
-    std::vector<boost::shared_ptr<CTradeStrategyData>> listedStrategies() const;
+    // `changedAt`, when given, gets each record's change time beside it.
+    std::vector<boost::shared_ptr<CTradeStrategyData>> listedStrategies(std::vector<qint64>* changedAt = nullptr) const;
     // Whether records remain to be read whole, and a read of at most `count`
     // of them (in id order); the number still unread after it.
     bool hasUnreadRecords() const { return !m_setUnread.empty(); }
@@ -103,7 +104,10 @@ private:
     bool readWhole(int id);
 
     std::map<int, boost::shared_ptr<CTradeStrategyData>> m_mapStrategies;
-    std::set<int> m_setUnread;
+    // The ids of the records not read whole (hashed: a list of the whole
+    // market is made at once), and below which id every record is whole.
+    std::unordered_set<int> m_setUnread;
+    int m_nUnreadFrom = 0;
     std::function<void(const CDamagedTradeRow&)> m_damageListener;
     std::map<int, qint64> m_mapChangedAt;
     ITradeStore* m_pStore = nullptr;

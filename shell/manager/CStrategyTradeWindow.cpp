@@ -399,10 +399,14 @@ void CStrategyTradeWindow::fillAccountChoice()
 {
     const QString chosen = m_pAccountFilterCombo->currentIndex() > 0 ? m_pAccountFilterCombo->currentText() : QString();
     std::set<QString> accounts;
+    const QString* last = nullptr;
     for (int row = 0; row < m_pTradeList->rowCount(); ++row) {
-        const QString account = m_pTradeList->rowAt(row).m_arrTexts[CTradeListModel::eColAccount];
-        if (!account.isEmpty())
-            accounts.insert(account);
+        const QString& account = m_pTradeList->rowAt(row).m_arrTexts[CTradeListModel::eColAccount];
+        // Rows of one account often follow each other.
+        if (account.isEmpty() || (last && *last == account))
+            continue;
+        last = &account;
+        accounts.insert(account);
     }
     QStringList items{u("全部账号")};
     for (const QString& account : accounts)

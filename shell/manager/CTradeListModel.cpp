@@ -131,11 +131,12 @@ void CTradeListModel::reload()
     CTradeFrameworkSource* source = CTradeFrameworkSource::instance();
     // The listed columns only: the parameter sets are read when a trade is
     // opened, saved or copied, or after the list was shown.
-    const auto strategies = manager->listedStrategies();
+    std::vector<qint64> times;
+    const auto strategies = manager->listedStrategies(&times);
     const auto frameworks = source->interfaces();
     m_vecRows.reserve(strategies.size() + frameworks.size());
-    for (const auto& record : strategies)
-        m_vecRows.push_back(strategyRow(record, manager->changedAt(record->m_nId)));
+    for (size_t i = 0; i < strategies.size(); ++i)
+        m_vecRows.push_back(strategyRow(strategies[i], times[i]));
     m_nStrategyRows = static_cast<int>(m_vecRows.size());
     for (const auto& record : frameworks)
         m_vecRows.push_back(frameworkRow(record, source->changedAt(record->m_strName, record->m_strAccountKey)));
