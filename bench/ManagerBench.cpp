@@ -294,6 +294,18 @@ bool showAndPaint(QWidget& window, QTableView* table)
     return bench::waitForRowsFrame(table->viewport(), [table] { return table->model()->rowCount() > 0; });
 }
 
+// The manager reads the records it listed from their columns whole in turns
+// after its first paint; a save is timed once that is done, as a trader's
+// save some seconds after the start would be.
+void settleRecords()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (CStrategyTradeManager::instance()->hasUnreadRecords() && clock.elapsed() < 60000)
+        QApplication::processEvents();
+    bench::settle();
+}
+
 double elapsedMs(const QElapsedTimer& timer)
 {
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -434,6 +446,12 @@ void ManagerSave(benchmark::State& state)
 {
     const QString path = savesDatabase(static_cast<int>(state.range(0)));
     loadSample();
+    // The anchor reads its rows before the manager's database holds the file.
+    CPlainWindow plain;
+    if (!plain.model.read(path)) {
+        state.SkipWithError("the anchor did not read the file");
+        return;
+    }
     CTradeDatabase database;
     if (database.open(path) != CTradeDatabase::eOpened || !database.attachStores()) {
         state.SkipWithError("the database did not open");
@@ -441,12 +459,11 @@ void ManagerSave(benchmark::State& state)
     }
     CStrategyTradeWindow window;
     window.resize(kWindowSize);
-    CPlainWindow plain;
-    if (!plain.model.read(path) || !showAndPaint(window, kitTable(window)) || !showAndPaint(plain.view, &plain.view)) {
+    if (!showAndPaint(window, kitTable(window)) || !showAndPaint(plain.view, &plain.view)) {
         state.SkipWithError("a frame with rows never came");
         return;
     }
-    bench::settle();
+    settleRecords();
     std::vector<double> kit;
     std::vector<double> base;
     for (auto _ : state) {
@@ -478,7 +495,7 @@ void ManagerSaveScaling(benchmark::State& state)
         window.resize(kWindowSize);
         if (!showAndPaint(window, kitTable(window)))
             return -1.0;
-        bench::settle();
+        settleRecords();
         kitSave(window);
         return kitSave(window);
     };
@@ -532,8 +549,9 @@ int main(int argc, char** argv)
         "kit: open and attach the database (locks, checks, the stores read), the window made, shown, rows painted; "
         "base: the file opened, the listed columns with one SELECT, a QTableView over a plain model, painted";
     const std::string saveSides =
-        "kit: storeHandedOver (the save service, the database write, the row synced) to the row painted; base: the "
-        "same store write through the service, its row read again and repainted";
+        "kit: storeHandedOver (the save service, the database write, the row synced) to the row painted, the records "
+        "read whole after the start; base: the same store write through the service, its row read again and "
+        "repainted";
     const std::string scalingSides = "kit: the manager at the count; base: the manager at the sample's 5 trades";
     const struct {
         const char* benchmark;
