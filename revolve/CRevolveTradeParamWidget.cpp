@@ -415,7 +415,8 @@ void CRevolveTradeParamWidget::applyRowState(int row, bool enabled)
 void CRevolveTradeParamWidget::updateStocks()
 {
     const CRevolveStockList::CChange change = m_pList->showPositions(m_bIsCheckWhiteList && m_bApplySavedStatus);
-    if (change.m_bReplaced)
+    // An empty table shows a new list at once (one paint, with its rows).
+    if (change.m_bReplaced || (change.m_bAppended && m_pStockTable->model()->rowCount() == 0))
         m_pStockTable->sourceReset();
     else if (change.m_bAppended)
         m_pStockTable->sourceRowsAppended();

@@ -189,7 +189,7 @@ void CBaseNormalTable::setColumnWidth(int col, int width)
 
 void CBaseNormalTable::setColumnVisible(int col, bool visible)
 {
-    if (col < 0 || col >= m_nColumnCount)
+    if (col < 0 || col >= m_nColumnCount || isColumnHidden(col) == !visible)
         return;
     setColumnHidden(col, !visible);
     scheduleLayout();
