@@ -70,10 +70,10 @@ bool CTradeStoreBinding::attach(QString& error)
     std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> strategyRecords;
     std::vector<int> unread;
     strategyRecords.reserve(strategies.size());
-    for (const CTradeStoreTables::CStoredStrategy& stored : strategies) {
-        strategyRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
+    for (CTradeStoreTables::CStoredStrategy& stored : strategies) {
         if (stored.m_bUnread)
             unread.push_back(stored.m_pRecord->m_nId);
+        strategyRecords.emplace_back(std::move(stored.m_pRecord), stored.m_nChangedAt);
     }
     std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>> interfaceRecords;
     for (const CTradeStoreTables::CStoredInterface& stored : interfaces)

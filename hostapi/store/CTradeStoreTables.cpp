@@ -17,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <boost/make_shared.hpp>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -423,7 +425,7 @@ bool readListedStrategyRows(QSqlDatabase& db, std::vector<CTradeStoreTables::CSt
     std::vector<qint64> suspects;
     while (query.next()) {
         CTradeStoreTables::CStoredStrategy stored;
-        stored.m_pRecord.reset(new CTradeStrategyData);
+        stored.m_pRecord = boost::make_shared<CTradeStrategyData>(); // one allocation a record
         CTradeStrategyData& record = *stored.m_pRecord;
         QString why;
         qint64 id = 0;

@@ -132,11 +132,11 @@ void CTradeListModel::reload()
     // The listed columns only: the parameter sets are read when a trade is
     // opened, saved or copied, or after the list was shown.
     std::vector<qint64> times;
-    const auto strategies = manager->listedStrategies(&times);
+    auto strategies = manager->listedStrategies(&times);
     const auto frameworks = source->interfaces();
     m_vecRows.reserve(strategies.size() + frameworks.size());
     for (size_t i = 0; i < strategies.size(); ++i)
-        m_vecRows.push_back(strategyRow(strategies[i], times[i]));
+        m_vecRows.push_back(strategyRow(std::move(strategies[i]), times[i]));
     m_nStrategyRows = static_cast<int>(m_vecRows.size());
     for (const auto& record : frameworks)
         m_vecRows.push_back(frameworkRow(record, source->changedAt(record->m_strName, record->m_strAccountKey)));
@@ -286,8 +286,7 @@ QString CTradeListModel::periodText(bool grid, qint64 period)
     return period == 1 ? u("扩展分笔") : QString::number(period);
 }
 
-CTradeListModel::CRow CTradeListModel::strategyRow(const boost::shared_ptr<CTradeStrategyData>& record,
-                                                   qint64 changedAt) const
+CTradeListModel::CRow CTradeListModel::strategyRow(boost::shared_ptr<CTradeStrategyData> record, qint64 changedAt) const
 {
     CRow row;
     row.m_key.m_nId = record->m_nId;
@@ -295,7 +294,7 @@ CTradeListModel::CRow CTradeListModel::strategyRow(const boost::shared_ptr<CTrad
     row.m_arrTexts[eColStrategy] = record->m_strName;
     row.m_arrTexts[eColAccount] = record->m_strAccountDisplayId;
     row.m_arrTexts[eColRemark] = record->m_strRemark;
-    row.m_pStrategy = record;
+    row.m_pStrategy = std::move(record);
     row.m_bTextsMade = false;
     return row;
 }

@@ -126,7 +126,7 @@ public:
     static QString periodText(bool grid, qint64 period);
 
 private:
-    CRow strategyRow(const boost::shared_ptr<CTradeStrategyData>& record, qint64 changedAt) const;
+    CRow strategyRow(boost::shared_ptr<CTradeStrategyData> record, qint64 changedAt) const;
     CRow frameworkRow(const boost::shared_ptr<TradeInterfaceData>& record, qint64 changedAt) const;
     void makeTexts(const CRow& row) const;
     QString changedText(qint64 msecs) const;
