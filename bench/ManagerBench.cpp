@@ -32,6 +32,7 @@
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/support/Utf8Text.h"
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "shell/manager/CTradeListModel.h"
 
@@ -181,7 +182,7 @@ public:
         switch (index.column()) {
         case CTradeListModel::eColStrategy: return r.name;
         case CTradeListModel::eColKind:
-            return QString::fromUtf8(r.framework ? "交易框架" : grid ? "网格策略" : "公式策略");
+            return (r.framework ? hostkit::u("交易框架") : grid ? hostkit::u("网格策略") : hostkit::u("公式策略"));
         case CTradeListModel::eColAccount: return r.account;
         case CTradeListModel::eColMainCode: return codeText(r.code);
         case CTradeListModel::eColPeriod: return CTradeListModel::periodText(grid, r.period);
@@ -245,22 +246,22 @@ private:
     {
         QStringList parts;
         if (r.autoRun)
-            parts << QString::fromUtf8("自动运行");
+            parts << hostkit::u("自动运行");
         if (r.framework) {
             if (r.stopOnDaySwitch)
-                parts << QString::fromUtf8("换日停止");
+                parts << hostkit::u("换日停止");
             if (r.lossStop)
-                parts << QString::fromUtf8("亏损停止 %1元").arg(static_cast<qint64>(r.lossLimit));
+                parts << hostkit::u("亏损停止 %1元").arg(static_cast<qint64>(r.lossLimit));
         }
         if (r.autoBalance)
-            parts << QString::fromUtf8("自动配平 %1").arg(hhmm(r.balanceTime));
+            parts << hostkit::u("自动配平 %1").arg(hhmm(r.balanceTime));
         if (!r.framework && r.cancelOnStop)
-            parts << QString::fromUtf8("停止时撤单");
+            parts << hostkit::u("停止时撤单");
         if (!r.framework && r.tradeMode == 1)
-            parts << QString::fromUtf8("两融买卖");
+            parts << hostkit::u("两融买卖");
         if (r.framework && r.forbidWhiteList)
-            parts << QString::fromUtf8("禁止白名单");
-        return parts.isEmpty() ? QString::fromUtf8("手动运行") : parts.join(QString::fromUtf8("，"));
+            parts << hostkit::u("禁止白名单");
+        return parts.isEmpty() ? hostkit::u("手动运行") : parts.join(hostkit::u("，"));
     }
     QString timeText(qint64 msecs) const
     {
