@@ -211,6 +211,8 @@ void CBaseNormalTable::setRowSource(IRowSource* source)
 
 void CBaseNormalTable::sourceRowsChanged(int first, int last)
 {
+    // Rows not published yet are shown whole by the insert that publishes them.
+    last = std::min(last, m_nPublishedRows - 1);
     if (!m_pSource || first < 0 || last < first)
         return;
     for (int index : {first, last})
