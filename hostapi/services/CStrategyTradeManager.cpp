@@ -89,9 +89,14 @@ int CStrategyTradeManager::readUnreadRecords(int count)
     return static_cast<int>(m_setUnread.size());
 }
 
-void CStrategyTradeManager::setDamageListener(std::function<void(const CDamagedTradeRow&)> listener)
+void CStrategyTradeManager::setDamageListener(std::function<void(const CDamagedTradeRow&)> listener,
+                                              const void* owner)
 {
+    // Removing is the owner's: a later listener stays when an earlier owner goes.
+    if (!listener && owner != m_pDamageListenerOwner)
+        return;
     m_damageListener = std::move(listener);
+    m_pDamageListenerOwner = m_damageListener ? owner : nullptr;
 }
 
 bool CStrategyTradeManager::getStrategy(int id, boost::shared_ptr<CTradeStrategyData>& out) const

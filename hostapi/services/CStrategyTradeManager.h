@@ -66,9 +66,9 @@ public:
     bool hasUnreadRecords() const { return !m_setUnread.empty(); }
     int readUnreadRecords(int count);
     // Told of each trade that did not read whole when it was read (the
-    // store lists it as damaged from then on); one listener, empty for
-    // none.
-    void setDamageListener(std::function<void(const CDamagedTradeRow&)> listener);
+    // store lists it as damaged from then on); one listener at a time, set by
+    // `owner` (a window) and removed only by it (empty function).
+    void setDamageListener(std::function<void(const CDamagedTradeRow&)> listener, const void* owner = nullptr);
     // When the record was last stored, in milliseconds since the epoch; 0
     // when unknown (a record that came with the host profile).
     qint64 changedAt(int id) const;
@@ -109,6 +109,7 @@ private:
     std::unordered_set<int> m_setUnread;
     int m_nUnreadFrom = 0;
     std::function<void(const CDamagedTradeRow&)> m_damageListener;
+    const void* m_pDamageListenerOwner = nullptr;
     std::map<int, qint64> m_mapChangedAt;
     ITradeStore* m_pStore = nullptr;
     QString m_strLastError;

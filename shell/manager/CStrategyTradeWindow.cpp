@@ -94,11 +94,13 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
     createUi();
     setWindowTitle(u("策略交易"));
     resize(kDefaultWidth, kDefaultHeight);
-    CStrategyTradeManager::instance()->setDamageListener([this](const CDamagedTradeRow& damaged) {
-        m_pTradeList->strategyDamaged(damaged);
-        updateCountText();
-        updateActions();
-    });
+    CStrategyTradeManager::instance()->setDamageListener(
+        [this](const CDamagedTradeRow& damaged) {
+            m_pTradeList->strategyDamaged(damaged);
+            updateCountText();
+            updateActions();
+        },
+        this);
     refresh();
     restoreSettings();
     m_pTradeTable->viewport()->installEventFilter(this);
@@ -106,7 +108,7 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
 
 CStrategyTradeWindow::~CStrategyTradeWindow()
 {
-    CStrategyTradeManager::instance()->setDamageListener({});
+    CStrategyTradeManager::instance()->setDamageListener({}, this);
 }
 
 void CStrategyTradeWindow::createHomePage()

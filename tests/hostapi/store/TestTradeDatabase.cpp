@@ -998,6 +998,9 @@ TEST_F(TradeDatabaseTest, ARecordIsReadWholeWhenAskedForAndADamagedSetIsListedTh
     openAndAttach(CTradeDatabase::eOpened);
     std::vector<CDamagedTradeRow> heard;
     strategies()->setDamageListener([&heard](const CDamagedTradeRow& row) { heard.push_back(row); });
+    struct Unlisten {
+        ~Unlisten() { strategies()->setDamageListener({}); }
+    } unlisten;
 
     EXPECT_TRUE(m_pDatabase->damagedRows().empty()) << "not read yet";
     const auto listed = strategies()->listedStrategies();
@@ -1029,7 +1032,6 @@ TEST_F(TradeDatabaseTest, ARecordIsReadWholeWhenAskedForAndADamagedSetIsListedTh
     EXPECT_FALSE(strategies()->updateStrategy(testhost::makeStrategyTrade(2)));
     EXPECT_EQ(sql(*m_pDatabase, "SELECT m_pParams FROM strategy_trades WHERE m_nId = 2").toString(),
               "{\"m_dGridSpacing\":\"wide\"}");
-    strategies()->setDamageListener({});
 }
 
 // Records not read whole when the store is given up are read first: the
