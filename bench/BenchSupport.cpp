@@ -187,6 +187,8 @@ int runAndReport(int argc, char** argv)
         else
             std::printf("%-58s %9.2f %-2s %9.2f %-2s %6.2fx %s %s\n", target.figure.c_str(), kit,
                         target.unit.c_str(), base, target.unit.c_str(), ratio, limit.c_str(), verdict);
+        if (!target.sides.empty())
+            std::printf("    %s\n", target.sides.c_str());
     }
     return 0;
 }

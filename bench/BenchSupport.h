@@ -41,7 +41,8 @@ double median(std::vector<double> values);
 // (its counters "kit" and "base"; `kitCounter` names another counter for the
 // module's side), met when the ratio is at most `maxRatio` (not checked when
 // 0) and, when `maxValue` > 0, the module's value at most that value. A
-// figure with neither limit is printed without a verdict.
+// figure with neither limit is printed without a verdict. `sides`, when
+// given, is printed under the figure: what each side does in it.
 struct Target {
     std::string benchmark;
     std::string figure;
@@ -49,6 +50,7 @@ struct Target {
     double maxRatio;
     double maxValue;
     std::string kitCounter = "kit";
+    std::string sides = std::string();
 };
 void addTarget(const Target& target);
 

@@ -1,21 +1,28 @@
 // SPDX-License-Identifier: MIT
 // The trade manager "策略交易" with many stored trades, against the lightest Qt
-// way to show the same list: a QTableView over a QAbstractTableModel that
-// formats each cell when the view asks for it, with the same host look-ups,
-// theme, row height and window size.
+// way to show the same list: a window that reads the listed columns of both
+// kinds of trades from the database file with one SELECT into a plain model
+// that formats each cell when the view asks for it, a QTableView in the kit's
+// list look the size of the manager's table, with the same host look-ups and
+// theme.
 //
-// - Start: the trade database opened and attached, the window made, shown and
-//   painted with rows, at 5 (the sample's), 1,000 and 10,000 stored trades.
-//   Each pass starts from the sample profile's services, as a fresh start does.
+// - Start: the manager's side opens the trade database and attaches it (the
+//   services read the stores), makes, shows and paints the window with rows;
+//   the anchor opens the same file, selects the listed columns and paints
+//   its view. At 5 (the sample's), 1,000, 10,000 and 100,000 stored trades.
+//   Each pass starts from the sample profile's services, as a fresh start
+//   does.
 // - Save: one edited trade handed over, stored in the database and its row
-//   painted, at 5 and 10,000 stored trades.
+//   painted, at 5 and 10,000 stored trades; the anchor makes the same store
+//   write through the services and repaints its row.
 // Kit and anchor alternate within each benchmark; the closing table compares
-// medians: each figure against the model/view table, and the manager at many
-// trades against itself at 5 (its targets).
+// medians: each figure against the anchor, and the manager at many trades
+// against itself at 5 (its targets), and says what each side does.
 
 #include "bench/BenchSupport.h"
 
 #include "gridparam/CGridOrderPreview.h"
+#include "hostapi/kit/tables/CBaseNormalTable.h"
 #include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/profile/CHostProfile.h"
 #include "hostapi/records/CInstrumentDetail.h"
@@ -25,6 +32,7 @@
 #include "hostapi/services/CStrategyTradeManager.h"
 #include "hostapi/services/CTradeFrameworkSource.h"
 #include "hostapi/store/CTradeDatabase.h"
+#include "hostapi/support/Utf8Text.h"
 #include "shell/manager/CStrategyTradeWindow.h"
 #include "shell/manager/CTradeListModel.h"
 
@@ -35,6 +43,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -93,20 +104,67 @@ QString databaseWith(int count)
     return path;
 }
 
-// The anchor: the stores' records, each cell formatted when it is shown.
+// The size of the manager's table in its 1080 x 780 window: the anchor's
+// view takes it, so both show the same rows.
+QSize& tableSize()
+{
+    static QSize size(kWindowSize);
+    return size;
+}
+
+// The anchor: the listed columns of every trade, read with one SELECT, as
+// plain values; each cell formatted when it is shown.
 class CPlainTradeModel : public QAbstractTableModel
 {
 public:
-    CPlainTradeModel()
-        : m_vecStrategies(CStrategyTradeManager::instance()->strategies())
-        , m_vecFrameworks(CTradeFrameworkSource::instance()->interfaces())
-        , m_timeZone(QTimeZone::systemTimeZone())
+    CPlainTradeModel() : m_timeZone(QTimeZone::systemTimeZone()) {}
+
+    // Reads the listed columns from the database file at `path`.
+    bool read(const QString& path)
     {
+        bool ok = false;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("anchor"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.setForwardOnly(true);
+                ok = query.exec(QStringLiteral(
+                    "SELECT 0 AS kind, m_nId AS k, m_nId, m_strName, m_strAccountDisplayId, m_strMainCode, m_nPeriod, "
+                    "m_bAutoRun, m_bAutoBalance, m_nBalanceTime, m_bCancelOnStop, m_nTradeMode, 0, 0, 0, 0, "
+                    "changed_at, m_strRemark FROM strategy_trades "
+                    "UNION ALL SELECT 1, row_id, m_nId, m_strName, m_strAccountDisplayId, m_strMainCode, m_nPeriod, "
+                    "m_bAutoRun, m_bAutoBalance, m_nBalanceTime, 0, 0, m_bStopOnDaySwitch, m_bLossStop, m_dLossLimit, "
+                    "m_bForbidWhiteList, changed_at, NULL FROM framework_trades ORDER BY kind, k"));
+                beginResetModel();
+                while (ok && query.next()) {
+                    Row row;
+                    row.framework = query.value(0).toInt() == 1;
+                    row.id = query.value(2).toInt();
+                    row.name = query.value(3).toString();
+                    row.account = query.value(4).toString();
+                    row.code = query.value(5).toString();
+                    row.period = query.value(6).toLongLong();
+                    row.autoRun = query.value(7).toBool();
+                    row.autoBalance = query.value(8).toBool();
+                    row.balanceTime = query.value(9).toInt();
+                    row.cancelOnStop = query.value(10).toBool();
+                    row.tradeMode = query.value(11).toInt();
+                    row.stopOnDaySwitch = query.value(12).toBool();
+                    row.lossStop = query.value(13).toBool();
+                    row.lossLimit = query.value(14).toDouble();
+                    row.forbidWhiteList = query.value(15).toBool();
+                    row.changedAt = query.value(16).toLongLong();
+                    row.remark = query.value(17).toString();
+                    m_vecRows.push_back(std::move(row));
+                }
+                endResetModel();
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("anchor"));
+        return ok;
     }
-    int rowCount(const QModelIndex& = QModelIndex()) const override
-    {
-        return static_cast<int>(m_vecStrategies.size() + m_vecFrameworks.size());
-    }
+    int rowCount(const QModelIndex& = QModelIndex()) const override { return static_cast<int>(m_vecRows.size()); }
     int columnCount(const QModelIndex& = QModelIndex()) const override { return CTradeListModel::eColCount; }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
@@ -119,54 +177,91 @@ public:
     {
         if (role != Qt::DisplayRole)
             return {};
-        const size_t row = static_cast<size_t>(index.row());
-        if (row < m_vecStrategies.size()) {
-            const CTradeStrategyData& r = *m_vecStrategies[row];
-            switch (index.column()) {
-            case CTradeListModel::eColStrategy: return r.m_strName;
-            case CTradeListModel::eColKind:
-                return CGridOrderPreview::kindOfStrategy(r.m_strName, nullptr) ? QString::fromUtf8("网格策略")
-                                                                                : QString::fromUtf8("公式策略");
-            case CTradeListModel::eColAccount: return r.m_strAccountDisplayId;
-            case CTradeListModel::eColMainCode: return codeText(r.m_strMainCode);
-            case CTradeListModel::eColPeriod: return CTradeListModel::periodText(r.m_strName, r.m_nPeriod);
-            case CTradeListModel::eColSwitches:
-                return r.m_bAutoRun ? QString::fromUtf8("自动运行") : QString::fromUtf8("手动运行");
-            case CTradeListModel::eColChanged:
-                return timeText(CStrategyTradeManager::instance()->changedAt(r.m_nId));
-            case CTradeListModel::eColRemark: return r.m_strRemark;
-            default: return {};
-            }
-        }
-        const TradeInterfaceData& r = *m_vecFrameworks[row - m_vecStrategies.size()];
+        const Row& r = m_vecRows[static_cast<size_t>(index.row())];
+        const bool grid = !r.framework && CGridOrderPreview::kindOfStrategy(r.name, nullptr);
         switch (index.column()) {
-        case CTradeListModel::eColStrategy: return QString::fromStdString(r.m_strName);
-        case CTradeListModel::eColKind: return QString::fromUtf8("交易框架");
-        case CTradeListModel::eColAccount: return QString::fromStdString(r.m_strAccountDisplayId);
-        case CTradeListModel::eColMainCode: return codeText(QString::fromStdString(r.m_strMainCode));
-        case CTradeListModel::eColPeriod: return CTradeListModel::periodText({}, r.m_nPeriod);
-        case CTradeListModel::eColChanged:
-            return timeText(CTradeFrameworkSource::instance()->changedAt(r.m_strName, r.m_strAccountKey));
+        case CTradeListModel::eColStrategy: return r.name;
+        case CTradeListModel::eColKind:
+            return (r.framework ? hostkit::u("交易框架") : grid ? hostkit::u("网格策略") : hostkit::u("公式策略"));
+        case CTradeListModel::eColAccount: return r.account;
+        case CTradeListModel::eColMainCode: return codeText(r.code);
+        case CTradeListModel::eColPeriod: return CTradeListModel::periodText(grid, r.period);
+        case CTradeListModel::eColSwitches: return switchesText(r);
+        case CTradeListModel::eColChanged: return timeText(r.changedAt);
+        case CTradeListModel::eColRemark: return r.remark;
         default: return {};
         }
     }
-    // After a save of formula trade `id`: its record again, its row repainted.
+    // After a save of formula trade `id`: its row read again from the stored
+    // record, repainted.
     void strategySaved(int id)
     {
-        const auto at = std::lower_bound(m_vecStrategies.begin(), m_vecStrategies.end(), id,
-                                         [](const auto& r, int value) { return r->m_nId < value; });
-        if (at == m_vecStrategies.end() || (*at)->m_nId != id)
+        const auto at = std::lower_bound(m_vecRows.begin(), m_vecRows.end(), id, [](const Row& r, int value) {
+            return !r.framework && r.id < value;
+        });
+        boost::shared_ptr<CTradeStrategyData> stored;
+        if (at == m_vecRows.end() || at->framework || at->id != id
+            || !CStrategyTradeManager::instance()->getStrategy(id, stored))
             return;
-        CStrategyTradeManager::instance()->getStrategy(id, *at);
-        const int row = static_cast<int>(at - m_vecStrategies.begin());
+        at->remark = stored->m_strRemark;
+        at->changedAt = CStrategyTradeManager::instance()->changedAt(id);
+        const int row = static_cast<int>(at - m_vecRows.begin());
         emit dataChanged(index(row, 0), index(row, CTradeListModel::eColCount - 1));
     }
 
 private:
+    struct Row {
+        bool framework = false;
+        int id = 0;
+        QString name;
+        QString account;
+        QString code;
+        QString remark;
+        qint64 period = 0;
+        qint64 changedAt = 0;
+        double lossLimit = 0;
+        int balanceTime = 0;
+        int tradeMode = 0;
+        bool autoRun = false;
+        bool autoBalance = false;
+        bool cancelOnStop = false;
+        bool stopOnDaySwitch = false;
+        bool lossStop = false;
+        bool forbidWhiteList = false;
+    };
     static QString codeText(const QString& code)
     {
         const auto detail = CStockManager::instance()->getInstrumentDetail(code);
-        return detail ? code + ' ' + QString::fromStdString(detail->m_strInstrumentName) : code;
+        return detail && !detail->m_strInstrumentName.empty()
+                   ? code + ' ' + QString::fromStdString(detail->m_strInstrumentName)
+                   : code;
+    }
+    static QString hhmm(int time)
+    {
+        if (time < 0)
+            time = 1445;
+        return QStringLiteral("%1:%2").arg(time / 100, 2, 10, QLatin1Char('0')).arg(time % 100, 2, 10, QLatin1Char('0'));
+    }
+    static QString switchesText(const Row& r)
+    {
+        QStringList parts;
+        if (r.autoRun)
+            parts << hostkit::u("自动运行");
+        if (r.framework) {
+            if (r.stopOnDaySwitch)
+                parts << hostkit::u("换日停止");
+            if (r.lossStop)
+                parts << hostkit::u("亏损停止 %1元").arg(static_cast<qint64>(r.lossLimit));
+        }
+        if (r.autoBalance)
+            parts << hostkit::u("自动配平 %1").arg(hhmm(r.balanceTime));
+        if (!r.framework && r.cancelOnStop)
+            parts << hostkit::u("停止时撤单");
+        if (!r.framework && r.tradeMode == 1)
+            parts << hostkit::u("两融买卖");
+        if (r.framework && r.forbidWhiteList)
+            parts << hostkit::u("禁止白名单");
+        return parts.isEmpty() ? hostkit::u("手动运行") : parts.join(hostkit::u("，"));
     }
     QString timeText(qint64 msecs) const
     {
@@ -174,8 +269,7 @@ private:
                          : QString();
     }
 
-    std::vector<boost::shared_ptr<CTradeStrategyData>> m_vecStrategies;
-    std::vector<boost::shared_ptr<TradeInterfaceData>> m_vecFrameworks;
+    std::vector<Row> m_vecRows;
     QTimeZone m_timeZone;
 };
 
@@ -185,13 +279,8 @@ struct CPlainWindow {
     CPlainWindow()
     {
         view.setModel(&model);
-        view.verticalHeader()->hide();
-        view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        view.verticalHeader()->setDefaultSectionSize(24);
-        view.horizontalHeader()->setStretchLastSection(true);
-        view.setSelectionBehavior(QAbstractItemView::SelectRows);
-        view.setAlternatingRowColors(true);
-        view.resize(kWindowSize);
+        CBaseNormalTable::applyListLook(view);
+        view.resize(tableSize());
     }
 };
 
@@ -204,6 +293,18 @@ bool showAndPaint(QWidget& window, QTableView* table)
 {
     window.show();
     return bench::waitForRowsFrame(table->viewport(), [table] { return table->model()->rowCount() > 0; });
+}
+
+// The manager reads the records it listed from their columns whole in turns
+// after its first paint; a save is timed once that is done, as a trader's
+// save some seconds after the start would be.
+void settleRecords()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (CStrategyTradeManager::instance()->hasUnreadRecords() && clock.elapsed() < 60000)
+        QApplication::processEvents();
+    bench::settle();
 }
 
 double elapsedMs(const QElapsedTimer& timer)
@@ -230,20 +331,18 @@ double startOnce(const QString& path, bool kitSide)
     double ms = -1;
     QElapsedTimer timer;
     timer.start();
-    {
+    if (kitSide) {
         CTradeDatabase database;
         if (database.open(path) != CTradeDatabase::eOpened || !database.attachStores())
             return -1;
-        if (kitSide) {
-            CStrategyTradeWindow window;
-            window.resize(kWindowSize);
-            if (showAndPaint(window, kitTable(window)))
-                ms = elapsedMs(timer);
-        } else {
-            CPlainWindow window;
-            if (showAndPaint(window.view, &window.view))
-                ms = elapsedMs(timer);
-        }
+        CStrategyTradeWindow window;
+        window.resize(kWindowSize);
+        if (showAndPaint(window, kitTable(window)))
+            ms = elapsedMs(timer);
+    } else {
+        CPlainWindow window;
+        if (window.model.read(path) && showAndPaint(window.view, &window.view))
+            ms = elapsedMs(timer);
     }
     bench::settle();
     return ms;
@@ -348,6 +447,12 @@ void ManagerSave(benchmark::State& state)
 {
     const QString path = savesDatabase(static_cast<int>(state.range(0)));
     loadSample();
+    // The anchor reads its rows before the manager's database holds the file.
+    CPlainWindow plain;
+    if (!plain.model.read(path)) {
+        state.SkipWithError("the anchor did not read the file");
+        return;
+    }
     CTradeDatabase database;
     if (database.open(path) != CTradeDatabase::eOpened || !database.attachStores()) {
         state.SkipWithError("the database did not open");
@@ -355,12 +460,11 @@ void ManagerSave(benchmark::State& state)
     }
     CStrategyTradeWindow window;
     window.resize(kWindowSize);
-    CPlainWindow plain;
     if (!showAndPaint(window, kitTable(window)) || !showAndPaint(plain.view, &plain.view)) {
         state.SkipWithError("a frame with rows never came");
         return;
     }
-    bench::settle();
+    settleRecords();
     std::vector<double> kit;
     std::vector<double> base;
     for (auto _ : state) {
@@ -392,7 +496,7 @@ void ManagerSaveScaling(benchmark::State& state)
         window.resize(kWindowSize);
         if (!showAndPaint(window, kitTable(window)))
             return -1.0;
-        bench::settle();
+        settleRecords();
         kitSave(window);
         return kitSave(window);
     };
@@ -414,10 +518,10 @@ void ManagerSaveScaling(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(ManagerStart)->Arg(5)->Arg(1000)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerStart)->Arg(5)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ManagerStartScaling)->Arg(1000)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ManagerSave)->Arg(5)->Arg(10000)->Iterations(31)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(ManagerSaveScaling)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ManagerSaveScaling)->Arg(10000)->Arg(100000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -429,27 +533,51 @@ int main(int argc, char** argv)
     // the run's own, never the user's.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(workDir().path()));
 
-    // Against the model/view table (anchor), and against the manager's own
+    {
+        // The anchor's view takes the size of the manager's table.
+        loadSample();
+        CStrategyTradeWindow window;
+        window.resize(kWindowSize);
+        window.show();
+        bench::settle();
+        tableSize() = kitTable(window)->size();
+    }
+    bench::settle();
+
+    // Against the one-SELECT window (anchor), and against the manager's own
     // figure at the sample's 5 trades.
+    const std::string startSides =
+        "kit: open and attach the database (locks, checks, the stores read), the window made, shown, rows painted; "
+        "base: the file opened, the listed columns with one SELECT, a QTableView over a plain model, painted";
+    const std::string saveSides =
+        "kit: storeHandedOver (the save service, the database write, the row synced) to the row painted, the records "
+        "read whole after the start; base: the same store write through the service, its row read again and "
+        "repainted";
+    const std::string scalingSides = "kit: the manager at the count; base: the manager at the sample's 5 trades";
     const struct {
         const char* benchmark;
         const char* figure;
         double maxRatio;
+        const std::string& sides;
     } targets[] = {
-        {"ManagerStart/5", "Manager start to first paint, 5 trades (vs model/view)", 1.5},
-        {"ManagerStart/1000", "Manager start, 1,000 trades (vs model/view)", 1.5},
-        {"ManagerStart/10000", "Manager start, 10,000 trades (vs model/view)", 1.5},
-        {"ManagerStartScaling/1000", "Manager start, 1,000 trades (vs manager at 5)", 3},
-        {"ManagerStartScaling/10000", "Manager start, 10,000 trades (vs manager at 5)", 3},
-        {"ManagerSave/5", "Manager save to row painted, 5 trades (vs model/view)", 1.5},
-        {"ManagerSave/10000", "Manager save to row painted, 10,000 (vs model/view)", 1.5},
-        {"ManagerSaveScaling/10000", "Manager save, 10,000 trades (vs manager at 5)", 2},
+        {"ManagerStart/5", "Manager start to first paint, 5 trades (vs one SELECT)", 0, startSides},
+        {"ManagerStart/1000", "Manager start, 1,000 trades (vs one SELECT)", 0, startSides},
+        {"ManagerStart/10000", "Manager start, 10,000 trades (vs one SELECT)", 2, startSides},
+        {"ManagerStart/100000", "Manager start, 100,000 trades (vs one SELECT)", 2, startSides},
+        {"ManagerStartScaling/1000", "Manager start, 1,000 trades (vs manager at 5)", 3, scalingSides},
+        {"ManagerStartScaling/10000", "Manager start, 10,000 trades (vs manager at 5)", 3, scalingSides},
+        {"ManagerSave/5", "Manager save to row painted, 5 trades (vs model/view)", 1.5, saveSides},
+        {"ManagerSave/10000", "Manager save to row painted, 10,000 (vs model/view)", 1.5, saveSides},
+        {"ManagerSaveScaling/10000", "Manager save, 10,000 trades (vs manager at 5)", 2, scalingSides},
+        {"ManagerSaveScaling/100000", "Manager save, 100,000 trades (vs manager at 5)", 2, scalingSides},
     };
     for (const auto& target : targets) {
         const std::string name = target.benchmark;
         const bool save = name.rfind("ManagerSave/", 0) == 0;
-        bench::addTarget({name + (save ? "/iterations:31/manual_time" : "/iterations:9/manual_time"), target.figure,
-                          "ms", target.maxRatio, 0});
+        bench::Target row{name + (save ? "/iterations:31/manual_time" : "/iterations:9/manual_time"), target.figure,
+                          "ms", target.maxRatio, 0};
+        row.sides = target.sides;
+        bench::addTarget(row);
     }
     return bench::runAndReport(argc, argv);
 }

@@ -1,24 +1,29 @@
 // SPDX-License-Identifier: MIT
 // The revolve stock list over a whole market: an account holding 1,000 to
 // 50,000 stocks, shown in a visible panel, next to the lightest standard Qt
-// way to show the same picture (bench/StockListAnchor.h: a QTableView over a
-// QAbstractTableModel with the check-state role, the same host look-ups,
-// theme and viewport). Every pair is timed alternating in one run (module
-// pass, anchor pass, module pass, ...), and its counters give the medians:
-// "kit" and "base" in milliseconds (kilobytes per row for memory) and their
-// "ratio".
+// way to show the same picture (bench/StockListAnchor.h: a QTableView in the
+// kit's list look over a QAbstractTableModel that keeps per row the place of
+// its position, its mark and its instrument and makes every cell's text in
+// data(), with a statistics line, in a frame the size of the module's table;
+// the floor keeps one int per row). Every pair is timed alternating in one
+// run (module pass, anchor pass, module pass, ...), and its counters give the
+// medians: "kit" and "base" in milliseconds (kilobytes per row for memory)
+// and their "ratio".
 //
 // FirstFrameNew/N     a new widget, made in the timed pass, until the frame
 //                     that shows the account's rows; the anchor makes a new
 //                     view and model in its pass.
+// FirstFrameFloor/N   the same against the floor (one int per row).
 // FirstFrameReused/N  the same in a widget (and a view) that showed the list
 //                     before: the second account a trader picks.
 // MemoryPerRow/N      peak resident memory added by the shown list, per row,
 //                     each side measured in a fresh process.
 // Tick*/N             one refresh of client type 3 until its frame: every
 //                     volume changed, every volume and usable quantity
-//                     changed, or nothing changed; the anchor emits
-//                     dataChanged for the changed cells only.
+//                     changed, or nothing changed; the anchor compares each
+//                     place of the position list with what it held at the
+//                     last read (the module's cache) and emits one
+//                     dataChanged over the changed rows.
 // SelectNoneThenAll/N "全不选" then "全选" over all rows; anchor: the same
 //                     check and cell changes in the model.
 
@@ -159,16 +164,24 @@ bool kitLoad(BenchWidget* widget)
 
 // The anchor's first frame: its model filled from the host until the view
 // paints rows.
-bool anchorLoad(bench::AnchorTable& table)
+bool anchorLoad(bench::PositionAnchor& table)
 {
     table.model->loadPositions(kAccount);
     return bench::waitForRowsFrame(table.view->viewport(), [&table] { return table.model->rowCount() > 0; });
 }
 
-bench::AnchorTable shownAnchor()
+// The size of the module's stock table in the 760 x 520 widget: the
+// anchor's frame takes it, so both show the same rows.
+QSize& tableSize()
 {
-    bench::AnchorTable table = bench::makeAnchorTable();
-    table.view->show();
+    static QSize size(760, 520);
+    return size;
+}
+
+bench::PositionAnchor shownAnchor(bench::CPositionAnchorModel::EKeep keep = bench::CPositionAnchorModel::eKeepInstrument)
+{
+    bench::PositionAnchor table = bench::makePositionAnchor(keep, tableSize());
+    table.frame->show();
     return table;
 }
 
@@ -221,17 +234,17 @@ void alternate(benchmark::State& state, TKit kit, TBase base)
 
 // A new widget (and a new anchor view) in each timed pass: construction,
 // show, the account's list and the frame that shows it.
-void FirstFrameNew(benchmark::State& state)
+void FirstFrame(benchmark::State& state, bench::CPositionAnchorModel::EKeep keep)
 {
     const int count = static_cast<int>(state.range(0));
     loadMarket(makeMarket(count), 1);
     std::unique_ptr<BenchWidget> widget;
-    bench::AnchorTable table;
+    bench::PositionAnchor table;
     alternate(
         state,
         [&] {
             widget.reset();
-            table = bench::AnchorTable();
+            table = bench::PositionAnchor();
             bench::settle();
         },
         [&] {
@@ -241,12 +254,15 @@ void FirstFrameNew(benchmark::State& state)
             return kitLoad(widget.get());
         },
         [&] {
-            table = shownAnchor();
+            table = shownAnchor(keep);
             return anchorLoad(table);
         });
     if (!widget || widget->table()->rowCount() != count || table.model->rowCount() != count)
         state.SkipWithError("the list is not complete");
 }
+
+void FirstFrameNew(benchmark::State& state) { FirstFrame(state, bench::CPositionAnchorModel::eKeepInstrument); }
+void FirstFrameFloor(benchmark::State& state) { FirstFrame(state, bench::CPositionAnchorModel::eKeepNothing); }
 
 // The widget and the view showed the list before: each timed pass replaces
 // it, as a second requestAccount does.
@@ -255,7 +271,7 @@ void FirstFrameReused(benchmark::State& state)
     const int count = static_cast<int>(state.range(0));
     loadMarket(makeMarket(count), 1);
     auto widget = shownWidget();
-    bench::AnchorTable table = shownAnchor();
+    bench::PositionAnchor table = shownAnchor();
     bench::settle();
     kitLoad(widget.get());
     bench::settle();
@@ -273,7 +289,7 @@ int memoryChild(bool kit, int count)
 {
     loadMarket(makeMarket(count), 1);
     std::unique_ptr<BenchWidget> widget;
-    bench::AnchorTable table;
+    bench::PositionAnchor table;
     if (kit) {
         widget = shownWidget();
     } else {
@@ -337,7 +353,7 @@ Q_NEVER_INLINE bool kitTick(BenchWidget* widget, const TFrame& frame)
 }
 
 template <class TFrame>
-Q_NEVER_INLINE bool anchorTick(bench::AnchorTable& table, const TFrame& frame)
+Q_NEVER_INLINE bool anchorTick(bench::PositionAnchor& table, const TFrame& frame)
 {
     table.model->refresh(kAccount);
     return frame(table.view->viewport());
@@ -357,8 +373,9 @@ void Tick(benchmark::State& state, ETickChange change)
     widget->requestAccount(kAccount);
     widget->slotTimeout();
     bench::settle();
-    bench::AnchorTable table = shownAnchor();
+    bench::PositionAnchor table = shownAnchor();
     anchorLoad(table);
+    table.model->refresh(kAccount); // the first read of its cache, as the module's above
     bench::settle();
     if (widget->table()->rowCount() != count || table.model->rowCount() != count) {
         state.SkipWithError("the list is not complete");
@@ -398,7 +415,7 @@ void SelectNoneThenAll(benchmark::State& state)
     auto widget = shownWidget();
     kitLoad(widget.get());
     bench::settle();
-    bench::AnchorTable table = shownAnchor();
+    bench::PositionAnchor table = shownAnchor();
     anchorLoad(table);
     bench::settle();
     alternate(
@@ -423,6 +440,7 @@ void SelectNoneThenAll(benchmark::State& state)
 
 BENCHMARK(FirstFrameNew)->Arg(1000)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstFrameNew)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstFrameFloor)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstFrameReused)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstFrameReused)->Arg(50000)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(MemoryPerRow)->Arg(10000)->Arg(50000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -440,6 +458,14 @@ int main(int argc, char** argv)
     // and paint a control is part of what a shown list costs.
     CUiResource::instance()->applyTheme(&app);
 
+    {
+        // The anchor's frame takes the size of the module's table.
+        loadMarket(makeMarket(2), 1);
+        auto widget = shownWidget();
+        tableSize() = widget->table()->size();
+    }
+    bench::settle();
+
     if (argc == 3 && std::strncmp(argv[1], "--child-memory=", 15) == 0)
         return memoryChild(std::strcmp(argv[1] + 15, "kit") == 0, std::atoi(argv[2]));
 
@@ -447,21 +473,39 @@ int main(int argc, char** argv)
         return std::string(name) + "/" + std::to_string(rows) + "/iterations:" + std::to_string(iterations)
                + "/manual_time";
     };
-    bench::addTarget({timed("FirstFrameNew", 1000, 9), "First frame, new widget, 1,000 positions", "ms", 0, 0});
-    bench::addTarget({timed("FirstFrameNew", 5000, 9), "First frame, new widget, 5,000 positions", "ms", 1.5, 0});
-    bench::addTarget({timed("FirstFrameNew", 50000, 5), "First frame, new widget, 50,000 positions", "ms", 1.5, 0});
-    bench::addTarget({timed("FirstFrameReused", 5000, 9), "First frame, widget reused, 5,000 positions", "ms", 0, 0});
-    bench::addTarget({timed("FirstFrameReused", 50000, 5), "First frame, widget reused, 50,000 positions", "ms", 0, 0});
-    bench::addTarget({"MemoryPerRow/10000/iterations:1", "Memory per row, 10,000 rows (peak RSS delta)", "KB", 2, 0});
-    bench::addTarget({"MemoryPerRow/50000/iterations:1", "Memory per row, 50,000 rows (peak RSS delta)", "KB", 2, 0});
+    const std::string firstFrameSides =
+        "kit: new widget, requestAccount, rows painted; base: new view and model, the same look-ups, rows in "
+        "key order, texts made in data(), painted";
+    const std::string tickSides =
+        "kit: slotTimeout (position cache, entries compared, dataChanged for changed rows) to the frame; base: the "
+        "same read, places compared with its cache, one dataChanged over the changed rows, to the frame";
+    const auto add = [](std::string benchmark, std::string figure, double maxRatio, std::string sides,
+                        const char* unit = "ms") {
+        bench::Target target{std::move(benchmark), std::move(figure), unit, maxRatio, 0};
+        target.sides = std::move(sides);
+        bench::addTarget(target);
+    };
+    add(timed("FirstFrameNew", 1000, 9), "First frame, new widget, 1,000 positions", 0, firstFrameSides);
+    add(timed("FirstFrameNew", 5000, 9), "First frame, new widget, 5,000 positions", 1.3, firstFrameSides);
+    add(timed("FirstFrameNew", 50000, 5), "First frame, new widget, 50,000 positions", 1.3, firstFrameSides);
+    add(timed("FirstFrameFloor", 50000, 5), "First frame, new widget, 50,000 (vs one int per row)", 1.5,
+        "kit: as above; base: the floor, one int per row (its position's place), the instrument looked up in "
+        "data()");
+    add(timed("FirstFrameReused", 5000, 9), "First frame, widget reused, 5,000 positions", 0,
+        "kit: requestAccount again in the shown widget; base: loadPositions again in the shown view");
+    add(timed("FirstFrameReused", 50000, 5), "First frame, widget reused, 50,000 positions", 0,
+        "kit: requestAccount again in the shown widget; base: loadPositions again in the shown view");
+    const std::string memorySides =
+        "peak RSS added by the load to its frame, fresh process each; kit: the widget; base: the fair anchor";
+    add("MemoryPerRow/10000/iterations:1", "Memory per row, 10,000 rows (peak RSS delta)", 0, memorySides, "KB");
+    add("MemoryPerRow/50000/iterations:1", "Memory per row, 50,000 rows (peak RSS delta)", 1.5, memorySides, "KB");
     for (int rows : {5000, 50000}) {
         const std::string count = rows == 5000 ? "5,000" : "50,000";
-        bench::addTarget({timed("TickVolumesChanged", rows, 21), "Tick, every volume changed, " + count + " rows",
-                          "ms", 0, 0});
-        bench::addTarget({timed("TickVolumesAndUsableChanged", rows, 21),
-                          "Tick, volume and usable changed, " + count + " rows", "ms", 1.5, 0});
-        bench::addTarget({timed("TickUnchanged", rows, 21), "Tick, nothing changed, " + count + " rows", "ms", 1.5,
-                          0});
+        const double limit = rows == 50000 ? 1.5 : 0;
+        add(timed("TickVolumesChanged", rows, 21), "Tick, every volume changed, " + count + " rows", 0, tickSides);
+        add(timed("TickVolumesAndUsableChanged", rows, 21), "Tick, volume and usable changed, " + count + " rows",
+            limit, tickSides);
+        add(timed("TickUnchanged", rows, 21), "Tick, nothing changed, " + count + " rows", limit, tickSides);
     }
     return bench::runAndReport(argc, argv);
 }

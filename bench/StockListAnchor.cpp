@@ -9,11 +9,18 @@
 #include "hostapi/services/IDataCenter.h"
 #include "hostapi/services/StockTypeCenter.h"
 #include "hostapi/services/TraderCenter.h"
+#include "hostapi/kit/tables/CBaseNormalTable.h"
 #include "hostapi/support/HostHash.h"
+#include "hostapi/support/KitUtils.h"
+#include "hostapi/support/Utf8Text.h"
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bench {
 
@@ -33,7 +40,236 @@ bool readPositions(const std::string& account, std::vector<boost::shared_ptr<CDa
     return true;
 }
 
+const char* const kHeaders[kColumns] = {"选择", "状态", "市场", "股票代码", "股票名称",
+                                        "持仓量", "持仓可用数量", "策略可用量", "市值"};
+
+const CPositionStatics& positionAt(const std::vector<boost::shared_ptr<CDataRecord>>& records, int place)
+{
+    return static_cast<const CPositionStatics&>(*records[static_cast<size_t>(place)]);
+}
+
 } // namespace
+
+// --- The position anchor -------------------------------------------------------
+
+CPositionAnchorModel::CPositionAnchorModel(EKeep keep) : m_eKeep(keep)
+{
+}
+
+int CPositionAnchorModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_vecRows.size());
+}
+
+int CPositionAnchorModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kColumns;
+}
+
+const CInstrumentDetail* CPositionAnchorModel::instrumentOf(const Row& row) const
+{
+    if (row.instrument)
+        return row.instrument;
+    const CPositionStatics& p = positionAt(m_vecRecords, row.position);
+    return CStockManager::instance()->getInstrumentDetail(p.m_strExchangeId, p.m_strInstrumentId).get();
+}
+
+QVariant CPositionAnchorModel::data(const QModelIndex& index, int role) const
+{
+    const Row& row = m_vecRows[static_cast<size_t>(index.row())];
+    if (role == Qt::CheckStateRole)
+        return index.column() == 0 ? QVariant(row.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignCenter);
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    const CPositionStatics& p = positionAt(m_vecRecords, row.position);
+    switch (index.column()) {
+    case 1: {
+        static const QString enabled = hostkit::u("启用");
+        static const QString paused = hostkit::u("暂停");
+        return row.checked ? enabled : paused;
+    }
+    case 2:
+        return QString::fromStdString(instrumentOf(row)->m_strExchangeId);
+    case 3:
+        return QString::fromStdString(instrumentOf(row)->m_strInstrumentId);
+    case 4:
+        return QString::fromStdString(instrumentOf(row)->m_strInstrumentName);
+    case 5:
+        return QString::number(p.m_nVolume);
+    case 6:
+    case 7:
+        return QString::number(p.m_nCanUseVolume);
+    case 8:
+        return formatDoubleNumber(row.checked ? static_cast<double>(p.m_nCanUseVolume) * instrumentOf(row)->m_dPrice
+                                              : 0.0,
+                                  2, eFormatNoFlags, false, hostkit::u("非法值"));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant CPositionAnchorModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
+        return QVariant();
+    return QString::fromUtf8(kHeaders[section]);
+}
+
+Qt::ItemFlags CPositionAnchorModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+void CPositionAnchorModel::showTotal()
+{
+    if (m_onTotal)
+        m_onTotal(m_dTotal);
+}
+
+void CPositionAnchorModel::loadPositions(const std::string& account)
+{
+    beginResetModel();
+    m_vecRows.clear();
+    m_vecSeen.clear();
+    m_dTotal = 0;
+    if (readPositions(account, m_vecRecords)) {
+        CStockManager* stocks = CStockManager::instance();
+        StockTypeCenter* types = StockTypeCenter::instance();
+        std::vector<std::pair<int, const CInstrumentDetail*>> found;
+        found.reserve(m_vecRecords.size());
+        for (size_t place = 0; place < m_vecRecords.size(); ++place) {
+            const auto& record = m_vecRecords[place];
+            if (!record || record->dataType() != 547)
+                continue;
+            const auto& p = static_cast<const CPositionStatics&>(*record);
+            if (!types->isTypedStock(100001, p.m_strExchangeId, p.m_strInstrumentId))
+                continue;
+            const auto detail = stocks->getInstrumentDetail(p.m_strExchangeId, p.m_strInstrumentId);
+            if (!detail || p.m_nCanUseVolume <= 0)
+                continue;
+            found.emplace_back(static_cast<int>(place), detail.get());
+        }
+        // Stock-key order, as the module shows; of two positions of one
+        // stock the later one counts.
+        const auto keyLess = [](const CInstrumentDetail* a, const CInstrumentDetail* b) {
+            const int market = a->m_strExchangeId.compare(b->m_strExchangeId);
+            return market != 0 ? market < 0 : a->m_strInstrumentId < b->m_strInstrumentId;
+        };
+        std::stable_sort(found.begin(), found.end(),
+                         [&](const auto& a, const auto& b) { return keyLess(a.second, b.second); });
+        m_vecRows.reserve(found.size());
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (i + 1 < found.size() && !keyLess(found[i].second, found[i + 1].second))
+                continue;
+            Row row;
+            row.position = found[i].first;
+            row.instrument = m_eKeep == eKeepInstrument ? found[i].second : nullptr;
+            m_dTotal += static_cast<double>(positionAt(m_vecRecords, row.position).m_nCanUseVolume)
+                        * found[i].second->m_dPrice;
+            m_vecRows.push_back(row);
+        }
+    }
+    endResetModel();
+    showTotal();
+}
+
+void CPositionAnchorModel::refresh(const std::string& account)
+{
+    const size_t before = m_vecRecords.size();
+    if (!readPositions(account, m_vecRecords))
+        return;
+    if (m_vecRecords.size() != before) {
+        loadPositions(account); // positions came or went: the list is made again
+        return;
+    }
+    if (m_vecSeen.empty()) {
+        // The first refresh learns which row each place shows.
+        m_vecSeen.resize(m_vecRecords.size());
+        for (size_t row = 0; row < m_vecRows.size(); ++row)
+            m_vecSeen[static_cast<size_t>(m_vecRows[row].position)].row = static_cast<int>(row);
+    }
+    int first = -1;
+    int last = -1;
+    bool totalChanged = false;
+    for (size_t place = 0; place < m_vecRecords.size(); ++place) {
+        Seen& seen = m_vecSeen[place];
+        const CDataRecord* record = m_vecRecords[place].get();
+        if (seen.row < 0 || !record)
+            continue;
+        const auto& p = static_cast<const CPositionStatics&>(*record);
+        if (seen.record == record && seen.volume == p.m_nVolume && seen.usable == p.m_nCanUseVolume)
+            continue;
+        if (seen.record && seen.record != record) {
+            loadPositions(account); // another record in this place: read everything again
+            return;
+        }
+        const Row& row = m_vecRows[static_cast<size_t>(seen.row)];
+        if (seen.record && seen.usable != p.m_nCanUseVolume && row.checked) {
+            m_dTotal += static_cast<double>(p.m_nCanUseVolume - seen.usable) * instrumentOf(row)->m_dPrice;
+            totalChanged = true;
+        }
+        const bool firstRead = seen.record == nullptr;
+        seen.record = record;
+        seen.volume = p.m_nVolume;
+        seen.usable = p.m_nCanUseVolume;
+        if (firstRead)
+            continue; // the row shows what was read at load
+        first = first < 0 ? seen.row : std::min(first, seen.row);
+        last = std::max(last, seen.row);
+    }
+    if (first >= 0)
+        emit dataChanged(index(first, 5), index(last, 8), {Qt::DisplayRole});
+    if (totalChanged)
+        showTotal();
+}
+
+void CPositionAnchorModel::setAllChecked(bool checked)
+{
+    m_dTotal = 0;
+    for (Row& row : m_vecRows) {
+        row.checked = checked;
+        if (checked)
+            m_dTotal += static_cast<double>(positionAt(m_vecRecords, row.position).m_nCanUseVolume)
+                        * instrumentOf(row)->m_dPrice;
+    }
+    if (!m_vecRows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::DisplayRole, Qt::CheckStateRole});
+    showTotal();
+}
+
+PositionAnchor makePositionAnchor(CPositionAnchorModel::EKeep keep, QSize tableSize)
+{
+    PositionAnchor anchor;
+    anchor.model.reset(new CPositionAnchorModel(keep));
+    anchor.frame.reset(new QWidget);
+    auto* layout = new QVBoxLayout(anchor.frame.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    anchor.view = new QTableView(anchor.frame.get());
+    CBaseNormalTable::applyListLook(*anchor.view);
+    anchor.view->setModel(anchor.model.get());
+    for (int col : {0, 2, 3, 4})
+        anchor.view->setColumnWidth(col, col == 0 ? 35 : col == 2 ? 50 : 100);
+    anchor.view->setColumnWidth(7, 75);
+    anchor.statLine = new QLabel(anchor.frame.get());
+    anchor.statLine->setFixedHeight(24);
+    anchor.statLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    layout->addWidget(anchor.view, 1);
+    layout->addWidget(anchor.statLine);
+    QLabel* line = anchor.statLine;
+    anchor.model->m_onTotal = [line](double total) {
+        line->setText(formatDoubleNumber(total, 2, eFormatNoFlags, false, hostkit::u("非法值")));
+    };
+    anchor.frame->resize(tableSize);
+    return anchor;
+}
+
+// --- The import anchor ---------------------------------------------------------
 
 int CAnchorStockModel::rowCount(const QModelIndex& parent) const
 {

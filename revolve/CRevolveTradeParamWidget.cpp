@@ -35,6 +35,7 @@
 #include "hostapi/support/Utf8Text.h"
 #include "revolve/CHelpDialog.h"
 #include "revolve/CRevolvePositionFeed.h"
+#include "revolve/CRevolveStockList.h"
 #include "revolve/CWhiteListImport.h"
 
 #include <QDir>
@@ -58,16 +59,16 @@ using hostkit::u;
 
 // Columns of the stock table.
 enum {
-    eColSelect = 0,
-    eColStatus = 1,
-    eColMarket = 2,
-    eColCode = 3,
-    eColName = 4,
-    eColVolume = 5,
-    eColUsable = 6,
-    eColStrategyVolume = 7,
-    eColMarketValue = 8,
-    eStockColumns = 9,
+    eColSelect = CRevolveStockList::eColSelect,
+    eColStatus = CRevolveStockList::eColStatus,
+    eColMarket = CRevolveStockList::eColMarket,
+    eColCode = CRevolveStockList::eColCode,
+    eColName = CRevolveStockList::eColName,
+    eColVolume = CRevolveStockList::eColVolume,
+    eColUsable = CRevolveStockList::eColUsable,
+    eColStrategyVolume = CRevolveStockList::eColStrategyVolume,
+    eColMarketValue = CRevolveStockList::eColMarketValue,
+    eStockColumns = CRevolveStockList::eColumns,
 };
 
 // Control ids.
@@ -103,19 +104,6 @@ const qint64 kSliceMilliseconds = 8;
 const size_t kRowsPerTurn = 2000;
 const int kMenuAutoFit = 8;
 
-const std::string& enabledText()
-{
-    static const std::string text = qsToS(u("启用"));
-    return text;
-}
-
-const std::string& pausedText()
-{
-    static const std::string text = qsToS(u("暂停"));
-    return text;
-}
-
-
 // A cell text read as a decimal integer the way the C library does: leading
 // spaces and a sign are allowed, no digits give 0.
 qint64 leadingInteger(const QString& text)
@@ -127,8 +115,8 @@ qint64 leadingInteger(const QString& text)
 
 CRevolveTradeParamWidget::CRevolveTradeParamWidget(QWidget* parent)
     : CBaseWidget("revolve_trade_param_widget", false, parent)
+    , m_pList(new CRevolveStockList)
     , m_bClientType3(CAppConfig::instance()->isClientType(3))
-    , m_pPositions(new CRevolvePositionFeed(m_mapStocks))
 {
     createUi();
 
@@ -142,7 +130,60 @@ CRevolveTradeParamWidget::CRevolveTradeParamWidget(QWidget* parent)
     }
 }
 
-CRevolveTradeParamWidget::~CRevolveTradeParamWidget() = default;
+// The table's rows: the list's, each cell made when the table asks.
+class CRevolveTradeParamWidget::CStockRows : public CBaseNormalTable::IRowSource
+{
+public:
+    explicit CStockRows(CRevolveStockList& list) : m_list(list) {}
+
+    int sourceRowCount() const override { return m_list.rowCount(); }
+    QString sourceText(int row, int col) const override { return m_list.cellText(row, col); }
+    qint64 sourceLonglong(int row, int col) const override
+    {
+        if (col == eColStrategyVolume)
+            return m_list.rowQuantity(row);
+        return IRowSource::sourceLonglong(row, col);
+    }
+    double sourceDouble(int row, int col) const override
+    {
+        if (col == eColMarketValue)
+            return m_list.rowValue(row);
+        return IRowSource::sourceDouble(row, col);
+    }
+    int sourceCheckState(int row, int col) const override
+    {
+        if (col != eColSelect)
+            return -1;
+        return m_list.rowEnabled(row) ? Qt::Checked : Qt::Unchecked;
+    }
+    void sourceSetChecked(int row, int col, bool checked) override
+    {
+        if (col == eColSelect)
+            m_list.setRowEnabled(row, checked);
+    }
+    // Only the quantity is written from the table (its editor).
+    void sourceSetLonglong(int row, int col, qint64 value) override
+    {
+        if (col == eColStrategyVolume)
+            m_list.setRowQuantity(row, value, false);
+    }
+    void sourceSetText(int row, int col, const QString& text) override
+    {
+        bool ok = false;
+        const qint64 value = text.trimmed().toLongLong(&ok);
+        if (ok)
+            sourceSetLonglong(row, col, value);
+    }
+
+private:
+    CRevolveStockList& m_list;
+};
+
+CRevolveTradeParamWidget::~CRevolveTradeParamWidget()
+{
+    // The table outlives the members: it shows nothing of the list any more.
+    m_pStockTable->setRowSource(nullptr);
+}
 
 void CRevolveTradeParamWidget::createUi()
 {
@@ -235,6 +276,8 @@ void CRevolveTradeParamWidget::createUi()
     m_pStockTable->setColumnEditor(eColStrategyVolume, m_pVolumeEditor);
     m_pStockTable->setColumnEditable(eColStrategyVolume, true);
     m_pStockTable->setColumnCheckIdBase(eColSelect, eRowCheckBoxBase);
+    m_pRows.reset(new CStockRows(*m_pList));
+    m_pStockTable->setRowSource(m_pRows.get());
     stockPage->addStretchWidget(m_pStockTable, 1, eAnchorFill);
     m_pTabControl->addTabWidget(u("策略股票清单"), stockPage, nullptr);
 
@@ -326,8 +369,13 @@ void CRevolveTradeParamWidget::setShowHideControl(bool visible)
 
 void CRevolveTradeParamWidget::showTotal()
 {
-    m_pStockTable->setStatText(eColMarketValue, formatDoubleNumber(m_dTotalMarketValue, 2, eFormatNoFlags, false,
+    m_pStockTable->setStatText(eColMarketValue, formatDoubleNumber(m_pList->total(), 2, eFormatNoFlags, false,
                                                                    u("非法值")));
+}
+
+void CRevolveTradeParamWidget::showChange(int first, int last)
+{
+    m_pStockTable->sourceRowsChanged(first, last);
 }
 
 void CRevolveTradeParamWidget::emptyStockTable()
@@ -337,134 +385,42 @@ void CRevolveTradeParamWidget::emptyStockTable()
     m_nPendingRow = 0;
     ++m_nPendingGeneration;
     m_pStockTable->setUpdatesEnabled(true);
-    m_pStockTable->clear();
-    m_mapRows.clear();
-    m_vecRowPrices.clear();
+    m_pList->clearRows();
+    m_pStockTable->sourceReset();
 }
 
 bool CRevolveTradeParamWidget::isRowChecked(int row) const
 {
-    return m_pStockTable->itemChecked(row, eColSelect);
-}
-
-int CRevolveTradeParamWidget::appendStockRow(bool enabled)
-{
-    // The row's check mark is a cell of the table (no widget per row): the
-    // table draws it in the kit's look and delivers event 69 with id
-    // row + 15 when the user toggles it.
-    const int row = m_pStockTable->appendRow();
-    m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
-    m_pStockTable->setItemChecked(row, eColSelect, enabled, true);
-    m_pStockTable->setItemText(row, eColStatus, enabled ? enabledText() : pausedText(), true);
-    return row;
-}
-
-double& CRevolveTradeParamWidget::rowPrice(int row)
-{
-    const size_t index = static_cast<size_t>(row);
-    if (index >= m_vecRowPrices.size())
-        m_vecRowPrices.resize(index + 1, std::numeric_limits<double>::quiet_NaN());
-    return m_vecRowPrices[index];
+    return m_pList->hasRow(row) && m_pList->rowEnabled(row);
 }
 
 void CRevolveTradeParamWidget::setMarketValue(int row)
 {
-    const std::string market = qsToS(m_pStockTable->itemText(row, eColMarket));
-    const std::string code = qsToS(m_pStockTable->itemText(row, eColCode));
-    const qint64 quantity = m_pStockTable->itemLonglong(row, eColStrategyVolume);
-    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
-    if (!detail)
+    // A row's value follows its quantity and status in the list; the table
+    // shows it again with the total.
+    if (!m_pList->hasRow(row))
         return;
-    const double value = static_cast<double>(quantity) * detail->m_dPrice;
-    m_dTotalMarketValue = m_dTotalMarketValue - m_pStockTable->itemDouble(row, eColMarketValue) + value;
-    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
+    showChange(row, row);
     showTotal();
 }
 
 void CRevolveTradeParamWidget::applyRowState(int row, bool enabled)
 {
-    if (enabled) {
-        m_pStockTable->setItemText(row, eColStatus, enabledText(), true);
-        setMarketValue(row);
+    if (!m_pList->hasRow(row))
         return;
-    }
-    m_pStockTable->setItemText(row, eColStatus, pausedText(), true);
-    m_dTotalMarketValue -= m_pStockTable->itemDouble(row, eColMarketValue);
-    m_pStockTable->setItemDouble(row, eColMarketValue, 0.0, 2, eFormatNoFlags, true);
-    showTotal();
+    m_pList->setRowEnabled(row, enabled);
+    setMarketValue(row);
 }
 
 void CRevolveTradeParamWidget::updateStocks()
 {
-    m_dTotalMarketValue = 0.0;
-    const bool applySaved = m_bIsCheckWhiteList && m_bApplySavedStatus;
-    if (m_mapStocks.size() > m_mapRows.size())
-        m_pStockTable->reserveRows(static_cast<int>(m_mapStocks.size() - m_mapRows.size()));
-    // m_mapRows holds a subset of the keys of m_mapStocks in the same order,
-    // so one walk along both finds each stock's row.
-    auto rowIt = m_mapRows.begin();
-    for (auto& stock : m_mapStocks) {
-        const std::string& key = stock.first;
-        RevolveStockEntry& entry = stock.second;
-        if (m_bHideBlacklisted && m_setBlacklist.count(key))
-            continue;
-        while (rowIt != m_mapRows.end() && rowIt->first < key)
-            ++rowIt;
-        const bool hasRow = rowIt != m_mapRows.end() && rowIt->first == key;
-
-        // A stock of the saved rows takes their status and is bounded by their
-        // quantity; any other stock is paused. Without the check every stock
-        // is enabled. The status only applies to a new row. A quantity the
-        // trader typed since replaces the saved one (the usable volume still
-        // bounds it).
-        bool enabled = true;
-        if (applySaved) {
-            const auto saved = m_mapSavedRowIndex.find(key);
-            enabled = saved != m_mapSavedRowIndex.end() && saved->second->m_nStockStop == 1;
-            if (saved != m_mapSavedRowIndex.end() && !m_mapEditedVolumes.count(key))
-                entry.m_nStrategyVolume = std::min(entry.m_nStrategyVolume, saved->second->m_nStrategyVolume);
-        }
-
-        int row;
-        if (!hasRow) {
-            row = appendStockRow(enabled);
-            rowIt = m_mapRows.emplace_hint(rowIt, key, row);
-            ++rowIt;
-            // The valuation price read with the entry is kept with the row: a
-            // refresh values a changed quantity without asking the host again.
-            rowPrice(row) = entry.m_dPrice;
-            if (enabled && !std::isnan(entry.m_dPrice)) {
-                const double value = static_cast<double>(entry.m_nStrategyVolume) * entry.m_dPrice;
-                m_dTotalMarketValue += value;
-                m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
-            }
-        } else {
-            row = rowIt->second;
-            ++rowIt;
-        }
-
-        const qint64 shownQuantity = hasRow ? m_pStockTable->itemLonglong(row, eColStrategyVolume) : 0;
-        m_pStockTable->setItemText(row, eColMarket, entry.m_strMarket, true);
-        m_pStockTable->setItemText(row, eColCode, entry.m_strCode, true);
-        m_pStockTable->setItemText(row, eColName, entry.m_strStockName, true);
-        m_pStockTable->setItemLonglong(row, eColVolume, entry.m_nVolume, eFormatNoFlags, true);
-        m_pStockTable->setItemLonglong(row, eColUsable, entry.m_nUsableVolume, eFormatNoFlags, true);
-        m_pStockTable->setItemLonglong(row, eColStrategyVolume, entry.m_nStrategyVolume, eFormatNoFlags, true);
-        if (hasRow) {
-            // A paused row's value is 0, so adding every kept row's value sums
-            // the enabled ones. An enabled row is worth its quantity: when the
-            // refresh changed the quantity, the value follows it (the total
-            // is shown once, after the walk).
-            const double price = rowPrice(row);
-            if (shownQuantity != entry.m_nStrategyVolume && !std::isnan(price) && isRowChecked(row)) {
-                const double value = static_cast<double>(entry.m_nStrategyVolume) * price;
-                m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
-                m_dTotalMarketValue += value;
-            } else {
-                m_dTotalMarketValue += m_pStockTable->itemDouble(row, eColMarketValue);
-            }
-        }
-    }
+    const CRevolveStockList::CChange change = m_pList->showPositions(m_bIsCheckWhiteList && m_bApplySavedStatus);
+    // An empty table shows a new list at once (one paint, with its rows).
+    if (change.m_bReplaced || (change.m_bAppended && m_pStockTable->model()->rowCount() == 0))
+        m_pStockTable->sourceReset();
+    else if (change.m_bAppended)
+        m_pStockTable->sourceRowsAppended();
+    showChange(change.m_nFirst, change.m_nLast);
     showTotal();
 }
 
@@ -473,25 +429,16 @@ void CRevolveTradeParamWidget::updateStocks()
 
 void CRevolveTradeParamWidget::selectAll(bool select)
 {
-    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
-        const int row = m_pStockTable->rowID(index);
-        if (!m_pStockTable->hasItemCheck(row, eColSelect))
-            continue;
-        m_pStockTable->setItemChecked(row, eColSelect, select, true);
-        applyRowState(row, select);
-    }
+    m_pList->setAllEnabled(select);
+    showChange(0, m_pList->rowCount() - 1);
+    showTotal();
 }
 
 void CRevolveTradeParamWidget::selectRevert()
 {
-    for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
-        const int row = m_pStockTable->rowID(index);
-        if (!m_pStockTable->hasItemCheck(row, eColSelect))
-            continue;
-        const bool checked = !isRowChecked(row);
-        m_pStockTable->setItemChecked(row, eColSelect, checked, true);
-        applyRowState(row, checked);
-    }
+    m_pList->invertAll();
+    showChange(0, m_pList->rowCount() - 1);
+    showTotal();
 }
 
 // ---------------------------------------------------------------------------
@@ -507,7 +454,7 @@ void CRevolveTradeParamWidget::addBlacklist(const QString& code)
     // Kept under the instrument's stock key whatever form the code came in,
     // so that "删除" (which builds the key from the row) finds it again.
     const std::string key = stockKey(detail->m_strExchangeId, detail->m_strInstrumentId);
-    if (!m_setBlacklist.insert(key).second)
+    if (!m_pList->addBlacklisted(key))
         return;
     const int row = m_pBlacklistTable->appendRow();
     m_pBlacklistTable->setItemText(row, 0, detail->m_strExchangeId, true);
@@ -528,7 +475,7 @@ void CRevolveTradeParamWidget::deleteOne()
     // The view would move the selection to the next row; the next "删除"
     // must take only a row the trader chooses.
     m_pBlacklistTable->clearSelection();
-    m_setBlacklist.erase(key);
+    m_pList->removeBlacklisted(key);
     emptyStockTable();
     updateStocks();
 }
@@ -536,7 +483,7 @@ void CRevolveTradeParamWidget::deleteOne()
 void CRevolveTradeParamWidget::deleteAll()
 {
     m_pBlacklistTable->clear();
-    m_setBlacklist.clear();
+    m_pList->clearBlacklist();
     emptyStockTable();
     updateStocks();
 }
@@ -547,9 +494,7 @@ void CRevolveTradeParamWidget::deleteWhitelist()
     if (it == m_mapWhiteLists.end())
         return;
     m_mapWhiteLists.erase(it);
-    emptyStockTable();
-    // The rows are gone, and so is the value they stood for.
-    m_dTotalMarketValue = 0.0;
+    emptyStockTable(); // the rows are gone, and so is the value they stood for
     showTotal();
 }
 
@@ -582,9 +527,8 @@ void CRevolveTradeParamWidget::getPosition(const std::string& account,
 
 void CRevolveTradeParamWidget::requestAccount(const std::string& account)
 {
-    m_pPositions->clear();
+    m_pList->clearPositions();
     emptyStockTable();
-    m_mapEditedVolumes.clear();
     m_strAccount = account;
     setShowHideControl(false);
     m_pSourceCombo->setCurrentEntry(eSourcePositions);
@@ -593,14 +537,13 @@ void CRevolveTradeParamWidget::requestAccount(const std::string& account)
     m_pTabControl->activateTab(0);
     // The list is empty now, and so is its total (also when the account turns
     // out to have no data below).
-    m_dTotalMarketValue = 0.0;
     showTotal();
     if (m_bClientType3) {
         m_bAwaitingRefresh = true;
         return; // the next refresh fills the list
     }
 
-    if (m_pPositions->load(account))
+    if (m_pList->load(account))
         updateStocks();
 }
 
@@ -623,13 +566,11 @@ void CRevolveTradeParamWidget::showWhitelist(std::vector<boost::shared_ptr<CInst
     m_pStockTable->setColumnVisible(eColVolume, false);
     m_pStockTable->setColumnVisible(eColUsable, false);
     setShowHideControl(true);
-    m_dTotalMarketValue = 0.0;
 
     m_vecPendingRows = m_mapWhiteLists[m_strAccount];
     if (details.size() == m_vecPendingRows.size())
         m_vecPendingDetails = std::move(details);
     m_nPendingRow = 0;
-    m_pStockTable->reserveRows(static_cast<int>(m_vecPendingRows.size()));
     if (m_vecPendingRows.size() <= kRowsShownAtOnce) {
         showPendingRows(false);
         return;
@@ -656,25 +597,13 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
                 m_vecPendingDetails.empty()
                     ? stocks->getInstrumentDetail(record->m_strExchangeId, record->m_strInstrumentId)
                     : m_vecPendingDetails[index];
-            if (detail) {
-                const bool enabled = record->m_nStockStop == 1;
-                const int row = appendStockRow(enabled);
-                m_pStockTable->setItemText(row, eColMarket, detail->m_strExchangeId, true);
-                m_pStockTable->setItemText(row, eColCode, detail->m_strInstrumentId, true);
-                m_pStockTable->setItemText(row, eColName, detail->m_strInstrumentName, true);
-                m_pStockTable->setItemLonglong(row, eColStrategyVolume, record->m_nStrategyVolume, eFormatNoFlags,
-                                               true);
-                if (enabled) {
-                    // setMarketValue's sum without showing the total each row.
-                    const double value = static_cast<double>(record->m_nStrategyVolume) * detail->m_dPrice;
-                    m_dTotalMarketValue += value;
-                    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
-                }
-            }
+            if (detail)
+                m_pList->appendWhiteListRow(*record, detail);
         }
         if (sliced && (m_nPendingRow & 15) == 0
             && (clock.elapsed() >= kSliceMilliseconds || m_nPendingRow - turnStart >= kRowsPerTurn)
             && m_nPendingRow < m_vecPendingRows.size()) {
+            m_pStockTable->sourceRowsAppended();
             showTotal();
             // A newer list (emptyStockTable) or a finished one ends these
             // turns.
@@ -689,6 +618,7 @@ void CRevolveTradeParamWidget::showPendingRows(bool sliced)
     m_vecPendingRows.clear();
     m_vecPendingDetails.clear();
     m_nPendingRow = 0;
+    m_pStockTable->sourceRowsAppended();
     m_pStockTable->setUpdatesEnabled(true);
     showTotal();
 }
@@ -704,7 +634,7 @@ void CRevolveTradeParamWidget::slotTimeout()
     if (m_pSourceCombo->currentIndex() != eSourcePositions || m_strAccount.empty())
         return;
     bool changed = false;
-    if (!m_pPositions->refresh(m_strAccount, m_mapEditedVolumes, &changed))
+    if (!m_pList->refresh(m_strAccount, &changed))
         return;
     // The table shows the list as it was; a refresh that changed nothing has
     // nothing to write (the first one after requestAccount still writes the
@@ -719,7 +649,7 @@ void CRevolveTradeParamWidget::slotTimeout()
 
 void CRevolveTradeParamWidget::onCellEdited(int row, const QString& text)
 {
-    if (m_pStockTable->rowIndex(row) < 0)
+    if (!m_pList->hasRow(row))
         return;
     bool isNumber = false;
     qint64 quantity = text.toInt(&isNumber, 10);
@@ -733,28 +663,10 @@ void CRevolveTradeParamWidget::onCellEdited(int row, const QString& text)
         if (quantity > limit)
             quantity = limit;
     }
-    m_pStockTable->setItemLonglong(row, eColStrategyVolume, quantity, eFormatNoFlags, true);
-
-    const std::string market = qsToS(m_pStockTable->itemText(row, eColMarket));
-    const std::string code = qsToS(m_pStockTable->itemText(row, eColCode));
-    if (positionView) {
-        // Rebuilds (black list, refresh) write the list from m_mapStocks:
-        // keep the user's quantity there.
-        const std::string key = stockKey(market, code);
-        const auto stock = m_mapStocks.find(key);
-        if (stock != m_mapStocks.end())
-            stock->second.m_nStrategyVolume = quantity;
-        m_mapEditedVolumes[key] = quantity;
-    }
-    if (!isRowChecked(row))
-        return;
-    const auto detail = CStockManager::instance()->getInstrumentDetail(market, code);
-    if (!detail)
-        return;
-    const double value = static_cast<double>(quantity) * detail->m_dPrice;
-    m_dTotalMarketValue = m_dTotalMarketValue - m_pStockTable->itemDouble(row, eColMarketValue) + value;
-    m_pStockTable->setItemDouble(row, eColMarketValue, value, 2, eFormatNoFlags, true);
-    showTotal();
+    // In the position list the trader's quantity is kept through rebuilds
+    // (black list, refresh).
+    m_pList->setRowQuantity(row, quantity, positionView);
+    setMarketValue(row);
 }
 
 bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString text, void* data)
@@ -815,7 +727,7 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
         return true;
     case eEventCheckToggled:
         if (id == eIdHideBlacklisted) {
-            m_bHideBlacklisted = value == 1;
+            m_pList->setHideBlacklisted(value == 1);
             emptyStockTable();
             updateStocks();
         } else if (id == eIdRevolveOption) {
@@ -837,25 +749,14 @@ bool CRevolveTradeParamWidget::handleEvent(int type, int id, int value, QString 
 // ---------------------------------------------------------------------------
 // Record mapping
 
-void CRevolveTradeParamWidget::setSavedRows(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& rows)
-{
-    m_vecSavedRows = rows;
-    m_mapSavedRowIndex.clear();
-    for (const auto& saved : m_vecSavedRows) {
-        if (saved)
-            m_mapSavedRowIndex.emplace(saved->m_strExchangeId + saved->m_strInstrumentId, saved);
-    }
-}
-
 void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> record)
 {
     dropImport(); // a record shown now replaces what an import would bring
-    m_pPositions->clear();
+    m_pList->clearPositions();
     emptyStockTable();
     m_mapWhiteLists.clear();
-    setSavedRows({});
+    m_pList->setSavedRows({});
     m_strSavedRowsAccount.clear();
-    m_mapEditedVolumes.clear();
     m_bAwaitingRefresh = false;
 
     m_strUuid = record ? record->m_strUuid : std::string();
@@ -864,14 +765,13 @@ void CRevolveTradeParamWidget::setParam(boost::shared_ptr<TradeInterfaceData> re
         m_pSourceCombo->setCurrentEntry(eSourceWhitelist);
         m_pStockTable->setColumnVisible(eColVolume, false);
         m_pStockTable->setColumnVisible(eColUsable, false);
-        m_dTotalMarketValue = 0.0;
         m_pStockTable->setStatText(eColMarketValue, QString());
         setShowHideControl(true);
         return;
     }
     m_strAccount = record->m_strAccountKey;
     m_bRevolveOption = record->m_bRevolveOption;
-    setSavedRows(record->m_vecStocks);
+    m_pList->setSavedRows(record->m_vecStocks);
     m_strSavedRowsAccount = m_strAccount;
     m_mapWhiteLists[m_strAccount] = record->m_vecWhiteList;
     if (record->m_bUseWhiteList != 0)
@@ -903,7 +803,7 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
     const bool unreadPositions = m_bAwaitingRefresh && record->m_bUseWhiteList == 0;
     if (unreadPositions) {
         if (m_strAccount == m_strSavedRowsAccount) {
-            for (const auto& saved : m_vecSavedRows) {
+            for (const auto& saved : m_pList->savedRows()) {
                 if (!saved)
                     continue;
                 boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList(*saved));
@@ -912,17 +812,14 @@ void CRevolveTradeParamWidget::getParam(boost::shared_ptr<TradeInterfaceData> re
             }
         }
     } else {
-        rows.reserve(static_cast<size_t>(m_pStockTable->rowCount()));
-        for (int index = 0; index < m_pStockTable->rowCount(); ++index) {
-            const int row = m_pStockTable->rowID(index);
-            if (!m_pStockTable->hasItemCheck(row, eColSelect))
-                continue;
+        rows.reserve(static_cast<size_t>(m_pList->rowCount()));
+        for (int row = 0; row < m_pList->rowCount(); ++row) {
             boost::shared_ptr<CFrameWorkInstrumentWhiteList> stock(new CFrameWorkInstrumentWhiteList);
             stock->m_pAccountInfo = info;
-            stock->m_nStockStop = isRowChecked(row) ? 1 : 0;
-            stock->m_strExchangeId = qsToS(m_pStockTable->itemText(row, eColMarket));
-            stock->m_strInstrumentId = qsToS(m_pStockTable->itemText(row, eColCode));
-            stock->m_nStrategyVolume = m_pStockTable->itemLonglong(row, eColStrategyVolume);
+            stock->m_nStockStop = m_pList->rowEnabled(row) ? 1 : 0;
+            stock->m_strExchangeId = m_pList->rowMarket(row);
+            stock->m_strInstrumentId = m_pList->rowCode(row);
+            stock->m_nStrategyVolume = m_pList->rowQuantity(row);
             rows.push_back(stock);
         }
     }

@@ -9,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ class CInstrumentDetail;
 class CLineEdit;
 class CPositionStatics;
 class CPushButton;
-class CRevolvePositionFeed;
+class CRevolveStockList;
 class CStandardTabControl;
 class CStandardTable;
 class CWhiteListImport;
@@ -44,10 +43,13 @@ class TradeInterfaceData;
 // requestAccount.
 //
 // A row's selection is a check mark of the kit table (no widget per row); the
-// table delivers its toggles as event 69 with id row + 15. The widget keeps
-// the list and its rows; CRevolvePositionFeed reads the positions into the
-// list (the one-time load and the timed refresh), CWhiteListImport takes the
-// lines of a white-list file.
+// table delivers its toggles as event 69 with id row + 15. The list and its
+// rules are CRevolveStockList's (no widget): the positions read from the host
+// (the one-time load and the timed refresh), the rows with their statuses,
+// the black list and the total. The table shows the list's rows as its row
+// source, asking for each cell's text when it paints it; the widget tells it
+// which rows a change touched. CWhiteListImport takes the lines of a
+// white-list file.
 class STRATEGYTRADE_EXPORT CRevolveTradeParamWidget : public CBaseWidget
 {
     Q_OBJECT
@@ -124,19 +126,20 @@ protected:
     void getPosition(const std::string& account, std::vector<boost::shared_ptr<CPositionStatics>>& positions);
 
 private:
+    class CStockRows;
+
     // The account's data and info when the account is a stock (2) or credit
     // (3) account; null otherwise.
     boost::shared_ptr<CAccountInfo> lookUpAccount(const std::string& account,
                                                   boost::shared_ptr<CAccountData>* data = nullptr) const;
-    // Appends a row with its check mark; returns the row id.
-    int appendStockRow(bool enabled);
     // The toggle rule of a row's check mark.
     void applyRowState(int row, bool enabled);
     void onCellEdited(int row, const QString& text);
     void showTotal();
     void emptyStockTable();
     bool isRowChecked(int row) const;
-    void setSavedRows(const std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>& rows);
+    // The table repaints the rows the list changed.
+    void showChange(int first, int last);
 
     CStandardTabControl* m_pTabControl = nullptr;
     CAutoExpandToolBar* m_pStockToolBar = nullptr;
@@ -151,46 +154,29 @@ private:
     CPushButton* m_pDownloadSampleButton = nullptr;
     CPushButton* m_pHelpButton = nullptr;
     std::string m_strAccount;
-    bool m_bHideBlacklisted = false;
     bool m_bRevolveOption = false;
     // The loaded entry's unique id, written back so the host keeps its identity.
     std::string m_strUuid;
-    std::map<std::string, RevolveStockEntry> m_mapStocks;
-    std::set<std::string> m_setBlacklist;
-    std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecSavedRows;
+    // The stock list: positions, rows, black list, saved rows, total.
+    std::unique_ptr<CRevolveStockList> m_pList;
+    std::unique_ptr<CStockRows> m_pRows;
     std::map<std::string, std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>>> m_mapWhiteLists;
     std::vector<RevolveStockEntry> m_vecImportErrors;
     int m_nReadRequestId = -1;
     QTimer* m_pTimer = nullptr;
-    std::map<std::string, int> m_mapRows;
     bool m_bIsCheckWhiteList = false;
     bool m_bApplySavedStatus = true;
-    double m_dTotalMarketValue = 0.0;
     std::vector<boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_vecWhiteListBeforeImport;
     bool m_bRejectedDuringTrading = false;
 
     // Client type 3 at construction: the narrow layout and the timed refresh.
     bool m_bClientType3 = false;
-    // Quantities the user typed into the position list, by stock key: the
-    // timed refresh keeps them (bounded by the usable quantity) instead of
-    // overwriting them every tick.
-    std::map<std::string, qint64> m_mapEditedVolumes;
     // Client type 3: the position list has been emptied for an account and
     // waits for the refresh that reads it (getParam then writes the saved
     // rows of that account instead of the empty table).
     bool m_bAwaitingRefresh = false;
-    // The account whose saved rows m_vecSavedRows holds.
+    // The account whose saved rows the list holds.
     std::string m_strSavedRowsAccount;
-    // The first non-null saved row of each stock key, built with
-    // m_vecSavedRows, so that a rebuild finds a stock's saved row at once.
-    std::map<std::string, boost::shared_ptr<CFrameWorkInstrumentWhiteList>> m_mapSavedRowIndex;
-    // Reads the account's positions into m_mapStocks (the one-time load and
-    // the refresh of client type 3, with what it remembers between ticks).
-    std::unique_ptr<CRevolvePositionFeed> m_pPositions;
-    // The valuation price of each position row (by row id; NaN: the host has
-    // no instrument), read when the row was made.
-    std::vector<double> m_vecRowPrices;
-    double& rowPrice(int row);
 
     // The running white-list import: the list is built there, aside from
     // the account's list, and put in place only when the read ends well; a

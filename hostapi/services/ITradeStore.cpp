@@ -17,3 +17,11 @@ bool ITradeStore::deleteDamagedRow(CDamagedTradeRow::EKind, qint64, QString& err
     error = u("没有这条损坏的记录");
     return false;
 }
+
+bool ITradeStore::readWholeStrategies(const std::vector<int>&,
+                                      std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                                      std::vector<CDamagedTradeRow>&, QString&)
+{
+    read.clear();
+    return true;
+}

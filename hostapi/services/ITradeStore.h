@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
+
+#include <utility>
+
 class BackTestParam;
 class CTradeStrategyData;
 class TradeInterfaceData;
@@ -53,6 +57,18 @@ public:
     // Removes the damaged row of the kind and id; false with error (naming
     // the file) when it did not commit or there is no such damaged row.
     virtual bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error);
+
+    // A store may give the strategy-trade manager its formula trades with
+    // only what a list of them shows (CStrategyTradeManager::replaceAll with
+    // the ids of those records); the manager reads the whole records here
+    // when one is asked for. The trades of the ids that read come into read
+    // (with their change times); those that do not become damaged rows of
+    // the store (listed from then on) and come into damaged. False with
+    // error when the store could not be read. By default nothing is
+    // deferred: true, nothing read.
+    virtual bool readWholeStrategies(const std::vector<int>& ids,
+                                     std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                                     std::vector<CDamagedTradeRow>& damaged, QString& error);
 
     virtual ~ITradeStore();
 };

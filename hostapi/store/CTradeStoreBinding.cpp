@@ -63,20 +63,27 @@ bool CTradeStoreBinding::attach(QString& error)
     std::vector<CTradeStoreTables::CStoredInterface> interfaces;
     std::vector<CTradeStoreTables::CStoredBackTest> backTests;
     std::vector<CDamagedTradeRow> damaged;
-    if (!m_tables.readStrategies(strategies, damaged, error) || !m_tables.readInterfaces(interfaces, damaged, error)
+    if (!m_tables.readStrategies(strategies, damaged, error, true) || !m_tables.readInterfaces(interfaces, damaged, error)
         || !m_tables.readBackTests(backTests, damaged, error))
         return false;
     m_vecDamaged = damaged;
     std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>> strategyRecords;
-    for (const CTradeStoreTables::CStoredStrategy& stored : strategies)
-        strategyRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
+    std::vector<int> unread;
+    strategyRecords.reserve(strategies.size());
+    for (CTradeStoreTables::CStoredStrategy& stored : strategies) {
+        if (stored.m_bUnread)
+            unread.push_back(stored.m_pRecord->m_nId);
+        strategyRecords.emplace_back(std::move(stored.m_pRecord), stored.m_nChangedAt);
+    }
     std::vector<std::pair<boost::shared_ptr<TradeInterfaceData>, qint64>> interfaceRecords;
     for (const CTradeStoreTables::CStoredInterface& stored : interfaces)
         interfaceRecords.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
     applyBackTests(backTests);
-    CStrategyTradeManager::instance()->replaceAll(strategyRecords);
-    CTradeFrameworkSource::instance()->replaceInterfaces(interfaceRecords);
+    // The manager is given the store first: it reads the whole records
+    // through it.
     CStrategyTradeManager::instance()->setStore(this);
+    CStrategyTradeManager::instance()->replaceAll(strategyRecords, unread);
+    CTradeFrameworkSource::instance()->replaceInterfaces(interfaceRecords);
     CTradeFrameworkSource::instance()->setStore(this);
     m_bAttached = true;
     return true;
@@ -86,6 +93,8 @@ void CTradeStoreBinding::detach()
 {
     if (!m_bAttached)
         return;
+    // The manager reads the records it has not read whole before it lets
+    // the store go (setStore).
     if (CStrategyTradeManager::instance()->store() == this)
         CStrategyTradeManager::instance()->setStore(nullptr);
     if (CTradeFrameworkSource::instance()->store() == this)
@@ -131,6 +140,23 @@ bool CTradeStoreBinding::deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 i
     m_vecDamaged.erase(std::remove_if(m_vecDamaged.begin(), m_vecDamaged.end(),
                                       [&](const CDamagedTradeRow& row) { return row.m_eKind == kind && row.m_nId == id; }),
                        m_vecDamaged.end());
+    return true;
+}
+
+bool CTradeStoreBinding::readWholeStrategies(const std::vector<int>& ids,
+                                             std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                                             std::vector<CDamagedTradeRow>& damaged, QString& error)
+{
+    std::vector<CTradeStoreTables::CStoredStrategy> whole;
+    std::vector<CDamagedTradeRow> found;
+    if (!m_tables.readWholeStrategies(ids, whole, found, error))
+        return false;
+    read.clear();
+    read.reserve(whole.size());
+    for (const CTradeStoreTables::CStoredStrategy& stored : whole)
+        read.emplace_back(stored.m_pRecord, stored.m_nChangedAt);
+    m_vecDamaged.insert(m_vecDamaged.end(), found.begin(), found.end());
+    damaged.insert(damaged.end(), found.begin(), found.end());
     return true;
 }
 

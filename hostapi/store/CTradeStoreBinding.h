@@ -25,7 +25,10 @@ class CTradeStoreTables;
 //
 // Rows that do not read are left in the file and out of the services; the
 // binding lists them (damagedRows) from the attach on and removes one on
-// request.
+// request. The formula trades reach the manager with only the columns the
+// list of trades shows; it reads a whole record through the binding when
+// the record is asked for (a row that does not read whole is damaged from
+// then on), so the start costs what the list costs.
 class CTradeStoreBinding : public ITradeStore
 {
 public:
@@ -55,6 +58,9 @@ public:
     bool saveBackTest(const QString& formula, const BackTestParam& param, QString& error) override;
     std::vector<CDamagedTradeRow> damagedRows() const override;
     bool deleteDamagedRow(CDamagedTradeRow::EKind kind, qint64 id, QString& error) override;
+    bool readWholeStrategies(const std::vector<int>& ids,
+                             std::vector<std::pair<boost::shared_ptr<CTradeStrategyData>, qint64>>& read,
+                             std::vector<CDamagedTradeRow>& damaged, QString& error) override;
 
 private:
     bool seed(QString& error);

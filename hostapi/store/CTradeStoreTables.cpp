@@ -3,6 +3,7 @@
 
 #include "hostapi/records/CTradeStrategyData.h"
 #include "hostapi/records/TradeInterfaceData.h"
+#include "hostapi/records/TradeStrategyDataFields.h"
 #include "hostapi/store/CSqlFieldMap.h"
 #include "hostapi/store/CTradeStoreConnection.h"
 #include "hostapi/store/CTradeStoreSchema.h"
@@ -16,6 +17,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -251,6 +256,36 @@ CDamagedTradeRow damagedRow(CDamagedTradeRow::EKind kind, qint64 id, const QVari
     return row;
 }
 
+// The parameter set of a formula trade of `name` from its stored JSON text;
+// a null value leaves `params` null. False with why when it does not read.
+bool readParams(const QVariant& value, const QString& name, boost::shared_ptr<CFromulaExpandData>& params,
+                QString& why)
+{
+    params.reset();
+    if (sqlvalues::isSqlNull(value))
+        return true;
+    QByteArray text;
+    if (!sqlvalues::readRawText(value, text, why))
+        return columnFailed("m_pParams", why);
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
+    params.reset(new CFromulaExpandData(name));
+    QString paramsError;
+    if (parseError.error != QJsonParseError::NoError) {
+        why = QStringLiteral("m_pParams: %1").arg(parseError.errorString());
+        return false;
+    }
+    if (!doc.isObject()) {
+        why = u("m_pParams: 不是对象");
+        return false;
+    }
+    if (!params->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
+        why = paramsError.isEmpty() ? u("m_pParams: 无法读取") : paramsError;
+        return false;
+    }
+    return true;
+}
+
 // Reads the current row of the strategy select; false with why when it does
 // not read.
 bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy& stored, QString& why)
@@ -264,44 +299,19 @@ bool readStrategyRow(const QSqlQuery& query, CTradeStoreTables::CStoredStrategy&
     if (!strategyColumns().read(query, 1, record, why))
         return false;
     const int paramsColumn = 1 + strategyColumns().size();
-    const QVariant params = query.value(paramsColumn);
-    if (!sqlvalues::isSqlNull(params)) {
-        QByteArray text;
-        if (!sqlvalues::readRawText(params, text, why))
-            return columnFailed("m_pParams", why);
-        QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(text, &parseError);
-        record.m_pParams.reset(new CFromulaExpandData(record.m_strName));
-        QString paramsError;
-        if (parseError.error != QJsonParseError::NoError) {
-            why = QStringLiteral("m_pParams: %1").arg(parseError.errorString());
-            return false;
-        }
-        if (!doc.isObject()) {
-            why = u("m_pParams: 不是对象");
-            return false;
-        }
-        if (!record.m_pParams->readJson(doc.object(), QStringLiteral("m_pParams"), &paramsError)) {
-            why = paramsError.isEmpty() ? u("m_pParams: 无法读取") : paramsError;
-            return false;
-        }
-    }
+    if (!readParams(query.value(paramsColumn), record.m_strName, record.m_pParams, why))
+        return false;
     if (!sqlvalues::readInteger(query.value(paramsColumn + 1), std::numeric_limits<qint64>::min(),
                                 std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why))
         return columnFailed("changed_at", why);
     return true;
 }
 
-bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredStrategy>& out,
-                      std::vector<CDamagedTradeRow>& damaged, QString& failure)
+// Reads the rows of a strategy select run on `query` (m_nId, the columns,
+// the parameter set, changed_at).
+bool readStrategyQuery(QSqlQuery& query, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                       std::vector<CDamagedTradeRow>& damaged, QString& failure)
 {
-    QSqlQuery query(db);
-    if (!selectRows(query,
-                    QStringLiteral("SELECT m_nId, %1, CAST(m_pParams AS BLOB), changed_at FROM strategy_trades %2 "
-                                   "ORDER BY m_nId")
-                        .arg(strategyColumns().selectList(), QStringLiteral("%1")),
-                    filter, failure))
-        return false;
     while (query.next()) {
         CTradeStoreTables::CStoredStrategy stored;
         QString why;
@@ -314,6 +324,140 @@ bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CT
     if (query.lastError().isValid()) {
         failure = sqlErrorText(query.lastError());
         return false;
+    }
+    return true;
+}
+
+const QString& strategySelect()
+{
+    static const QString sql =
+        QStringLiteral("SELECT m_nId, %1, CAST(m_pParams AS BLOB), changed_at FROM strategy_trades %2 ORDER BY m_nId")
+            .arg(strategyColumns().selectList(), QStringLiteral("%1"));
+    return sql;
+}
+
+bool readStrategyRows(QSqlDatabase& db, const CRowFilter& filter, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                      std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return selectRows(query, strategySelect(), filter, failure) && readStrategyQuery(query, out, damaged, failure);
+}
+
+// The columns the list of trades shows (and the kind, which the name
+// gives), read at the start; the others are checked there by SQLite and
+// read with the record when it is asked for.
+bool isListedColumn(const CRecordFields<CTradeStrategyData>::Field& field)
+{
+    static const char* const listed[] = {"m_strName", "m_strMainCode", "m_nPeriod", "m_strAccountDisplayId",
+                                         "m_bAutoRun", "m_bAutoBalance", "m_nBalanceTime", "m_nTradeMode",
+                                         "m_bCancelOnStop", "m_strRemark"};
+    for (const char* name : listed) {
+        if (std::strcmp(name, field.m_szName) == 0)
+            return true;
+    }
+    // A text is checked only by reading it (its bytes must be UTF-8).
+    return std::holds_alternative<QString CTradeStrategyData::*>(field.m_member)
+        || std::holds_alternative<std::string CTradeStrategyData::*>(field.m_member);
+}
+
+const CSqlFieldMap<CTradeStrategyData>& listedStrategyColumns()
+{
+    static const CSqlFieldMap<CTradeStrategyData> map(
+        tradeStrategyDataFields().without(&CTradeStrategyData::m_nId).where(isListedColumn));
+    return map;
+}
+
+// An SQL test that holds when every column not listed reads into its member
+// (the test CSqlFieldMap::read makes, for numbers).
+QString unlistedColumnsRead()
+{
+    QStringList tests;
+    for (const auto& field : tradeStrategyDataFields().without(&CTradeStrategyData::m_nId)) {
+        if (isListedColumn(field))
+            continue;
+        const QString name = QString::fromLatin1(field.m_szName);
+        struct Range {
+            QString operator()(int CTradeStrategyData::*) const { return QStringLiteral(" BETWEEN -2147483648 AND 2147483647"); }
+            QString operator()(qint64 CTradeStrategyData::*) const { return QString(); }
+            QString operator()(unsigned char CTradeStrategyData::*) const { return QStringLiteral(" BETWEEN 0 AND 255"); }
+            QString operator()(bool CTradeStrategyData::*) const { return QStringLiteral(" IN (0, 1)"); }
+            QString operator()(double CTradeStrategyData::*) const { return QStringLiteral("#real"); }
+            QString operator()(QString CTradeStrategyData::*) const { return QString(); }
+            QString operator()(std::string CTradeStrategyData::*) const { return QString(); }
+        };
+        const QString range = std::visit(Range(), field.m_member);
+        if (range == QLatin1String("#real"))
+            tests << QStringLiteral("typeof(%1) IN ('real', 'integer')").arg(name);
+        else if (range.isEmpty())
+            tests << QStringLiteral("typeof(%1) = 'integer'").arg(name);
+        else
+            tests << QStringLiteral("(typeof(%1) = 'integer' AND %1%2)").arg(name, range);
+    }
+    return tests.isEmpty() ? QStringLiteral("1") : tests.join(QStringLiteral(" AND "));
+}
+
+// The strategy rows as the list of trades needs them: m_nId and the listed
+// columns; the record is marked m_bUnread (the rest of it and its parameter
+// set are read when it is asked for, readWholeStrategies). SQLite checks the
+// other columns and looks at the stored set's first and last bytes (a text
+// cut short or one that is no JSON object is the damage a write cut off
+// leaves; the module writes compact JSON); a row that fails is read whole
+// here, so that it is listed as damaged at once with the reason its reading
+// gives (a set with white space around it reads well there). Any other fault
+// of a set is found when it is read.
+bool readListedStrategyRows(QSqlDatabase& db, std::vector<CTradeStoreTables::CStoredStrategy>& out,
+                            std::vector<CDamagedTradeRow>& damaged, QString& failure)
+{
+    static const QString sql =
+        QStringLiteral("SELECT m_nId, %1, %2, "
+                       "m_pParams IS NULL OR (typeof(m_pParams) = 'text' "
+                       "AND substr(CAST(m_pParams AS BLOB), 1, 1) = x'7b' "
+                       "AND substr(CAST(m_pParams AS BLOB), -1, 1) = x'7d'), changed_at "
+                       "FROM strategy_trades ORDER BY m_nId")
+            .arg(listedStrategyColumns().selectList(), unlistedColumnsRead());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!prepare(query, sql, failure) || !run(query, failure))
+        return false;
+    const CSqlFieldMap<CTradeStrategyData>& columns = listedStrategyColumns();
+    const int checks = 1 + columns.size();
+    std::vector<qint64> suspects;
+    while (query.next()) {
+        CTradeStoreTables::CStoredStrategy stored;
+        stored.m_pRecord = boost::make_shared<CTradeStrategyData>(); // one allocation a record
+        CTradeStrategyData& record = *stored.m_pRecord;
+        QString why;
+        qint64 id = 0;
+        bool ok = sqlvalues::readInteger(query.value(0), intMin(), intMax(), id, why)
+                  && query.value(checks).toLongLong() == 1 && query.value(checks + 1).toLongLong() == 1
+                  && columns.read(query, 1, record, why)
+                  && sqlvalues::readInteger(query.value(checks + 2), std::numeric_limits<qint64>::min(),
+                                            std::numeric_limits<qint64>::max(), stored.m_nChangedAt, why);
+        if (!ok) {
+            suspects.push_back(query.value(0).toLongLong()); // read whole below, for its reason
+            continue;
+        }
+        record.m_nId = static_cast<int>(id);
+        stored.m_bUnread = true;
+        out.push_back(std::move(stored));
+    }
+    if (query.lastError().isValid()) {
+        failure = sqlErrorText(query.lastError());
+        return false;
+    }
+    query.finish();
+    for (const qint64 id : suspects) {
+        std::vector<CTradeStoreTables::CStoredStrategy> whole;
+        if (!readStrategyRows(db, {QStringLiteral("m_nId"), static_cast<qlonglong>(id)}, whole, damaged, failure))
+            return false;
+        for (auto& stored : whole) {
+            const auto at = std::lower_bound(out.begin(), out.end(), stored.m_pRecord->m_nId,
+                                             [](const CTradeStoreTables::CStoredStrategy& s, int value) {
+                                                 return s.m_pRecord->m_nId < value;
+                                             });
+            out.insert(at, std::move(stored));
+        }
     }
     return true;
 }
@@ -716,9 +860,50 @@ bool CTradeStoreTables::seedDone(const char* seed, bool& done, QString& error) c
 }
 
 bool CTradeStoreTables::readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
-                                       QString& error) const
+                                       QString& error, bool listedOnly) const
 {
-    return readAllRows(m_connection, readStrategyRows, QString(), out, damaged, error);
+    if (!listedOnly)
+        return readAllRows(m_connection, readStrategyRows, QString(), out, damaged, error);
+    QSqlDatabase db = m_connection.database();
+    std::vector<CStoredStrategy> read;
+    QString failure;
+    if (!readListedStrategyRows(db, read, damaged, failure)) {
+        error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+        return false;
+    }
+    out.swap(read);
+    return true;
+}
+
+bool CTradeStoreTables::readWholeStrategies(const std::vector<int>& ids, std::vector<CStoredStrategy>& out,
+                                            std::vector<CDamagedTradeRow>& damaged, QString& error) const
+{
+    QSqlDatabase db = m_connection.database();
+    std::vector<CStoredStrategy> read;
+    std::vector<CDamagedTradeRow> found;
+    // A few hundred ids a statement.
+    const size_t kChunk = 500;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    for (size_t first = 0; first < ids.size(); first += kChunk) {
+        const size_t count = std::min(kChunk, ids.size() - first);
+        QStringList marks;
+        for (size_t i = 0; i < count; ++i)
+            marks << QStringLiteral("?");
+        QString failure;
+        bool ok = prepare(query, strategySelect().arg(QStringLiteral("WHERE m_nId IN (%1)").arg(marks.join(','))),
+                          failure);
+        for (size_t i = first; ok && i < first + count; ++i)
+            query.addBindValue(ids[i]);
+        ok = ok && run(query, failure) && readStrategyQuery(query, read, found, failure);
+        if (!ok) {
+            error = u("无法读取策略交易数据库 %1: %2").arg(m_connection.path(), failure);
+            return false;
+        }
+    }
+    out.swap(read);
+    damaged.insert(damaged.end(), found.begin(), found.end());
+    return true;
 }
 
 bool CTradeStoreTables::readInterfaces(std::vector<CStoredInterface>& out, std::vector<CDamagedTradeRow>& damaged,

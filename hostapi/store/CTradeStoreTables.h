@@ -10,6 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class CTradeStoreConnection;
@@ -37,6 +38,10 @@ public:
     {
         boost::shared_ptr<CTradeStrategyData> m_pRecord;
         qint64 m_nChangedAt = 0;
+        // Only m_nId and the columns a list of trades shows are read
+        // (readStrategies with listedOnly; readWholeStrategies reads the
+        // whole record).
+        bool m_bUnread = false;
     };
     struct CStoredInterface
     {
@@ -86,8 +91,17 @@ public:
     // the order they were first stored, each with its change time (0
     // unknown); the rows that do not read are appended to damaged. out is
     // replaced only when the read succeeded.
+    // With listedOnly the records come with m_nId and the listed columns
+    // only, marked m_bUnread: the list of the trades costs what its columns
+    // cost. Rows whose other columns or stored parameter set are plainly
+    // damaged are found here all the same (the others when they are read).
     bool readStrategies(std::vector<CStoredStrategy>& out, std::vector<CDamagedTradeRow>& damaged,
-                        QString& error) const;
+                        QString& error, bool listedOnly = false) const;
+    // The formula trades of the ids read whole, in id order: those that read
+    // into out (an id no longer stored is left out), those that do not
+    // appended to damaged. out is replaced only when the read succeeded.
+    bool readWholeStrategies(const std::vector<int>& ids, std::vector<CStoredStrategy>& out,
+                             std::vector<CDamagedTradeRow>& damaged, QString& error) const;
     bool readInterfaces(std::vector<CStoredInterface>& out, std::vector<CDamagedTradeRow>& damaged,
                         QString& error) const;
     // Every stored formula's back-test settings that read, by formula name.

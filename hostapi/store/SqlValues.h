@@ -135,6 +135,18 @@ inline bool readText(const QVariant& value, QString& out, QString& why)
     QByteArray bytes;
     if (!readRawText(value, bytes, why))
         return false;
+    // ASCII is UTF-8 as it is (most codes, accounts and remarks).
+    bool ascii = true;
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        out = QString::fromLatin1(bytes);
+        return true;
+    }
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes) {
         why = hostkit::u("不是有效的 UTF-8 文字");

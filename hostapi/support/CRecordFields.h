@@ -49,6 +49,18 @@ public:
         return rest;
     }
 
+    // The fields `keep` takes, in their order.
+    template <class Predicate>
+    CRecordFields where(Predicate keep) const
+    {
+        CRecordFields part;
+        for (const Field& field : m_vecFields) {
+            if (keep(field))
+                part.m_vecFields.push_back(field);
+        }
+        return part;
+    }
+
     const_iterator begin() const { return m_vecFields.begin(); }
     const_iterator end() const { return m_vecFields.end(); }
     std::size_t size() const { return m_vecFields.size(); }

@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -142,14 +143,69 @@ CStrategyTradeWindow::CStrategyTradeWindow(QWidget* parent) : QMainWindow(parent
     createUi();
     setWindowTitle(u("策略交易"));
     placeByDefault();
+    CStrategyTradeManager::instance()->setDamageListener(
+        [this](const CDamagedTradeRow& damaged) {
+            m_pTradeList->strategyDamaged(damaged);
+            updateCountText();
+            updateActions();
+        },
+        this);
     refresh();
     restoreSettings();
+    m_pTradeTable->viewport()->installEventFilter(this);
     // A quit that closes no window (SIGTERM ends the event loop) keeps the
     // window's layout as a close by the trader does.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &CStrategyTradeWindow::saveSettings);
 }
 
-CStrategyTradeWindow::~CStrategyTradeWindow() = default;
+CStrategyTradeWindow::~CStrategyTradeWindow()
+{
+    CStrategyTradeManager::instance()->setDamageListener({}, this);
+}
+
+void CStrategyTradeWindow::createHomePage()
+{
+    if (m_pHomePage)
+        return;
+    m_pHomePage = new CStrategyParamSettingWidget(false);
+    m_pHomePage->setObjectName("m_pHomePage");
+    m_pHomePage->setHomePageType(true);
+    m_pHomePage->setMode(eGridStrategyModeNew);
+    m_pHomePage->newParam();
+    // The panel closes itself on "确定" (it is shown again); the host saves.
+    if (auto* ok = m_pHomePage->findChild<QPushButton*>("m_pOkButton"))
+        connect(ok, &QPushButton::clicked, this, &CStrategyTradeWindow::saveHomePageTrade, Qt::QueuedConnection);
+    if (auto* cancel = m_pHomePage->findChild<QPushButton*>("cancel_button")) {
+        connect(cancel, &QPushButton::clicked, this, [this] {
+            m_pHomePage->newParam();
+            m_pHomePage->show();
+        }, Qt::QueuedConnection);
+    }
+    m_pHomeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_pHomePage->show(); // at once, not with the next turn, while its tab shows
+}
+
+bool CStrategyTradeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_bParamsReadStarted && event->type() == QEvent::Paint && watched == m_pTradeTable->viewport()) {
+        m_bParamsReadStarted = true;
+        QTimer::singleShot(0, this, &CStrategyTradeWindow::readParamsInTurns);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CStrategyTradeWindow::readParamsInTurns()
+{
+    // About 8 ms a turn, so that the window keeps answering.
+    CStrategyTradeManager* manager = CStrategyTradeManager::instance();
+    QElapsedTimer clock;
+    clock.start();
+    int left = manager->hasUnreadRecords() ? 1 : 0;
+    while (left > 0 && clock.elapsed() < 8)
+        left = manager->readUnreadRecords(100);
+    if (left > 0)
+        QTimer::singleShot(0, this, &CStrategyTradeWindow::readParamsInTurns);
+}
 
 QString CStrategyTradeWindow::settingsPath()
 {
@@ -349,24 +405,11 @@ void CStrategyTradeWindow::createUi()
     layout->addWidget(buttonScroll);
     layout->addWidget(m_pTradeTable);
 
-    m_pHomePage = new CStrategyParamSettingWidget(false);
-    m_pHomePage->setObjectName("m_pHomePage");
-    m_pHomePage->setHomePageType(true);
-    m_pHomePage->setMode(eGridStrategyModeNew);
-    m_pHomePage->newParam();
-    // The panel closes itself on "确定" (it is shown again); the host saves.
-    if (auto* ok = m_pHomePage->findChild<QPushButton*>("m_pOkButton"))
-        connect(ok, &QPushButton::clicked, this, &CStrategyTradeWindow::saveHomePageTrade, Qt::QueuedConnection);
-    if (auto* cancel = m_pHomePage->findChild<QPushButton*>("cancel_button")) {
-        connect(cancel, &QPushButton::clicked, this, [this] {
-            m_pHomePage->newParam();
-            m_pHomePage->show();
-        }, Qt::QueuedConnection);
-    }
+    // The home page's panel is made when its tab is first shown: the list
+    // is what the window starts with.
     auto* homePage = new QWidget;
-    auto* homeLayout = new QVBoxLayout(homePage);
-    homeLayout->setContentsMargins(8, 6, 8, 6);
-    homeLayout->addWidget(m_pHomePage, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_pHomeLayout = new QVBoxLayout(homePage);
+    m_pHomeLayout->setContentsMargins(8, 6, 8, 6);
     // The panel keeps its size; a smaller window scrolls it.
     auto* homeScroll = new QScrollArea;
     homeScroll->setObjectName("m_pHomeScroll");
@@ -377,7 +420,11 @@ void CStrategyTradeWindow::createUi()
     m_pTabs = new CStandardTabControl;
     m_pTabs->setObjectName("m_pTabs");
     m_pTabs->addTabWidget(u("策略交易"), listPage, nullptr);
-    m_pTabs->addTabWidget(u("首页"), homeScroll, nullptr);
+    const int homeTab = m_pTabs->addTabWidget(u("首页"), homeScroll, nullptr);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, [this, homeTab](int index) {
+        if (index == homeTab)
+            createHomePage();
+    });
     setCentralWidget(m_pTabs);
 
     m_pCountLabel = new QLabel;
@@ -491,10 +538,14 @@ void CStrategyTradeWindow::fillAccountChoice()
 {
     const QString chosen = m_pAccountFilterCombo->currentIndex() > 0 ? m_pAccountFilterCombo->currentText() : QString();
     std::set<QString> accounts;
+    const QString* last = nullptr;
     for (int row = 0; row < m_pTradeList->rowCount(); ++row) {
-        const QString account = m_pTradeList->rowAt(row).m_arrTexts[CTradeListModel::eColAccount];
-        if (!account.isEmpty())
-            accounts.insert(account);
+        const QString& account = m_pTradeList->rowAt(row).m_arrTexts[CTradeListModel::eColAccount];
+        // Rows of one account often follow each other.
+        if (account.isEmpty() || (last && *last == account))
+            continue;
+        last = &account;
+        accounts.insert(account);
     }
     QStringList items{u("全部账号")};
     for (const QString& account : accounts)
@@ -666,12 +717,12 @@ void CStrategyTradeWindow::copyTrade()
     }
 }
 
-QString CStrategyTradeWindow::tradeDescription(const CTradeListModel::CRow& row)
+QString CStrategyTradeWindow::tradeDescription(const CTradeListModel::CRow& row) const
 {
     // Several trades may share strategy and account ("期货网格" on one
     // futures account); the main code and the remark, or the number where
     // there is no remark, tell them apart.
-    const QString remark = row.m_arrTexts[CTradeListModel::eColRemark].trimmed();
+    const QString remark = m_pTradeList->text(row, CTradeListModel::eColRemark).trimmed();
     int number = row.m_key.m_nId;
     if (row.m_key.m_bFramework) {
         const auto entry = CTradeFrameworkSource::instance()->checkInterface(row.m_key.m_strName,
@@ -679,8 +730,9 @@ QString CStrategyTradeWindow::tradeDescription(const CTradeListModel::CRow& row)
         number = entry ? entry->m_nId : 0;
     }
     return u("策略: %1\n主图代码: %2\n账号: %3\n%4")
-        .arg(row.m_arrTexts[CTradeListModel::eColStrategy], row.m_arrTexts[CTradeListModel::eColMainCode],
-             row.m_arrTexts[CTradeListModel::eColAccount],
+        .arg(m_pTradeList->text(row, CTradeListModel::eColStrategy),
+             m_pTradeList->text(row, CTradeListModel::eColMainCode),
+             m_pTradeList->text(row, CTradeListModel::eColAccount),
              remark.isEmpty() ? u("编号: %1").arg(number) : u("备注: %1").arg(remark));
 }
 

@@ -23,6 +23,7 @@ class CTradeStrategyData;
 class QAction;
 class QLabel;
 class QTableView;
+class QVBoxLayout;
 class TradeInterfaceData;
 
 // The host's strategy-trade manager, "策略交易": the list of the stored trades
@@ -103,13 +104,15 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The list's first paint starts the reading of the parameter sets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The default size within the screen's available area, centred in it.
     void placeByDefault();
     // A trade as the delete question names it: strategy, main code, account
     // and remark (its number without a remark), one per line.
-    static QString tradeDescription(const CTradeListModel::CRow& row);
+    QString tradeDescription(const CTradeListModel::CRow& row) const;
 
     // A trade taken out by 删除, kept for 撤销删除.
     struct CDeletedTrade {
@@ -120,6 +123,12 @@ private:
 
     void createActions();
     void createUi();
+    // The records the list read only in part are read whole after its first
+    // paint, a few each event-loop turn; one that does not read turns its
+    // row into a damaged one (strategyDamaged).
+    void readParamsInTurns();
+    // "首页": the strategy panel, made when the tab is first shown.
+    void createHomePage();
     void restoreSettings();
     void saveSettings();
     // "首页": the strategy panel as the host's home page, a new trade each
@@ -155,6 +164,8 @@ private:
     bool openDialogHasEdits() const;
 
     CTradeListModel* m_pTradeList = nullptr;
+    bool m_bParamsReadStarted = false;
+    QVBoxLayout* m_pHomeLayout = nullptr;
     CTradeFilterModel* m_pShownTrades = nullptr;
     QTableView* m_pTradeTable = nullptr;
     CLineEdit* m_pFilterEdit = nullptr;

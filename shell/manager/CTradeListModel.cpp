@@ -104,11 +104,11 @@ QVariant CTradeListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return row.m_arrTexts[index.column()];
+        return text(row, index.column());
     case eSortRole:
         if (index.column() == eColChanged)
             return row.m_nChangedAt;
-        return row.m_arrTexts[index.column()];
+        return text(row, index.column());
     default:
         return {};
     }
@@ -129,14 +129,17 @@ void CTradeListModel::reload()
     m_vecRows.clear();
     CStrategyTradeManager* manager = CStrategyTradeManager::instance();
     CTradeFrameworkSource* source = CTradeFrameworkSource::instance();
-    const auto strategies = manager->strategies();
+    // The listed columns only: the parameter sets are read when a trade is
+    // opened, saved or copied, or after the list was shown.
+    std::vector<qint64> times;
+    auto strategies = manager->listedStrategies(&times);
     const auto frameworks = source->interfaces();
     m_vecRows.reserve(strategies.size() + frameworks.size());
-    for (const auto& record : strategies)
-        m_vecRows.push_back(strategyRow(*record, manager->changedAt(record->m_nId)));
+    for (size_t i = 0; i < strategies.size(); ++i)
+        m_vecRows.push_back(strategyRow(std::move(strategies[i]), times[i]));
     m_nStrategyRows = static_cast<int>(m_vecRows.size());
     for (const auto& record : frameworks)
-        m_vecRows.push_back(frameworkRow(*record, source->changedAt(record->m_strName, record->m_strAccountKey)));
+        m_vecRows.push_back(frameworkRow(record, source->changedAt(record->m_strName, record->m_strAccountKey)));
     endResetModel();
     // Rarely any: each is placed like a save's row.
     if (ITradeStore* store = manager->store()) {
@@ -149,14 +152,17 @@ void CTradeListModel::syncStrategy(int id)
 {
     CKey key;
     key.m_nId = id;
-    const int listed = rowOf(key);
+    // The record first: reading it may find its parameter set damaged, and
+    // the row is then listed so (strategyDamaged) before it is looked for.
     boost::shared_ptr<CTradeStrategyData> record;
-    if (!CStrategyTradeManager::instance()->getStrategy(id, record) || !record) {
-        if (listed >= 0)
+    const bool found = CStrategyTradeManager::instance()->getStrategy(id, record) && record;
+    const int listed = rowOf(key);
+    if (!found) {
+        if (listed >= 0 && !m_vecRows[static_cast<size_t>(listed)].m_bDamaged)
             removeAt(listed);
         return;
     }
-    CRow row = strategyRow(*record, CStrategyTradeManager::instance()->changedAt(id));
+    CRow row = strategyRow(record, CStrategyTradeManager::instance()->changedAt(id));
     if (listed >= 0) {
         place(listed, std::move(row), true);
         return;
@@ -184,7 +190,7 @@ void CTradeListModel::syncFramework(const CKey& previous, const std::string& nam
             removeAt(listed);
         return;
     }
-    CRow row = frameworkRow(*record, source->changedAt(name, accountKey));
+    CRow row = frameworkRow(record, source->changedAt(name, accountKey));
     if (listed >= 0)
         place(listed, std::move(row), true);
     else
@@ -223,6 +229,18 @@ void CTradeListModel::addDamagedRow(const CDamagedTradeRow& damaged)
     row.m_damaged = damaged;
     if (!damaged.m_strName.isEmpty())
         row.m_arrTexts[eColStrategy] = u("无法读取: %1 (编号 %2)").arg(damaged.m_strName).arg(damaged.m_nId);
+}
+
+void CTradeListModel::strategyDamaged(const CDamagedTradeRow& damaged)
+{
+    CKey key;
+    key.m_nId = static_cast<int>(damaged.m_nId);
+    const int listed = rowOf(key);
+    if (listed >= 0 && m_vecRows[static_cast<size_t>(listed)].m_bDamaged)
+        return;
+    if (listed >= 0)
+        removeAt(listed);
+    addDamagedRow(damaged);
 }
 
 void CTradeListModel::removeDamagedRow(int row)
@@ -268,40 +286,60 @@ QString CTradeListModel::periodText(bool grid, qint64 period)
     return period == 1 ? u("扩展分笔") : QString::number(period);
 }
 
-CTradeListModel::CRow CTradeListModel::strategyRow(const CTradeStrategyData& r, qint64 changedAt) const
+CTradeListModel::CRow CTradeListModel::strategyRow(boost::shared_ptr<CTradeStrategyData> record, qint64 changedAt) const
 {
     CRow row;
-    row.m_key.m_nId = r.m_nId;
+    row.m_key.m_nId = record->m_nId;
     row.m_nChangedAt = changedAt;
-    const bool grid = CGridOrderPreview::kindOfStrategy(r.m_strName, nullptr);
-    row.m_arrTexts[eColStrategy] = r.m_strName;
-    row.m_arrTexts[eColKind] = grid ? u("网格策略") : u("公式策略");
-    row.m_arrTexts[eColAccount] = r.m_strAccountDisplayId;
-    row.m_arrTexts[eColMainCode] = mainCodeText(r.m_strMainCode);
-    row.m_arrTexts[eColPeriod] = periodText(grid, r.m_nPeriod);
-    row.m_arrTexts[eColSwitches] = switchesText(r);
-    row.m_arrTexts[eColChanged] = changedText(changedAt);
-    row.m_arrTexts[eColRemark] = r.m_strRemark;
+    row.m_arrTexts[eColStrategy] = record->m_strName;
+    row.m_arrTexts[eColAccount] = record->m_strAccountDisplayId;
+    row.m_arrTexts[eColRemark] = record->m_strRemark;
+    row.m_pStrategy = std::move(record);
+    row.m_bTextsMade = false;
     return row;
 }
 
-CTradeListModel::CRow CTradeListModel::frameworkRow(const TradeInterfaceData& r, qint64 changedAt) const
+CTradeListModel::CRow CTradeListModel::frameworkRow(const boost::shared_ptr<TradeInterfaceData>& record,
+                                                    qint64 changedAt) const
 {
     CRow row;
     row.m_key.m_bFramework = true;
-    row.m_key.m_nId = r.m_nId;
-    row.m_key.m_strName = r.m_strName;
-    row.m_key.m_strAccountKey = r.m_strAccountKey;
+    row.m_key.m_nId = record->m_nId;
+    row.m_key.m_strName = record->m_strName;
+    row.m_key.m_strAccountKey = record->m_strAccountKey;
     row.m_nChangedAt = changedAt;
-    const QString name = QString::fromStdString(r.m_strName);
-    row.m_arrTexts[eColStrategy] = name;
-    row.m_arrTexts[eColKind] = u("交易框架");
-    row.m_arrTexts[eColAccount] = QString::fromStdString(r.m_strAccountDisplayId);
-    row.m_arrTexts[eColMainCode] = mainCodeText(QString::fromStdString(r.m_strMainCode));
-    row.m_arrTexts[eColPeriod] = periodText(name, r.m_nPeriod);
-    row.m_arrTexts[eColSwitches] = switchesText(r);
-    row.m_arrTexts[eColChanged] = changedText(changedAt);
+    row.m_arrTexts[eColStrategy] = QString::fromStdString(record->m_strName);
+    row.m_arrTexts[eColAccount] = QString::fromStdString(record->m_strAccountDisplayId);
+    row.m_pFramework = record;
+    row.m_bTextsMade = false;
     return row;
+}
+
+const QString& CTradeListModel::text(const CRow& row, int col) const
+{
+    if (!row.m_bTextsMade)
+        makeTexts(row);
+    return row.m_arrTexts[col];
+}
+
+void CTradeListModel::makeTexts(const CRow& row) const
+{
+    row.m_bTextsMade = true;
+    if (const auto r = std::move(row.m_pStrategy)) {
+        const bool grid = CGridOrderPreview::kindOfStrategy(r->m_strName, nullptr);
+        row.m_arrTexts[eColKind] = grid ? u("网格策略") : u("公式策略");
+        row.m_arrTexts[eColMainCode] = mainCodeText(r->m_strMainCode);
+        row.m_arrTexts[eColPeriod] = periodText(grid, r->m_nPeriod);
+        row.m_arrTexts[eColSwitches] = switchesText(*r);
+    } else if (const auto f = std::move(row.m_pFramework)) {
+        row.m_arrTexts[eColKind] = u("交易框架");
+        row.m_arrTexts[eColMainCode] = mainCodeText(QString::fromStdString(f->m_strMainCode));
+        row.m_arrTexts[eColPeriod] = periodText(row.m_arrTexts[eColStrategy], f->m_nPeriod);
+        row.m_arrTexts[eColSwitches] = switchesText(*f);
+    } else {
+        return;
+    }
+    row.m_arrTexts[eColChanged] = changedText(row.m_nChangedAt);
 }
 
 QString CTradeListModel::changedText(qint64 msecs) const

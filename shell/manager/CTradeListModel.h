@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <boost/shared_ptr.hpp>
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,11 @@ class TradeInterfaceData;
 // of the trade framework store (in its order). A row's texts are made once,
 // when the row is read from its store; reload() reads both stores, and the
 // sync and remove operations change the one row a save or delete touched, so
-// that a change costs one row however many trades are stored. Change times are
+// that a change costs one row however many trades are stored. A row keeps its
+// record and the texts that are the record's own (strategy, account,
+// remark); the others (kind, main code with its name, period, switches,
+// change time) are made when a view, the sorting or the filter first asks
+// for them, so a start costs what the rows shown cost. Change times are
 // formatted in one time zone read once per model (QDateTime's local time asks
 // the system for it again on every conversion), with its offset looked up once
 // per span between two of its transitions.
@@ -56,11 +62,17 @@ public:
     };
     struct CRow {
         CKey m_key;
-        QString m_arrTexts[eColCount];
+        // The texts of the columns; those made from the record only once
+        // asked for (text()), the strategy, account and remark at once.
+        mutable QString m_arrTexts[eColCount];
+        mutable bool m_bTextsMade = true;
         qint64 m_nChangedAt = 0;
         bool m_bDamaged = false;
         // A damaged row: what its store calls it, to delete it by.
         CDamagedTradeRow m_damaged;
+        // The record the texts are made from, until they are.
+        mutable boost::shared_ptr<const CTradeStrategyData> m_pStrategy;
+        mutable boost::shared_ptr<const TradeInterfaceData> m_pFramework;
     };
 
     explicit CTradeListModel(QObject* parent = nullptr);
@@ -90,6 +102,9 @@ public:
     // The same for a row the store lists as damaged: a formula trade among the
     // formula rows by its id, a framework trade or back-test settings at the end.
     void addDamagedRow(const CDamagedTradeRow& damaged);
+    // The formula trade's parameter set was found not to read (its record
+    // left the manager): its row is listed as damaged, as at a reload.
+    void strategyDamaged(const CDamagedTradeRow& damaged);
     // Removes the damaged row at `row` (after its store deleted it).
     void removeDamagedRow(int row);
 
@@ -97,6 +112,8 @@ public:
     int rowOf(const CKey& key) const;
     // The row at `row` (0 <= row < rowCount()).
     const CRow& rowAt(int row) const;
+    // The text of the row's column (made now when it was not yet).
+    const QString& text(const CRow& row, int col) const;
     // Numbers of formula and of framework rows.
     int strategyCount() const { return m_nStrategyRows; }
     int frameworkCount() const { return static_cast<int>(m_vecRows.size()) - m_nStrategyRows; }
@@ -109,8 +126,9 @@ public:
     static QString periodText(bool grid, qint64 period);
 
 private:
-    CRow strategyRow(const CTradeStrategyData& record, qint64 changedAt) const;
-    CRow frameworkRow(const TradeInterfaceData& record, qint64 changedAt) const;
+    CRow strategyRow(boost::shared_ptr<CTradeStrategyData> record, qint64 changedAt) const;
+    CRow frameworkRow(const boost::shared_ptr<TradeInterfaceData>& record, qint64 changedAt) const;
+    void makeTexts(const CRow& row) const;
     QString changedText(qint64 msecs) const;
     // Puts `row` at `index`: replaces the row there when `replace`, else
     // inserts it before.

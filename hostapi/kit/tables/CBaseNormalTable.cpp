@@ -49,6 +49,36 @@ bool sameDouble(double a, double b)
 
 } // namespace
 
+qint64 CBaseNormalTable::IRowSource::sourceLonglong(int row, int col) const
+{
+    bool ok = false;
+    const qint64 value = sourceText(row, col).trimmed().toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+double CBaseNormalTable::IRowSource::sourceDouble(int row, int col) const
+{
+    bool ok = false;
+    const double value = sourceText(row, col).trimmed().toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+void CBaseNormalTable::IRowSource::sourceSetChecked(int, int, bool)
+{
+}
+
+void CBaseNormalTable::IRowSource::sourceSetText(int, int, const QString&)
+{
+}
+
+void CBaseNormalTable::IRowSource::sourceSetLonglong(int, int, qint64)
+{
+}
+
+void CBaseNormalTable::IRowSource::sourceSetDouble(int, int, double)
+{
+}
+
 CBaseNormalTable::CBaseNormalTable(int id, QWidget* parent, int menuFlags)
     : QTableView(parent)
     , m_nId(id)
@@ -159,7 +189,7 @@ void CBaseNormalTable::setColumnWidth(int col, int width)
 
 void CBaseNormalTable::setColumnVisible(int col, bool visible)
 {
-    if (col < 0 || col >= m_nColumnCount)
+    if (col < 0 || col >= m_nColumnCount || isColumnHidden(col) == !visible)
         return;
     setColumnHidden(col, !visible);
     scheduleLayout();
@@ -170,8 +200,47 @@ bool CBaseNormalTable::isColumnVisible(int col) const
     return col >= 0 && col < m_nColumnCount && !isColumnHidden(col);
 }
 
+void CBaseNormalTable::setRowSource(IRowSource* source)
+{
+    if (source == m_pSource)
+        return;
+    clear();
+    m_pSource = source;
+    sourceReset();
+}
+
+void CBaseNormalTable::sourceRowsChanged(int first, int last)
+{
+    // Rows not published yet are shown whole by the insert that publishes them.
+    last = std::min(last, m_nPublishedRows - 1);
+    if (!m_pSource || first < 0 || last < first)
+        return;
+    for (int index : {first, last})
+        markChanged(index, 0);
+}
+
+void CBaseNormalTable::sourceRowsAppended()
+{
+    if (m_pSource)
+        scheduleLayout();
+}
+
+void CBaseNormalTable::sourceReset()
+{
+    rowsRemoving(-1);
+    m_pModel->beginReset();
+    m_nPublishedRows = m_pSource ? m_pSource->sourceRowCount() : 0;
+    m_nDirtyFirst = m_nDirtyLast = -1;
+    m_pModel->endReset();
+    scheduleLayout();
+}
+
 void CBaseNormalTable::clear()
 {
+    if (m_pSource) {
+        sourceReset();
+        return;
+    }
     rowsRemoving(-1);
     if (m_nPublishedRows > 0) {
         m_pModel->beginRemove(0, m_nPublishedRows - 1);
@@ -200,6 +269,8 @@ void CBaseNormalTable::clear()
 
 int CBaseNormalTable::appendRow()
 {
+    if (m_pSource)
+        return -1; // the source's owner adds its rows
     Row row;
     row.id = m_nNextRowId++;
     m_vecRows.push_back(std::move(row));
@@ -210,7 +281,7 @@ int CBaseNormalTable::appendRow()
 
 void CBaseNormalTable::reserveRows(int count)
 {
-    if (count <= 0)
+    if (count <= 0 || m_pSource)
         return;
     m_vecRows.reserve(m_vecRows.size() + static_cast<size_t>(count));
     m_vecCells.reserve(m_vecCells.size() + static_cast<size_t>(count) * static_cast<size_t>(m_nColumnCount));
@@ -219,7 +290,7 @@ void CBaseNormalTable::reserveRows(int count)
 void CBaseNormalTable::removeRow(int row)
 {
     const int index = rowIndex(row);
-    if (index < 0)
+    if (index < 0 || m_pSource)
         return;
     rowsRemoving(index);
     deleteWidgets(m_vecRows[static_cast<size_t>(index)]);
@@ -247,18 +318,20 @@ void CBaseNormalTable::removeRow(int row)
 
 int CBaseNormalTable::rowCount() const
 {
-    return static_cast<int>(m_vecRows.size());
+    return m_pSource ? m_pSource->sourceRowCount() : static_cast<int>(m_vecRows.size());
 }
 
 int CBaseNormalTable::rowID(int index) const
 {
     if (index < 0 || index >= rowCount())
         return -1;
-    return m_vecRows[static_cast<size_t>(index)].id;
+    return m_pSource ? index : m_vecRows[static_cast<size_t>(index)].id;
 }
 
 int CBaseNormalTable::rowIndex(int row) const
 {
+    if (m_pSource)
+        return row >= 0 && row < rowCount() ? row : -1;
     // Until a row is removed, a row id is its index.
     if (row >= 0 && row < rowCount() && m_vecRows[static_cast<size_t>(row)].id == row)
         return row;
@@ -294,7 +367,7 @@ void CBaseNormalTable::setSelectedRow(int row)
 
 CBaseNormalTable::Cell* CBaseNormalTable::cell(int row, int col)
 {
-    if (col < 0 || col >= m_nColumnCount)
+    if (col < 0 || col >= m_nColumnCount || m_pSource)
         return nullptr;
     const int index = rowIndex(row);
     return index < 0 ? nullptr : &cellAt(index, col);
@@ -320,12 +393,16 @@ QString CBaseNormalTable::cellText(const Cell& cell)
 
 QString CBaseNormalTable::itemText(int row, int col) const
 {
+    if (m_pSource)
+        return rowIndex(row) >= 0 && col >= 0 && col < m_nColumnCount ? m_pSource->sourceText(row, col) : QString();
     const Cell* c = cell(row, col);
     return c ? cellText(*c) : QString();
 }
 
 qint64 CBaseNormalTable::itemLonglong(int row, int col) const
 {
+    if (m_pSource)
+        return rowIndex(row) >= 0 && col >= 0 && col < m_nColumnCount ? m_pSource->sourceLonglong(row, col) : 0;
     const Cell* c = cell(row, col);
     if (!c)
         return 0;
@@ -344,6 +421,8 @@ qint64 CBaseNormalTable::itemLonglong(int row, int col) const
 
 double CBaseNormalTable::itemDouble(int row, int col) const
 {
+    if (m_pSource)
+        return rowIndex(row) >= 0 && col >= 0 && col < m_nColumnCount ? m_pSource->sourceDouble(row, col) : 0.0;
     const Cell* c = cell(row, col);
     if (!c)
         return 0.0;
@@ -362,11 +441,24 @@ double CBaseNormalTable::itemDouble(int row, int col) const
 
 void CBaseNormalTable::setItemText(int row, int col, const QString& text, bool refresh)
 {
+    if (m_pSource) {
+        const int index = rowIndex(row);
+        if (index < 0 || col < 0 || col >= m_nColumnCount)
+            return;
+        m_pSource->sourceSetText(row, col, text);
+        if (refresh)
+            markChanged(index, col);
+        return;
+    }
     setItemText(row, col, qsToS(text), refresh);
 }
 
 void CBaseNormalTable::setItemText(int row, int col, const std::string& text, bool refresh)
 {
+    if (m_pSource) {
+        setItemText(row, col, sToQs(text), refresh);
+        return;
+    }
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
@@ -384,6 +476,12 @@ void CBaseNormalTable::setItemLonglong(int row, int col, qint64 value, int flags
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
+    if (m_pSource) {
+        m_pSource->sourceSetLonglong(row, col, value);
+        if (refresh)
+            markChanged(index, col);
+        return;
+    }
     Cell& c = cellAt(index, col);
     if (c.kind == Cell::eLonglong && c.nValue == value && c.flags == flags)
         return;
@@ -400,6 +498,12 @@ void CBaseNormalTable::setItemDouble(int row, int col, double value, int decimal
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
+    if (m_pSource) {
+        m_pSource->sourceSetDouble(row, col, value);
+        if (refresh)
+            markChanged(index, col);
+        return;
+    }
     Cell& c = cellAt(index, col);
     if (c.kind == Cell::eDouble && sameDouble(c.dValue, value) && c.decimals == decimals && c.flags == flags)
         return;
@@ -415,7 +519,7 @@ void CBaseNormalTable::setItemDouble(int row, int col, double value, int decimal
 void CBaseNormalTable::setItemWidget(int row, int col, QWidget* widget, int alignment, bool refresh)
 {
     const int index = rowIndex(row);
-    if (index < 0 || col < 0 || col >= m_nColumnCount)
+    if (index < 0 || col < 0 || col >= m_nColumnCount || m_pSource)
         return;
     Row& r = m_vecRows[static_cast<size_t>(index)];
     auto slot = std::find_if(r.widgets.begin(), r.widgets.end(), [col](const WidgetSlot& w) { return w.col == col; });
@@ -458,7 +562,7 @@ void CBaseNormalTable::setItemWidget(int row, int col, QWidget* widget, int alig
 QWidget* CBaseNormalTable::itemWidget(int row, int col) const
 {
     const int index = rowIndex(row);
-    if (index < 0)
+    if (index < 0 || m_pSource)
         return nullptr;
     for (const WidgetSlot& slot : m_vecRows[static_cast<size_t>(index)].widgets) {
         if (slot.col == col)
@@ -472,6 +576,14 @@ void CBaseNormalTable::setItemChecked(int row, int col, bool checked, bool refre
     const int index = rowIndex(row);
     if (index < 0 || col < 0 || col >= m_nColumnCount)
         return;
+    if (m_pSource) {
+        if (m_pSource->sourceCheckState(row, col) == (checked ? Qt::Checked : Qt::Unchecked))
+            return;
+        m_pSource->sourceSetChecked(row, col, checked);
+        if (refresh)
+            markChanged(index, col);
+        return;
+    }
     Cell& c = cellAt(index, col);
     const signed char state = checked ? Qt::Checked : Qt::Unchecked;
     if (c.check == state)
@@ -483,12 +595,17 @@ void CBaseNormalTable::setItemChecked(int row, int col, bool checked, bool refre
 
 bool CBaseNormalTable::hasItemCheck(int row, int col) const
 {
+    if (m_pSource)
+        return rowIndex(row) >= 0 && col >= 0 && col < m_nColumnCount && m_pSource->sourceCheckState(row, col) >= 0;
     const Cell* c = cell(row, col);
     return c && c->check != Cell::eNoMark;
 }
 
 bool CBaseNormalTable::itemChecked(int row, int col) const
 {
+    if (m_pSource)
+        return rowIndex(row) >= 0 && col >= 0 && col < m_nColumnCount
+               && m_pSource->sourceCheckState(row, col) == Qt::Checked;
     const Cell* c = cell(row, col);
     return c && c->check == Qt::Checked;
 }
@@ -679,6 +796,13 @@ void CBaseNormalTable::scrollContentsBy(int dx, int dy)
 
 void CBaseNormalTable::updateGeometries()
 {
+    // A table being built lays its headers out once, when it is shown (a
+    // panel sets up its columns one call at a time).
+    if (!isVisible()) {
+        m_bGeometriesPending = true;
+        return;
+    }
+    m_bGeometriesPending = false;
     QTableView::updateGeometries();
     scheduleLayout();
 }
@@ -692,12 +816,21 @@ void CBaseNormalTable::resizeEvent(QResizeEvent* event)
 void CBaseNormalTable::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
+    if (m_bGeometriesPending)
+        updateGeometries();
     scheduleLayout();
 }
 
 QString CBaseNormalTable::rowText(int index) const
 {
     QStringList texts;
+    if (m_pSource) {
+        for (int col = 0; col < m_nColumnCount; ++col) {
+            if (!isColumnHidden(col) && m_pSource->sourceCheckState(index, col) < 0)
+                texts << m_pSource->sourceText(index, col);
+        }
+        return texts.join('\t');
+    }
     const Row& row = m_vecRows[static_cast<size_t>(index)];
     for (int col = 0; col < m_nColumnCount; ++col) {
         const bool hasWidget = std::any_of(row.widgets.begin(), row.widgets.end(),
@@ -715,7 +848,7 @@ void CBaseNormalTable::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     if ((m_nFlags & eMenuCopyCell) && at.isValid()) {
         menu.addAction(u("复制"), this, [this, at] {
-            QApplication::clipboard()->setText(cellText(cellAt(at.row(), at.column())));
+            QApplication::clipboard()->setText(storeCellText(at.row(), at.column()));
         });
     }
     if ((m_nFlags & eMenuCopyRow) && at.isValid()) {

@@ -29,6 +29,13 @@ class QTimer;
 // published rows of it to the view, and its delegate (CBaseNormalTableDelegate)
 // paints the cells.
 //
+// A table may also show rows that another object keeps (setRowSource): then
+// it stores no row or cell of its own; row ids are 0 .. rowCount() - 1, every
+// cell is asked of the source when it is shown or read, the item setters
+// and check marks write through to it, and its owner tells the table which
+// rows changed (sourceRowsChanged) or that rows came or went
+// (sourceRowsAppended, sourceReset). Item widgets are not offered then.
+//
 // Flags (flag()/setFlag()) are the entries of the context menu, EMenuFlag bits.
 class HOSTAPI_EXPORT CBaseNormalTable : public QTableView,
                                         public IBaseTable,
@@ -46,6 +53,28 @@ public:
         // 0x20 to 0x100: the host's export, print and column-setting entries,
         // which the stand-in does not offer.
         eMenuAll = 0x1ff,
+    };
+
+    // Rows kept outside the table (setRowSource). Rows are row ids.
+    class HOSTAPI_EXPORT IRowSource
+    {
+    public:
+        virtual int sourceRowCount() const = 0;
+        virtual QString sourceText(int row, int col) const = 0;
+        // The cell as a number (itemLonglong, itemDouble); by default its
+        // text read as one, 0 when it is none.
+        virtual qint64 sourceLonglong(int row, int col) const;
+        virtual double sourceDouble(int row, int col) const;
+        // The cell's check mark: a Qt::CheckState, or -1 for none.
+        virtual int sourceCheckState(int row, int col) const = 0;
+        // The item setters and check marks write here; by default nothing.
+        virtual void sourceSetChecked(int row, int col, bool checked);
+        virtual void sourceSetText(int row, int col, const QString& text);
+        virtual void sourceSetLonglong(int row, int col, qint64 value);
+        virtual void sourceSetDouble(int row, int col, double value);
+
+    protected:
+        ~IRowSource() = default;
     };
 
     // `id` is the control id of the table's events; `menuFlags` EMenuFlag bits.
@@ -118,6 +147,17 @@ public:
     // Toggles the mark as the user's click does, event 69 included; false
     // when the cell has no mark or its column is not checkable.
     bool toggleItemCheck(int row, int col);
+
+    // Shows the rows of `source` (not owned; null: the table's own rows
+    // again, emptied).
+    void setRowSource(IRowSource* source);
+    IRowSource* rowSource() const { return m_pSource; }
+    // The source's rows first..last changed (repainted with the next turn).
+    void sourceRowsChanged(int first, int last);
+    // The source has rows added at its end (shown with the next turn).
+    void sourceRowsAppended();
+    // The source's rows were replaced or removed: shown again at once.
+    void sourceReset();
 
     // Publishes pending rows and cell changes to the view and places the item
     // widgets now instead of at the next event-loop turn.
@@ -195,9 +235,15 @@ private:
     // The row store as the model reads it.
     int publishedRowCount() const override { return m_nPublishedRows; }
     int storeColumnCount() const override { return m_nColumnCount; }
-    QString storeCellText(int index, int col) const override { return cellText(cellAt(index, col)); }
+    QString storeCellText(int index, int col) const override
+    {
+        return m_pSource ? m_pSource->sourceText(index, col) : cellText(cellAt(index, col));
+    }
     QString storeColumnHeader(int col) const override { return m_vecHeaders[static_cast<size_t>(col)]; }
-    int storeCheckState(int index, int col) const override { return cellAt(index, col).check; }
+    int storeCheckState(int index, int col) const override
+    {
+        return m_pSource ? m_pSource->sourceCheckState(index, col) : cellAt(index, col).check;
+    }
     bool storeCheckable(int col) const override { return isColumnCheckable(col); }
     bool storeToggleCheck(int index, int col) override { return toggleItemCheck(rowID(index), col); }
 
@@ -230,4 +276,6 @@ private:
     std::vector<QPointer<QWidget>> m_vecSpareWidgets; // from clear(), until the next turn
     CBaseNormalTableModel* m_pModel;
     QTimer* m_pFlushTimer;
+    IRowSource* m_pSource = nullptr;
+    bool m_bGeometriesPending = false;
 };

@@ -164,22 +164,25 @@ void CStandardTable::commitEdit()
         setFocus(Qt::OtherFocusReason);
     if (text == m_strEditStart)
         return;
-    Cell* c = cell(row, col);
-    if (!c)
+    if (rowIndex(row) < 0)
         return;
-    // A number cell stays a number when the text is one.
-    bool ok = false;
-    if (c->kind == Cell::eLonglong) {
-        const qint64 value = text.trimmed().toLongLong(&ok);
-        if (ok)
-            setItemLonglong(row, col, value, c->flags, true);
-    } else if (c->kind == Cell::eDouble) {
-        const double value = text.trimmed().toDouble(&ok);
-        if (ok)
-            setItemDouble(row, col, value, c->decimals, c->flags, true);
+    if (Cell* c = cell(row, col)) {
+        // A number cell stays a number when the text is one.
+        bool ok = false;
+        if (c->kind == Cell::eLonglong) {
+            const qint64 value = text.trimmed().toLongLong(&ok);
+            if (ok)
+                setItemLonglong(row, col, value, c->flags, true);
+        } else if (c->kind == Cell::eDouble) {
+            const double value = text.trimmed().toDouble(&ok);
+            if (ok)
+                setItemDouble(row, col, value, c->decimals, c->flags, true);
+        }
+        if (!ok)
+            setItemText(row, col, text, true);
+    } else {
+        setItemText(row, col, text, true); // a row source takes the text as it keeps the cell
     }
-    if (!ok)
-        setItemText(row, col, text, true);
     CTableEditNotice notice;
     notice.m_nRow = row;
     notice.m_nColumn = col;

@@ -1018,6 +1018,78 @@ TEST_F(TradeDatabaseTest, RowsAnotherProgramLeftAreReadAndReplacedAsTheyAre)
     EXPECT_EQ(frameworks()->interfaces()[0]->m_nPeriod, 300);
 }
 
+// The start reads what a list shows; a record is read whole when it is
+// asked for. One whose parameter set reads as a JSON object but not as a
+// parameter set is found then: it becomes a damaged row (the listener hears
+// of it), the others come whole, and no save replaces it.
+TEST_F(TradeDatabaseTest, ARecordIsReadWholeWhenAskedForAndADamagedSetIsListedThen)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(n)));
+    sql(*m_pDatabase, "UPDATE strategy_trades SET m_pParams = '{\"m_dGridSpacing\":\"wide\"}' WHERE m_nId = 2");
+    m_pDatabase.reset();
+    testhost::loadProfile("{}");
+    openAndAttach(CTradeDatabase::eOpened);
+    std::vector<CDamagedTradeRow> heard;
+    strategies()->setDamageListener([&heard](const CDamagedTradeRow& row) { heard.push_back(row); });
+    struct Unlisten {
+        ~Unlisten() { strategies()->setDamageListener({}); }
+    } unlisten;
+
+    EXPECT_TRUE(m_pDatabase->damagedRows().empty()) << "not read yet";
+    const auto listed = strategies()->listedStrategies();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[1]->m_strName, testhost::makeStrategyTrade(2)->m_strName);
+    EXPECT_FALSE(listed[0]->m_pParams) << "the list needs no parameter set";
+    EXPECT_TRUE(strategies()->hasUnreadRecords());
+
+    boost::shared_ptr<CTradeStrategyData> first;
+    ASSERT_TRUE(strategies()->getStrategy(1, first));
+    EXPECT_EQ(first, listed[0]) << "read whole in place";
+    ASSERT_TRUE(first->m_pParams);
+    EXPECT_EQ(first->m_pParams->m_dBuyLowestPrice, testhost::makeStrategyTrade(1)->m_pParams->m_dBuyLowestPrice);
+    EXPECT_EQ(first->m_nHiddenB, testhost::makeStrategyTrade(1)->m_nHiddenB);
+    EXPECT_TRUE(heard.empty());
+
+    boost::shared_ptr<CTradeStrategyData> second;
+    EXPECT_FALSE(strategies()->getStrategy(2, second));
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].m_nId, 2);
+    EXPECT_TRUE(heard[0].m_strReason.contains("m_dGridSpacing")) << heard[0].m_strReason.toStdString();
+    ASSERT_EQ(m_pDatabase->damagedRows().size(), 1u);
+    const auto all = strategies()->strategies();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(all[1]->m_pParams) << "strategies() gives whole records";
+    EXPECT_FALSE(strategies()->hasUnreadRecords());
+
+    // No save replaces the damaged row; it stays in the file as it was.
+    EXPECT_FALSE(strategies()->updateStrategy(testhost::makeStrategyTrade(2)));
+    EXPECT_EQ(sql(*m_pDatabase, "SELECT m_pParams FROM strategy_trades WHERE m_nId = 2").toString(),
+              "{\"m_dGridSpacing\":\"wide\"}");
+}
+
+// Records not read whole when the store is given up are read first: the
+// manager's records stay whole without it.
+TEST_F(TradeDatabaseTest, DetachingReadsTheRecordsNotReadWholeYet)
+{
+    openAndAttach(CTradeDatabase::eCreated);
+    for (int n = 1; n <= 2; ++n)
+        ASSERT_TRUE(strategies()->addStrategy(testhost::makeStrategyTrade(n)));
+    m_pDatabase.reset();
+    testhost::loadProfile("{}");
+    openAndAttach(CTradeDatabase::eOpened);
+    ASSERT_TRUE(strategies()->hasUnreadRecords());
+    m_pDatabase.reset();
+    EXPECT_FALSE(strategies()->store());
+    const auto all = strategies()->listedStrategies();
+    ASSERT_EQ(all.size(), 2u);
+    for (const auto& record : all) {
+        ASSERT_TRUE(record->m_pParams);
+        EXPECT_EQ(record->m_pParams->m_strAccount, testhost::makeStrategyTrade(record->m_nId)->m_pParams->m_strAccount);
+    }
+}
+
 TEST_F(TradeDatabaseTest, RowsThatDoNotReadAreKeptListedAndTheOthersLoad)
 {
     struct Case {

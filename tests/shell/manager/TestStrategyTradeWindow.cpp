@@ -442,6 +442,42 @@ TEST_F(StrategyTradeWindowTest, ARefusedSaveSaysWhyAndReopensWithWhatWasTyped)
     }
 }
 
+// A row whose parameter set reads as JSON but not as a parameter set is
+// listed from its columns at the start; once the window has shown the list
+// it reads the records whole, and the row then turns into a damaged one,
+// which can only be deleted.
+TEST_F(StrategyTradeWindowTest, ARowFoundDamagedAfterTheStartIsListedAsDamagedThen)
+{
+    attachDatabase();
+    m_pDatabase.reset();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
+        other.setDatabaseName(m_strDatabase);
+        ASSERT_TRUE(other.open());
+        QSqlQuery query(other);
+        ASSERT_TRUE(query.exec("UPDATE strategy_trades SET m_pParams = '{\"m_vecParams\":7}' WHERE m_nId = 1"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase("damage");
+    loadProfile();
+    m_pDatabase = std::make_unique<CTradeDatabase>();
+    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
+    ASSERT_TRUE(m_pDatabase->attachStores());
+    EXPECT_TRUE(m_pDatabase->damagedRows().empty());
+    EXPECT_EQ(column(0), QStringList({u("双均线策略"), u("日内回转")}));
+
+    QElapsedTimer clock;
+    clock.start();
+    while (column(0)[0] == u("双均线策略") && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(column(0), QStringList({u("无法读取: 双均线策略 (编号 1)"), u("日内回转")}));
+    EXPECT_TRUE(column(7)[0].contains("m_vecParams")) << column(7)[0].toStdString();
+    EXPECT_EQ(m_pDatabase->damagedRows().size(), 1u);
+    selectRow("无法读取: 双均线策略 (编号 1)");
+    EXPECT_FALSE(window().findChild<QPushButton*>("m_pEditButton")->isEnabled());
+    EXPECT_TRUE(window().findChild<QPushButton*>("m_pDeleteButton")->isEnabled());
+}
+
 // A row the store cannot read is listed as such among the others: it cannot
 // be opened, and 删除 (after a question that says it cannot be undone) removes
 // it from the file.
