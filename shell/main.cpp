@@ -187,6 +187,9 @@ int writeScreenshots(const QString& directory, const QString& profilePath)
         QTextStream(stderr) << "strategy-host: cannot create " << directory << '\n';
         return 1;
     }
+    // The pages as on a desktop screen (the offscreen screen is 800 by 600);
+    // the screens traders have follow at the end.
+    CScreenArea::setOverride(QRect(0, 0, 1920, 1040));
     int failures = 0;
     const auto save = [&](QWidget& widget, const QString& name) {
         widget.show();
