@@ -44,7 +44,8 @@ const std::vector<CBar>& googBars()
     return bars;
 }
 
-// The sample's grid on GOOG: buys from 690 down, one sell at 760.
+// A plain grid over GOOG's bars: buys from 690 down, one sell at 760, so that
+// the first open fills most of the ladder and the later bars trade the rest.
 CBackTestInput sampleInput()
 {
     GridShape shape;

@@ -510,9 +510,8 @@ TEST_F(BackTestSweepTest, ADoubleClickedRowIsShownInTheUsualTabsWithoutBeingStor
 
 TEST_F(BackTestSweepTest, ApplyOpensTheEditDialogWithTheChosenValuesAndStoresOnlyOnOk)
 {
-    // The dialog stores grids on A shares only (the sample's GOOG trade is
-    // refused at 确定): the sample's 浦发 grid (id 1) takes the GOOG grid's
-    // values and runs over the GOOG bars.
+    // A plain grid, swept by its spacing and spread: the sample's 浦发 grid
+    // (id 1) takes the GOOG trade's parameter set and runs over the GOOG bars.
     const int tradeId = 1;
     boost::shared_ptr<CTradeStrategyData> goog;
     boost::shared_ptr<CTradeStrategyData> pufa;
