@@ -4,13 +4,16 @@
 #include "backtest/CBackTestInput.h"
 #include "backtest/CBackTestResult.h"
 #include "backtest/CBar.h"
+#include "backtest/CBarFileParser.h"
 #include "backtest/CGridBackTest.h"
 #include "common/BackTestInputs.h"
 #include "common/TestText.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTextStream>
 
 #include <stdexcept>
 #include <vector>
@@ -23,6 +26,23 @@ namespace backtesting {
 using testhost::aShare;
 using testhost::GridShape;
 using testhost::u;
+
+// A bars file's lines through the text parser, as the host's file client
+// hands CSV lines out; false with `error` set when a line does not read.
+inline bool parseBarsFile(const QString& path, std::vector<CBar>* bars, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    QStringList lines;
+    while (!stream.atEnd())
+        lines << stream.readLine();
+    return CBarFileParser::parse(lines, QLatin1Char(','), bars, error);
+}
 
 // "2024-01-02" (a daily bar) or "2024-01-02 09:31:00".
 inline qint64 timeAt(const char* text)

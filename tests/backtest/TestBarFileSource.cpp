@@ -28,15 +28,9 @@ QString dataFile(const char* name)
 // CSV lines out.
 std::vector<CBar> parsedWhole(const QString& path, QString* error)
 {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    QStringList lines;
-    while (!stream.atEnd())
-        lines << stream.readLine();
     std::vector<CBar> bars;
-    CBarFileParser::parse(lines, QLatin1Char(','), &bars, error);
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    parseBarsFile(path, &bars, error);
     return bars;
 }
 

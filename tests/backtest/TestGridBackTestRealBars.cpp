@@ -23,16 +23,10 @@ using namespace backtesting;
 
 std::vector<CBar> readBars(const char* name)
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/bars/") + QString::fromUtf8(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    QStringList lines;
-    while (!stream.atEnd())
-        lines << stream.readLine();
     std::vector<CBar> bars;
     QString error;
-    EXPECT_TRUE(CBarFileParser::parse(lines, QLatin1Char(','), &bars, &error)) << error.toStdString();
+    EXPECT_TRUE(parseBarsFile(QStringLiteral(TEST_DATA_DIR "/bars/") + QString::fromUtf8(name), &bars, &error))
+        << error.toStdString();
     return bars;
 }
 

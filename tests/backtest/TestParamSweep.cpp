@@ -29,16 +29,10 @@ using namespace backtesting;
 const std::vector<CBar>& googBars()
 {
     static const std::vector<CBar> bars = [] {
-        QFile file(QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        QStringList lines;
-        while (!stream.atEnd())
-            lines << stream.readLine();
         std::vector<CBar> read;
         QString error;
-        EXPECT_TRUE(CBarFileParser::parse(lines, QLatin1Char(','), &read, &error)) << error.toStdString();
+        EXPECT_TRUE(parseBarsFile(QStringLiteral(TEST_DATA_DIR "/bars/goog-daily.csv"), &read, &error))
+            << error.toStdString();
         return read;
     }();
     return bars;
