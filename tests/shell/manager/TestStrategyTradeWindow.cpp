@@ -227,6 +227,29 @@ protected:
             texts << shown->index(i, col).data().toString();
         return texts;
     }
+    // The first trade's parameter set replaced in the file by `params`, then
+    // the shell started again on it.
+    void reopenWithFirstParams(const char* params)
+    {
+        attachDatabase();
+        m_pDatabase.reset();
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
+            other.setDatabaseName(m_strDatabase);
+            ASSERT_TRUE(other.open());
+            QSqlQuery query(other);
+            query.prepare("UPDATE strategy_trades SET m_pParams = ? WHERE m_nId = 1");
+            query.addBindValue(QString::fromUtf8(params));
+            ASSERT_TRUE(query.exec());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("damage");
+        loadProfile();
+        m_pDatabase = std::make_unique<CTradeDatabase>();
+        ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
+        ASSERT_TRUE(m_pDatabase->attachStores());
+    }
+
     void attachDatabase()
     {
         m_strDatabase = QDir(testhost::tempDir()).filePath("strategytrades.db");
@@ -448,21 +471,7 @@ TEST_F(StrategyTradeWindowTest, ARefusedSaveSaysWhyAndReopensWithWhatWasTyped)
 // which can only be deleted.
 TEST_F(StrategyTradeWindowTest, ARowFoundDamagedAfterTheStartIsListedAsDamagedThen)
 {
-    attachDatabase();
-    m_pDatabase.reset();
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
-        other.setDatabaseName(m_strDatabase);
-        ASSERT_TRUE(other.open());
-        QSqlQuery query(other);
-        ASSERT_TRUE(query.exec("UPDATE strategy_trades SET m_pParams = '{\"m_vecParams\":7}' WHERE m_nId = 1"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("damage");
-    loadProfile();
-    m_pDatabase = std::make_unique<CTradeDatabase>();
-    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
-    ASSERT_TRUE(m_pDatabase->attachStores());
+    ASSERT_NO_FATAL_FAILURE(reopenWithFirstParams(R"({"m_vecParams":7})"));
     EXPECT_TRUE(m_pDatabase->damagedRows().empty());
     EXPECT_EQ(column(0), QStringList({u("双均线策略"), u("日内回转")}));
 
@@ -483,21 +492,7 @@ TEST_F(StrategyTradeWindowTest, ARowFoundDamagedAfterTheStartIsListedAsDamagedTh
 // it from the file.
 TEST_F(StrategyTradeWindowTest, ARowTheStoreCannotReadIsListedAndCanOnlyBeDeleted)
 {
-    attachDatabase();
-    m_pDatabase.reset();
-    {
-        QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "damage");
-        other.setDatabaseName(m_strDatabase);
-        ASSERT_TRUE(other.open());
-        QSqlQuery query(other);
-        ASSERT_TRUE(query.exec("UPDATE strategy_trades SET m_pParams = '{\"m_strName\":' WHERE m_nId = 1"));
-        other.close();
-    }
-    QSqlDatabase::removeDatabase("damage");
-    loadProfile();
-    m_pDatabase = std::make_unique<CTradeDatabase>();
-    ASSERT_EQ(m_pDatabase->open(m_strDatabase), CTradeDatabase::eOpened);
-    ASSERT_TRUE(m_pDatabase->attachStores());
+    ASSERT_NO_FATAL_FAILURE(reopenWithFirstParams(R"({"m_strName":)"));
 
     EXPECT_EQ(column(0), QStringList({u("无法读取: 双均线策略 (编号 1)"), u("日内回转")}));
     EXPECT_EQ(column(1)[0], u("策略交易"));
