@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestChart.h"
 
-#include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/support/Utf8Text.h"
+#include "shell/backtest/PlotLook.h"
 
 #include <QPen>
 
@@ -10,7 +10,6 @@
 #include <qwt_date_scale_draw.h>
 #include <qwt_date_scale_engine.h>
 #include <qwt_legend.h>
-#include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
 #include <qwt_plot_grid.h>
 #include <qwt_plot_histogram.h>
@@ -23,6 +22,7 @@
 #include <cmath>
 
 using hostkit::u;
+using plotlook::themeColour;
 
 namespace {
 
@@ -53,18 +53,12 @@ private:
     CBackTestChart::EValueUnit m_eUnit;
 };
 
-QColor themeColour(const char* key)
-{
-    return CUiResource::instance()->getColor(QString::fromLatin1(key));
-}
-
 } // namespace
 
 CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* parent, EXAxis xAxis)
     : QwtPlot(parent)
 {
     const QColor text = themeColour("clr_text_normal");
-    const QColor background = themeColour("clr_param_table_bg");
 
     QwtText titleText(title);
     QFont titleFont = font();
@@ -73,21 +67,7 @@ CBackTestChart::CBackTestChart(const QString& title, EValueUnit unit, QWidget* p
     titleText.setColor(text);
     setTitle(titleText);
 
-    auto* canvas = new QwtPlotCanvas;
-    canvas->setFrameStyle(QFrame::Box | QFrame::Plain);
-    canvas->setLineWidth(1);
-    QPalette canvasPalette = canvas->palette();
-    canvasPalette.setColor(QPalette::Window, background);
-    canvasPalette.setColor(QPalette::WindowText, themeColour("clr_param_table_gridline"));
-    canvas->setPalette(canvasPalette);
-    canvas->setAutoFillBackground(true);
-    setCanvas(canvas);
-    setAutoFillBackground(true);
-    QPalette plotPalette = palette();
-    plotPalette.setColor(QPalette::Window, themeColour("clr_bg_widget"));
-    plotPalette.setColor(QPalette::WindowText, text);
-    plotPalette.setColor(QPalette::Text, text);
-    setPalette(plotPalette);
+    plotlook::apply(this);
 
     auto* grid = new QwtPlotGrid;
     grid->setPen(themeColour("clr_param_table_gridline"), 0.0, Qt::DotLine);

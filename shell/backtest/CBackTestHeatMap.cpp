@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "shell/backtest/CBackTestHeatMap.h"
 
-#include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/support/Utf8Text.h"
+#include "shell/backtest/PlotLook.h"
 
 #include <qwt_color_map.h>
 #include <qwt_matrix_raster_data.h>
-#include <qwt_plot_canvas.h>
 #include <qwt_plot_layout.h>
 #include <qwt_plot_spectrogram.h>
 #include <qwt_plot_textlabel.h>
@@ -19,13 +18,9 @@
 #include <limits>
 
 using hostkit::u;
+using plotlook::themeColour;
 
 namespace {
-
-QColor themeColour(const char* key)
-{
-    return CUiResource::instance()->getColor(QString::fromLatin1(key));
-}
 
 // The axes run over the cells' indices; each index is labelled with the
 // parameter's value.
@@ -80,21 +75,7 @@ double indexStep(int count)
 
 CBackTestHeatMap::CBackTestHeatMap(QWidget* parent) : QwtPlot(parent)
 {
-    const QColor text = themeColour("clr_text_normal");
-    auto* canvas = new QwtPlotCanvas;
-    canvas->setFrameStyle(QFrame::Box | QFrame::Plain);
-    QPalette canvasPalette = canvas->palette();
-    canvasPalette.setColor(QPalette::Window, themeColour("clr_param_table_bg"));
-    canvasPalette.setColor(QPalette::WindowText, themeColour("clr_param_table_gridline"));
-    canvas->setPalette(canvasPalette);
-    canvas->setAutoFillBackground(true);
-    setCanvas(canvas);
-    setAutoFillBackground(true);
-    QPalette plotPalette = palette();
-    plotPalette.setColor(QPalette::Window, themeColour("clr_bg_widget"));
-    plotPalette.setColor(QPalette::WindowText, text);
-    plotPalette.setColor(QPalette::Text, text);
-    setPalette(plotPalette);
+    plotlook::apply(this);
     plotLayout()->setAlignCanvasToScales(true);
 
     m_pSpectrogram = new QwtPlotSpectrogram;

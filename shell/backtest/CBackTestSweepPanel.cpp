@@ -5,7 +5,6 @@
 #include "backtest/CBarFileSource.h"
 #include "gridparam/CGridOrderPreviewDialog.h"
 #include "hostapi/kit/CMessageBox.h"
-#include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CInstrumentDetail.h"
 #include "hostapi/records/CTradeStrategyData.h"
@@ -16,6 +15,7 @@
 #include "shell/backtest/CBackTestHeatMap.h"
 #include "shell/backtest/CBackTestJob.h"
 #include "shell/backtest/CBackTestSweepModel.h"
+#include "shell/backtest/PlotLook.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -50,6 +50,7 @@
 #include <limits>
 
 using hostkit::u;
+using plotlook::themeColour;
 
 namespace {
 
@@ -58,11 +59,6 @@ enum EParamColumn { eColName, eColNow, eColFrom, eColTo, eColStep, eColCount, eP
 const char* const kCompareRows[] = {"总收益率", "年化收益率", "夏普比率", "最大回撤", "收益/最大回撤",
                                     "成交笔数", "胜率", "期末权益"};
 const int kCompareRowCount = int(sizeof(kCompareRows) / sizeof(kCompareRows[0]));
-
-QColor themeColour(const char* key)
-{
-    return CUiResource::instance()->getColor(QString::fromLatin1(key));
-}
 
 QString percentText(double fraction)
 {

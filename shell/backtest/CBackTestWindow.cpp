@@ -8,7 +8,6 @@
 #include "hostapi/kit/CFileDialog.h"
 #include "hostapi/kit/CMessageBox.h"
 #include "hostapi/kit/CScreenArea.h"
-#include "hostapi/kit/theme/CUiResource.h"
 #include "hostapi/records/CBackTestResultRecord.h"
 #include "hostapi/records/CFormulaDetail.h"
 #include "hostapi/records/CInstrumentDetail.h"
@@ -23,6 +22,7 @@
 #include "shell/backtest/CBackTestReportJson.h"
 #include "shell/backtest/CBackTestSweepPanel.h"
 #include "shell/backtest/CBackTestValuePanel.h"
+#include "shell/backtest/PlotLook.h"
 #include "strategyparam/CBackTestParamWidget.h"
 #include "strategyparam/CStrategyBackParamSettingDialog.h"
 
@@ -56,6 +56,7 @@
 namespace {
 
 using hostkit::u;
+using plotlook::themeColour;
 
 const char* const kTradeProperty = "backTestTradeId";
 
@@ -141,11 +142,6 @@ BackTestParam defaultSettings()
     s.m_nSlippageType = 2;
     s.m_dMaxDealRatio = 1.0;
     return s;
-}
-
-QColor themeColour(const char* key)
-{
-    return CUiResource::instance()->getColor(QString::fromLatin1(key));
 }
 
 // A gain in the market's rising colour, a loss in its falling one.
