@@ -286,7 +286,7 @@ QJsonObject CBackTestResult::toJson() const
         days.append(day);
     }
     json["days"] = days;
-    json["stats"] = statsJson(m_stats);
+    json["stats"] = statsToJson(m_stats);
     return json;
 }
 
@@ -360,4 +360,21 @@ bool CBackTestResult::fromJson(const QJsonObject& json, CBackTestResult* result,
         return refuse(u("回测结果的统计无效"));
     *result = std::move(read);
     return true;
+}
+
+QJsonObject CBackTestResult::statsToJson(const CBackTestStats& stats)
+{
+    return statsJson(stats);
+}
+
+bool CBackTestResult::statsFromJson(const QJsonObject& json, CBackTestStats* stats, QString* outOfRange)
+{
+    QString field;
+    double number = 0;
+    if (findOutOfRange(json, kStatsIntegers, QString(), &field, &number)) {
+        if (outOfRange)
+            *outOfRange = field;
+        return false;
+    }
+    return readStats(json, stats);
 }

@@ -148,4 +148,11 @@ public:
     // was, when json is not a result this class wrote or holds a number
     // beyond what its field is read into (error says why and names it).
     static bool fromJson(const QJsonObject& json, CBackTestResult* result, QString* error = nullptr);
+
+    // The statistics as a result stores them (its "stats"), and back; false
+    // when a day does not read or a number is beyond what its field is read
+    // into (*outOfRange then names the field). Other stored runs (a sweep's
+    // rows) keep their statistics the same way.
+    static QJsonObject statsToJson(const CBackTestStats& stats);
+    static bool statsFromJson(const QJsonObject& json, CBackTestStats* stats, QString* outOfRange = nullptr);
 };

@@ -80,118 +80,20 @@ QJsonArray numbers(const std::vector<double>& values)
 
 QJsonObject CSweepResult::statsJson(const CBackTestStats& s)
 {
-    QJsonObject o;
-    o[QStringLiteral("initialCapital")] = s.initialCapital;
-    o[QStringLiteral("endEquity")] = s.endEquity;
-    o[QStringLiteral("totalReturn")] = s.totalReturn;
-    o[QStringLiteral("annualReturn")] = s.annualReturn;
-    o[QStringLiteral("benchmarkReturn")] = s.benchmarkReturn;
-    o[QStringLiteral("maxDrawdown")] = s.maxDrawdown;
-    o[QStringLiteral("drawdownStart")] = double(s.drawdownStart);
-    o[QStringLiteral("drawdownEnd")] = double(s.drawdownEnd);
-    o[QStringLiteral("sharpe")] = s.sharpe;
-    o[QStringLiteral("fills")] = s.fills;
-    o[QStringLiteral("roundTrips")] = s.roundTrips;
-    o[QStringLiteral("winningRoundTrips")] = s.winningRoundTrips;
-    o[QStringLiteral("winRate")] = s.winRate;
-    o[QStringLiteral("realisedProfit")] = s.realisedProfit;
-    o[QStringLiteral("openProfit")] = s.openProfit;
-    o[QStringLiteral("forcedCloses")] = s.forcedCloses;
-    o[QStringLiteral("firstForcedCloseDay")] = double(s.firstForcedCloseDay);
-    o[QStringLiteral("wipedOut")] = s.wipedOut;
-    o[QStringLiteral("profitDays")] = s.profitDays;
-    o[QStringLiteral("lossDays")] = s.lossDays;
-    o[QStringLiteral("longestDrawdownDays")] = s.longestDrawdownDays;
-    o[QStringLiteral("returnDrawdownRatio")] = s.returnDrawdownRatio;
-    o[QStringLiteral("dailyPnlMean")] = s.dailyPnlMean;
-    o[QStringLiteral("dailyPnlStd")] = s.dailyPnlStd;
-    o[QStringLiteral("fees")] = s.fees;
-    o[QStringLiteral("stampTax")] = s.stampTax;
-    o[QStringLiteral("slippage")] = s.slippage;
-    o[QStringLiteral("turnover")] = s.turnover;
-    o[QStringLiteral("endPosition")] = double(s.endPosition);
-    o[QStringLiteral("endCash")] = s.endCash;
-    o[QStringLiteral("bars")] = double(s.bars);
-    o[QStringLiteral("days")] = s.days;
-    return o;
+    return CBackTestResult::statsToJson(s);
 }
 
 namespace {
 
-// What a stored number may be when it is read into an int or a qint64 (a
-// JSON number holds integers exactly up to 2^53).
-const double kIntLow = -2147483648.0;
-const double kIntHigh = 2147483647.0;
+// A JSON number holds integers exactly up to 2^53.
 const double kExactLimit = 9007199254740992.0;
-
-const char* const kStatInts[] = {"fills",    "roundTrips", "winningRoundTrips",  "forcedCloses",
-                                 "profitDays", "lossDays", "longestDrawdownDays", "days"};
-const char* const kStatLongs[] = {"drawdownStart", "drawdownEnd", "firstForcedCloseDay", "endPosition", "bars"};
-
-// The first field of the statistics `o` out of what it is read into.
-QString statOutOfRange(const QJsonObject& o)
-{
-    for (const char* key : kStatInts) {
-        const double v = o.value(QLatin1String(key)).toDouble();
-        if (!(v >= kIntLow && v <= kIntHigh))
-            return QLatin1String(key);
-    }
-    for (const char* key : kStatLongs) {
-        const double v = o.value(QLatin1String(key)).toDouble();
-        if (!(v >= -kExactLimit && v <= kExactLimit))
-            return QLatin1String(key);
-    }
-    return QString();
-}
 
 } // namespace
 
 CBackTestStats CSweepResult::statsOf(const QJsonObject& o)
 {
     CBackTestStats s;
-    const auto d = [&o](const char* key) { return o.value(QLatin1String(key)).toDouble(); };
-    // A number out of what it is read into reads as 0 (fromJson refuses such
-    // a record first; the converted value must never be undefined).
-    const auto i = [&d](const char* key) {
-        const double v = d(key);
-        return v >= kIntLow && v <= kIntHigh ? int(v) : 0;
-    };
-    const auto l = [&d](const char* key) {
-        const double v = d(key);
-        return v >= -kExactLimit && v <= kExactLimit ? qint64(v) : qint64(0);
-    };
-    s.initialCapital = d("initialCapital");
-    s.endEquity = d("endEquity");
-    s.totalReturn = d("totalReturn");
-    s.annualReturn = d("annualReturn");
-    s.benchmarkReturn = d("benchmarkReturn");
-    s.maxDrawdown = d("maxDrawdown");
-    s.drawdownStart = l("drawdownStart");
-    s.drawdownEnd = l("drawdownEnd");
-    s.sharpe = d("sharpe");
-    s.fills = i("fills");
-    s.roundTrips = i("roundTrips");
-    s.winningRoundTrips = i("winningRoundTrips");
-    s.winRate = d("winRate");
-    s.realisedProfit = d("realisedProfit");
-    s.openProfit = d("openProfit");
-    s.forcedCloses = i("forcedCloses");
-    s.firstForcedCloseDay = l("firstForcedCloseDay");
-    s.wipedOut = o.value(QLatin1String("wipedOut")).toBool();
-    s.profitDays = i("profitDays");
-    s.lossDays = i("lossDays");
-    s.longestDrawdownDays = i("longestDrawdownDays");
-    s.returnDrawdownRatio = d("returnDrawdownRatio");
-    s.dailyPnlMean = d("dailyPnlMean");
-    s.dailyPnlStd = d("dailyPnlStd");
-    s.fees = d("fees");
-    s.stampTax = d("stampTax");
-    s.slippage = d("slippage");
-    s.turnover = d("turnover");
-    s.endPosition = l("endPosition");
-    s.endCash = d("endCash");
-    s.bars = l("bars");
-    s.days = i("days");
+    CBackTestResult::statsFromJson(o, &s);
     return s;
 }
 
@@ -448,11 +350,14 @@ bool CSweepResult::fromJson(const QJsonObject& json, CSweepResult* result, QStri
         row.done = r.value(QStringLiteral("done")).toBool();
         row.complete = r.value(QStringLiteral("complete")).toBool();
         row.error = r.value(QStringLiteral("error")).toString();
-        const QJsonObject stats = r.value(QStringLiteral("stats")).toObject();
-        const QString outOfRange = statOutOfRange(stats);
-        if (!outOfRange.isEmpty())
-            return fail(u("参数优化记录的 rows[%1].stats.%2 超出范围").arg(read.rows.size()).arg(outOfRange));
-        row.stats = statsOf(stats);
+        // A row not run yet keeps no statistics.
+        QString outOfRange;
+        if (row.done
+            && !CBackTestResult::statsFromJson(r.value(QStringLiteral("stats")).toObject(), &row.stats, &outOfRange)) {
+            if (!outOfRange.isEmpty())
+                return fail(u("参数优化记录的 rows[%1].stats.%2 超出范围").arg(read.rows.size()).arg(outOfRange));
+            return fail(u("参数优化记录的 rows[%1].stats 无效").arg(read.rows.size()));
+        }
         read.rows.push_back(row);
     }
     read.chooseBest();
