@@ -314,11 +314,9 @@ QVariant CAnchorStockModel::data(const QModelIndex& index, int role) const
 
 QVariant CAnchorStockModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const char* const headers[kColumns] = {"选择", "状态", "市场", "股票代码", "股票名称",
-                                                  "持仓量", "持仓可用数量", "策略可用量", "市值"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns)
         return QVariant();
-    return QString::fromUtf8(headers[section]);
+    return QString::fromUtf8(kHeaders[section]);
 }
 
 Qt::ItemFlags CAnchorStockModel::flags(const QModelIndex& index) const
