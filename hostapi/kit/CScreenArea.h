@@ -4,6 +4,7 @@
 #include "hostapi/support/HostApiExport.h"
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -24,6 +25,9 @@ public:
 
     // `frame` moved into `area`, and shrunk where it is larger.
     static QRect fitted(const QRect& frame, const QRect& area);
+    // Room a window manager's frame takes around a top-level window (title
+    // bar and borders), which is not known before the window is shown.
+    static QSize frameAllowance() { return QSize(16, 40); }
     // A top-level window of `size` (its frame) centred on `over` and then
     // moved into the area; returns its frame's top left.
     static QPoint centredInside(const QSize& size, const QRect& over, const QRect& area);

@@ -172,11 +172,6 @@ QPushButton* makeButton(const char* text, const char* name, int width)
     return button;
 }
 
-// Room a window manager's frame takes around the window, not known before
-// the window is shown.
-const int kFrameAllowanceWidth = 16;
-const int kFrameAllowanceHeight = 40;
-
 enum ESettingRow {
     eSetRange,
     eSetBenchmark,
@@ -271,7 +266,7 @@ CBackTestWindow::CBackTestWindow(QWidget* parent) : QWidget(parent, Qt::Window),
     setWindowTitle(u("回测"));
     // The default size where the screen has it; the window opens centred on
     // the window it belongs to (showEvent). Esc closes it, as a dialog.
-    const QSize room = CScreenArea::available(this).size() - QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    const QSize room = CScreenArea::available(this).size() - CScreenArea::frameAllowance();
     resize(QSize(1180, 780).boundedTo(room));
     auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     close->setContext(Qt::WindowShortcut);
@@ -288,7 +283,7 @@ void CBackTestWindow::showEvent(QShowEvent* event)
     // Over the manager (or the dialog it was run from), inside the screen.
     const QRect area = CScreenArea::available(this);
     const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QSize frame = size() + QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    const QSize frame = size() + CScreenArea::frameAllowance();
     move(CScreenArea::centredInside(frame, over ? over->frameGeometry() : area, area));
 }
 

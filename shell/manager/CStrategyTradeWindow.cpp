@@ -68,10 +68,6 @@ using CKey = CTradeListModel::CKey;
 // window's own frame around it.
 const int kDefaultWidth = 1080;
 const int kDefaultHeight = 780;
-// Room a window manager's frame takes around the window (title bar and
-// borders), which is not known before the window is shown.
-const int kFrameAllowanceWidth = 16;
-const int kFrameAllowanceHeight = 40;
 // The margin around the list page's contents, left and right, and what the
 // tab control's frame takes beside them.
 const int kListMargin = 8;
@@ -446,7 +442,7 @@ void CStrategyTradeWindow::placeByDefault()
     // The default size where the screen has it, else the available area;
     // centred in it, so that the status line is on the screen too.
     const QRect area = CScreenArea::available(this);
-    const QSize frame(kFrameAllowanceWidth, kFrameAllowanceHeight);
+    const QSize frame = CScreenArea::frameAllowance();
     // Wide enough for the buttons and the filter side by side where the
     // screen has room (a narrower window scrolls them).
     int width = kDefaultWidth;
